@@ -1,0 +1,151 @@
+#include "classfile/attributes.h"
+
+#include <tuple>
+
+#include "classfile/constant_pool.h"
+#include "classfile/data_input.h"
+#include "classfile/data_output.h"
+#include "classfile/report.h"
+
+bool AttrInfo::readBody(DataInput& input, const ConstantPool&, int) { return input.readBytes(info, length); }
+
+void AttrInfo::write(DataOutput& output) const {
+  if (!output.isOpen()) {
+    Report(std::string(messages::NoOutputStream));
+    return;
+  }
+  output.writeU2(nameIndex);
+  output.writeU4(getLength());
+  writeBody(output);
+}
+
+void AttrInfo::writeBody(DataOutput& output) const { output.writeBytes(info.data(), info.size()); }
+
+template <class Record>
+bool ReadTable(DataInput& input, std::vector<Record>& out) {
+  uint16_t count = 0;
+  if (!input.readU2(count)) return false;
+  // Checked before anything is allocated for a forged count.
+  constexpr std::size_t recordSize = 2 * std::tuple_size_v<decltype(Record{}.fields())>;
+  if (!input.require(count * recordSize)) return false;
+  out.resize(count);
+  for (Record& record : out) {
+    const bool ok = std::apply([&](auto&... field) { return (input.readU2(field) && ...); }, record.fields());
+    if (!ok) return false;
+  }
+  return true;
+}
+
+template <class Record>
+void WriteTable(DataOutput& output, const std::vector<Record>& records) {
+  output.writeU2(static_cast<uint16_t>(records.size()));
+  for (const Record& record : records) {
+    std::apply([&](const auto&... field) { (output.writeU2(field), ...); }, record.fields());
+  }
+}
+
+template bool ReadTable(DataInput&, std::vector<ExceptionInfo>&);
+template bool ReadTable(DataInput&, std::vector<ExceptionIndexInfo>&);
+template bool ReadTable(DataInput&, std::vector<LineNumberInfo>&);
+template bool ReadTable(DataInput&, std::vector<LocalVariableInfo>&);
+template bool ReadTable(DataInput&, std::vector<InnerClassesInfo>&);
+template void WriteTable(DataOutput&, const std::vector<ExceptionInfo>&);
+template void WriteTable(DataOutput&, const std::vector<ExceptionIndexInfo>&);
+template void WriteTable(DataOutput&, const std::vector<LineNumberInfo>&);
+template void WriteTable(DataOutput&, const std::vector<LocalVariableInfo>&);
+template void WriteTable(DataOutput&, const std::vector<InnerClassesInfo>&);
+
+uint32_t CodeAttrInfo::getLength() const {
+  uint32_t total = 12 + static_cast<uint32_t>(code.size() + 8 * exceptionTable.size());
+  for (const auto& attribute : attributes) total += 6 + attribute->getLength();
+  return total;
+}
+
+bool CodeAttrInfo::readBody(DataInput& input, const ConstantPool& pool, int depth) {
+  uint32_t codeLength = 0;
+  return input.readU2(maxStack) && input.readU2(maxLocals) && input.readU4(codeLength) &&
+         input.readBytes(code, codeLength) && ReadTable(input, exceptionTable) &&
+         ReadAttributes(input, pool, depth + 1, attributes);
+}
+
+void CodeAttrInfo::writeBody(DataOutput& output) const {
+  output.writeU2(maxStack);
+  output.writeU2(maxLocals);
+  output.writeU4(static_cast<uint32_t>(code.size()));
+  output.writeBytes(code.data(), code.size());
+  WriteTable(output, exceptionTable);
+  WriteAttributes(output, attributes);
+}
+
+bool IndexAttrInfo::readBody(DataInput& input, const ConstantPool&, int) { return input.readU2(index); }
+
+void IndexAttrInfo::writeBody(DataOutput& output) const { output.writeU2(index); }
+
+namespace {
+template <class Kind>
+std::unique_ptr<AttrInfo> Make(uint16_t nameIndex, uint32_t length) {
+  return std::make_unique<Kind>(nameIndex, length);
+}
+
+// The kind follows the exact name alone, wherever the attribute stands.
+std::unique_ptr<AttrInfo> NewAttrInfo(const Utf8CpInfo& name, uint16_t nameIndex, uint32_t length) {
+  namespace n = attribute_names;
+  using Factory = std::unique_ptr<AttrInfo> (*)(uint16_t, uint32_t);
+  static constexpr std::pair<std::string_view, Factory> kinds[] = {
+      {n::Code, Make<CodeAttrInfo>},
+      {n::ConstantValue, Make<ConstantValueAttrInfo>},
+      {n::Exceptions, Make<ExceptionsAttrInfo>},
+      {n::LineNumberTable, Make<LineNumberTableAttrInfo>},
+      {n::SourceFile, Make<SourceFileAttrInfo>},
+      {n::LocalVariableTable, Make<LocalVariableTableAttrInfo>},
+      {n::InnerClasses, Make<InnerClassesAttrInfo>},
+      {n::Synthetic, Make<SyntheticAttrInfo>},
+  };
+  const std::span<const uint8_t> bytes = name.getBytes();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  for (const auto& [kindName, make] : kinds) {
+    if (text == kindName) return make(nameIndex, length);
+  }
+  return std::make_unique<AttrInfo>(nameIndex, length);
+}
+}  // namespace
+
+std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& pool, int depth) {
+  if (!input.isOpen()) {
+    Report(std::string(messages::NoInputStream));
+    return nullptr;
+  }
+  if (depth > MaxCodeNesting) {
+    Report(std::string(messages::NestedTooDeep));
+    return nullptr;
+  }
+  uint16_t nameIndex = 0;
+  uint32_t length = 0;
+  if (!input.readU2(nameIndex) || !input.readU4(length)) return nullptr;
+  const Utf8CpInfo* name = pool.getUtf8(nameIndex);
+  if (!name) {
+    Report(std::string(messages::InconsistentPoolReference));
+    return nullptr;
+  }
+  std::unique_ptr<AttrInfo> attribute = NewAttrInfo(*name, nameIndex, length);
+  if (!attribute->readBody(input, pool, depth)) return nullptr;
+  return attribute;
+}
+
+bool ReadAttributes(DataInput& input, const ConstantPool& pool, int depth, Attributes& out) {
+  uint16_t count = 0;
+  // Every attribute has a six-byte header, which bounds a forged count before anything is allocated.
+  if (!input.readU2(count) || !input.require(std::size_t{count} * 6)) return false;
+  out.reserve(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    std::unique_ptr<AttrInfo> attribute = ReadAttrInfo(input, pool, depth);
+    if (!attribute) return false;
+    out.push_back(std::move(attribute));
+  }
+  return true;
+}
+
+void WriteAttributes(DataOutput& output, const Attributes& attributes) {
+  output.writeU2(static_cast<uint16_t>(attributes.size()));
+  for (const auto& attribute : attributes) attribute->write(output);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "classfile/attributes.h"
+#include "classfile/constant_pool.h"
+#include "classfile/string_items.h"
+
+// A field or a method.
+class ClassItemInfo {
+public:
+  bool read(DataInput& input, const ConstantPool& pool);
+  void write(DataOutput& output) const;
+
+  uint16_t accessFlags = 0;
+  uint16_t nameIndex = 0;
+  uint16_t descriptorIndex = 0;
+  Attributes attributes;
+};
+
+class FieldInfo : public ClassItemInfo {};
+class MethodInfo : public ClassItemInfo {};
+
+// A whole class file. Every byte of it is held, parsed or raw, so that writing it back gives the
+// bytes it was read from.
+class ClassFile {
+public:
+  static constexpr uint32_t Magic = 0xCAFEBABE;
+
+  // Fills an empty class from the stream; reports the first failure and yields false.
+  bool read(DataInput& input);
+  // Reports "No output stream was provided." and writes nothing when `output` is not open.
+  void write(DataOutput& output) const;
+
+  // Appends one item per String entry whose Utf8 text is not empty, in pool order, each with an
+  // untranslated record. The same class always gives the same items in the same order.
+  void collectStrings(ItemList& items) const;
+
+  uint32_t magic = 0;
+  uint16_t minorVersion = 0;
+  uint16_t majorVersion = 0;
+  std::unique_ptr<ConstantPool> pool;
+  uint16_t accessFlags = 0;
+  uint16_t thisClass = 0;
+  uint16_t superClass = 0;
+  std::vector<uint16_t> interfaces;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  Attributes attributes;
+};
+
+// Loads the class at `path`, or yields nothing after reporting why.
+std::unique_ptr<ClassFile> LoadClassFile(const std::string& path);
+// The same over bytes already in memory.
+std::unique_ptr<ClassFile> ReadClassFile(std::span<const uint8_t> bytes);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+// Each command takes its own arguments and yields the process's exit code:
+// 0 success, 1 a class or file that failed, 2 arguments that make no sense.
+int RunCheck(std::span<const std::string> args);
+int RunStrings(std::span<const std::string> args);
+int RunApply(std::span<const std::string> args);
+
+int UsageError(const std::string& problem);

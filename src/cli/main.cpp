@@ -1,0 +1,38 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+constexpr const char* Usage =
+    "Usage: verdalune-cli COMMAND ARGUMENTS\n"
+    "\n"
+    "Commands:\n"
+    "  check PATH...                 load and rewrite in memory every .class under the given files and\n"
+    "                                folders, and report each one that does not come out identical\n"
+    "  strings CLASS                 list the string literals: position, Utf8 index, text (UTF-8)\n"
+    "  apply CLASS [SIDEFILE] -o OUT write CLASS with the translations of SIDEFILE (default: the\n"
+    "                                class's .rus file) to OUT, which may be CLASS itself\n"
+    "  --help                        show this text\n";
+}  // namespace
+
+int UsageError(const std::string& problem) {
+  std::cerr << "verdalune-cli: " << problem << "\n\n" << Usage;
+  return 2;
+}
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return UsageError("no command given");
+  const std::string& command = args.front();
+  const std::span<const std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << Usage;
+    return 0;
+  }
+  if (command == "check") return RunCheck(rest);
+  if (command == "strings") return RunStrings(rest);
+  if (command == "apply") return RunApply(rest);
+  return UsageError("unknown command '" + command + "'");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The UTF-8 of class-file Utf8 entries, read leniently as old toolchains wrote it.
+
+// Decodes up to the first zero byte: a byte below 0x80 is one unit; a lead byte with bit 0x20 set
+// starts a three-byte sequence, any other a two-byte one; continuation bytes must be 10xxxxxx.
+// Overlong forms are accepted. Yields nothing when a sequence is malformed or cut off.
+std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes);
+
+// Encodes each unit on its own in one to three bytes; U+0000 becomes C0 80, as no zero byte may
+// stand inside a Utf8 entry. Surrogate halves become three bytes each.
+std::string EncodeModifiedUtf8(std::u16string_view units);
+
+// Standard UTF-8 for a terminal: surrogate pairs are joined; a lone surrogate keeps its
+// three-byte form so that no unit is lost.
+std::string Utf16ToUtf8(std::u16string_view units);
