@@ -1,0 +1,90 @@
+#include <QCloseEvent>
+#include <QFile>
+#include <QListView>
+#include <QStatusBar>
+
+#include "sidefile/side_file.h"
+#include "workbench/help_text.h"
+#include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
+
+void TForm1::Open2Click() {
+  if (!CloseClass()) return;
+  if (std::optional<QString> path = dialogs.openClassFile(this)) LoadClass(*path);
+}
+
+void TForm1::OpenClassFile(const QString& path) {
+  guarded([this, &path] {
+    if (CloseClass()) LoadClass(path);
+  });
+}
+
+void TForm1::LoadClass(const QString& path) {
+  FileName = QFile::encodeName(path).toStdString();
+  try {
+    if (ShowClass(LoadClassFile(FileName))) return;
+  } catch (...) {
+  }
+  dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), QStringLiteral("Error while open file"));
+}
+
+// False when nothing was loaded; a class without literals is told about here and is no failure.
+bool TForm1::ShowClass(std::unique_ptr<ClassFile> loaded) {
+  if (!loaded) return false;
+  ItemList items;
+  loaded->collectStrings(items);
+  if (items.empty()) {
+    dialogs.inform(this, Dialogs::Icon::Information, QStringLiteral("Attention"),
+                   QStringLiteral("Where is no strings in file"));
+    return true;
+  }
+  ::LoadTranslations(FileName, items);
+  model->setItems(std::move(items));
+  CurrentClass = std::move(loaded);
+  ListBox1->setEnabled(true);
+  Memo2->setEnabled(true);
+  ShowOpenCaption();
+  ClassLoaded = true;
+  Modified = false;
+  return true;
+}
+
+void TForm1::ShowOpenCaption() {
+  setWindowTitle(QStringLiteral("[") + QFile::decodeName(FileName.c_str()) + QStringLiteral("] - ") + product::Name);
+}
+
+bool TForm1::CloseClass() {
+  if (!ClassLoaded) return true;
+  // A translation still being typed is taken in first, so that the question covers it.
+  if (Memo2->document()->isModified()) StorePaneText();
+  if (Modified) {
+    switch (dialogs.ask(this, QStringLiteral("Save"), QStringLiteral("Save Russian Text?"))) {
+      case Dialogs::Answer::Cancel: return false;
+      case Dialogs::Answer::Yes: SaveTranslations(); break;
+      case Dialogs::Answer::No: break;
+    }
+  }
+  setWindowTitle(product::Name);
+  ClassLoaded = false;
+  CurrentClass.reset();
+  ListBox1->setEnabled(false);
+  Memo2->setEnabled(false);
+  model->clear();
+  return true;
+}
+
+void TForm1::SaveTranslations() {
+  if (!ClassLoaded) return;
+  ::SaveTranslations(FileName, model->items());
+}
+
+void TForm1::Close1Click() { CloseClass(); }
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  guarded([this, &canClose] { canClose = CloseClass(); });
+  event->setAccepted(canClose);
+}

@@ -1,0 +1,34 @@
+#include <QFile>
+#include <QListView>
+
+#include "classfile/string_literals.h"
+#include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
+#include "workbench/widget_text.h"
+
+void TForm1::Save1Click() {
+  if (!ClassLoaded) return;
+  WriteClass(FileName);
+}
+
+void TForm1::SaveAs1Click() {
+  if (!ClassLoaded) return;
+  const std::optional<QString> chosen = dialogs.saveClassFile(this);
+  if (!chosen) return;
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  if (!WriteClass(path)) return;
+  FileName = path;
+  ShowOpenCaption();
+}
+
+// The class on disk, the items and Modified change only when the whole file is in place.
+bool TForm1::WriteClass(const std::string& path) {
+  const std::optional<std::string> error =
+      model->changeAll([&](ItemList& items) { return SaveTranslatedClass(*CurrentClass, items, path); });
+  if (error) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(*error));
+    return false;
+  }
+  Modified = false;
+  return true;
+}

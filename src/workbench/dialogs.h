@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "classfile/report.h"
+
+class QWidget;
+
+// Every file dialog and message box of the window goes through here, so that tests can answer
+// them without a display.
+class Dialogs {
+public:
+  enum class Icon { None, Information, Warning, Error };
+  enum class Answer { Yes, No, Cancel };
+
+  virtual ~Dialogs() = default;
+
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<QString> openClassFile(QWidget* owner) = 0;
+  // Adds ".class" to a name typed without it and confirms before replacing a file.
+  virtual std::optional<QString> saveClassFile(QWidget* owner) = 0;
+  // Yes, No and Cancel with the question icon; closing the box counts as Cancel.
+  virtual Answer ask(QWidget* owner, const QString& caption, const QString& text) = 0;
+  virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
+};
+
+// The model's reports, each as its own box: caption "Error", no icon, no owner.
+ReportSink DialogsReportSink(Dialogs& dialogs);
+
+// The desktop's file dialogs and message boxes.
+class QtDialogs : public Dialogs {
+public:
+  std::optional<QString> openClassFile(QWidget* owner) override;
+  std::optional<QString> saveClassFile(QWidget* owner) override;
+  Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
+  void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+};

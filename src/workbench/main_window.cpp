@@ -1,0 +1,198 @@
+#include "workbench/main_window.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "workbench/help_text.h"
+#include "workbench/string_item_delegate.h"
+#include "workbench/string_list_model.h"
+#include "workbench/tool_icons.h"
+#include "workbench/translation_pane.h"
+#include "workbench/widget_text.h"
+
+namespace {
+// The window was laid out for an 11-pixel font; its sizes grow with the font in use.
+int Scaled(const QWidget* widget, int pixels) {
+  const double factor = std::max(1.0, QFontMetrics(widget->font()).height() / 13.0);
+  return static_cast<int>(pixels * factor);
+}
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+QToolButton* ButtonFor(QToolBar* bar, QAction* action, const char* name) {
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+  button->setObjectName(QString::fromLatin1(name));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs(dialogs) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(product::Name + QStringLiteral(" - [") + product::Site + QStringLiteral("]"));
+  createActions();
+  createMenu();
+  createToolBar();
+  createPanes();
+  bindEvents();
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  resize(Scaled(this, 500), Scaled(this, 400));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createActions() {
+  Open2 = MakeAction(this, "Open2", QStringLiteral("&Open Class File..."));
+  Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Open2->setIcon(OpenIcon());
+  Save1 = MakeAction(this, "Save1", QStringLiteral("&Save"));
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Save1->setIcon(SaveIcon());
+  SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
+  Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
+  Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
+  About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
+  Help2 = MakeAction(this, "Help2", VersionLine());
+  About3 = MakeAction(this, "About3", PurposeLine());
+  About5 = MakeAction(this, "About5", product::Site);
+  About6 = MakeAction(this, "About6", product::Forum);
+}
+
+void TForm1::createMenu() {
+  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("Open1"));
+  file->addAction(Open2);
+  file->addSeparator()->setObjectName(QStringLiteral("N2"));
+  file->addActions({Save1, SaveAs1});
+  file->addSeparator()->setObjectName(QStringLiteral("N3"));
+  file->addAction(Close1);
+  file->addSeparator()->setObjectName(QStringLiteral("N1"));
+  file->addAction(Exit1);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
+  help->setObjectName(QStringLiteral("Help1"));
+  help->addAction(About1);
+  help->addSeparator()->setObjectName(QStringLiteral("N4"));
+  help->addActions({Help2, About3});
+  help->addSeparator()->setObjectName(QStringLiteral("N5"));
+  help->addActions({About5, About6});
+}
+
+void TForm1::createToolBar() {
+  ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar1->toggleViewAction()->setEnabled(false);
+  ToolBar1->addActions({Open2, Save1});
+  ToolButton1 = ButtonFor(ToolBar1, Open2, "ToolButton1");
+  ToolButton2 = ButtonFor(ToolBar1, Save1, "ToolButton2");
+}
+
+void TForm1::createPanes() {
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
+
+  model = new StringListModel(this);
+  ListBox1 = new QListView(Splitter1);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setModel(model);
+  ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  Panel1 = new QWidget(Splitter1);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* panelLayout = new QVBoxLayout(Panel1);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  Splitter2 = new QSplitter(Qt::Vertical, Panel1);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->setChildrenCollapsible(false);
+  panelLayout->addWidget(Splitter2);
+
+  Memo1 = new QPlainTextEdit(Splitter2);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  Memo1->setFocusPolicy(Qt::ClickFocus);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo2 = new TranslationPane(Splitter2);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo2->setEnabled(false);
+
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({Scaled(this, 121), Scaled(this, 379)});
+  Splitter2->setStretchFactor(1, 1);
+  Splitter2->setSizes({Scaled(this, 89), Scaled(this, 260)});
+  setTabOrder(ListBox1, Memo2);
+  setCentralWidget(Splitter1);
+}
+
+void TForm1::bindEvents() {
+  connect(Open2, &QAction::triggered, this, guardedSlot(&TForm1::Open2Click));
+  connect(Save1, &QAction::triggered, this, guardedSlot(&TForm1::Save1Click));
+  connect(SaveAs1, &QAction::triggered, this, guardedSlot(&TForm1::SaveAs1Click));
+  connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
+  connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
+  connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));
+  // A click on the item already chosen changes no selection but shows it again all the same.
+  connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          guardedSlot(&TForm1::ListBox1Click));
+  connect(ListBox1, &QListView::clicked, this, guardedSlot(&TForm1::ListBox1Click));
+  connect(ListBox1, &QListView::doubleClicked, this, guardedSlot(&TForm1::ListBox1DblClick));
+  connect(Memo2, &TranslationPane::exited, this, guardedSlot(&TForm1::Memo2Exit));
+  ListBox1->installEventFilter(this);
+}
+
+bool TForm1::guarded(const std::function<void()>& handler) {
+  QString message;
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    message = QString::fromLocal8Bit(error.what());
+  } catch (...) {
+  }
+  dialogs.inform(this, Dialogs::Icon::Error, product::Name, message);
+  return false;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    bool handled = false;
+    guarded([&] { handled = ListBox1KeyPress(key); });
+    if (handled) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormShow() { Help2Click(); }
+
+void TForm1::Help2Click() { Memo1->setPlainText(HelpLines().join(u'\n')); }
+
+void TForm1::About1Click() { dialogs.inform(this, Dialogs::Icon::Warning, AboutCaption(), AboutText()); }

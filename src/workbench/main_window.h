@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "classfile/class_file.h"
+#include "workbench/dialogs.h"
+
+class QAction;
+class QListView;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class StringListModel;
+class TranslationPane;
+
+// The translation workbench: the list of the open class's literals, the literal in the upper pane
+// and its translation in the lower one.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Opens the class at `path` as if it had been chosen in the open dialog.
+  void OpenClassFile(const QString& path);
+
+  const std::string& fileName() const { return FileName; }
+  bool classLoaded() const { return ClassLoaded; }
+  bool modified() const { return Modified; }
+  const StringListModel& items() const { return *model; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void createActions();
+  void createMenu();
+  void createToolBar();
+  void createPanes();
+  void bindEvents();
+  // Runs a handler; an exception it lets out is shown with its message, and the window goes on.
+  bool guarded(const std::function<void()>& handler);
+  auto guardedSlot(void (TForm1::*handler)()) {
+    return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
+  }
+
+  void FormShow();
+  void Help2Click();
+  void About1Click();
+
+  void Open2Click();
+  void LoadClass(const QString& path);
+  bool ShowClass(std::unique_ptr<ClassFile> loaded);
+  bool CloseClass();
+  void Close1Click();
+  void Exit1Click();
+  void SaveTranslations();
+  void ShowOpenCaption();
+
+  void ListBox1Click();
+  void ListBox1DblClick();
+  bool ListBox1KeyPress(int key);
+  void Memo2Exit();
+  void StorePaneText();
+  int selectedRow() const;
+
+  void Save1Click();
+  void SaveAs1Click();
+  bool WriteClass(const std::string& path);
+
+  Dialogs& dialogs;
+
+  QAction* Open2 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* Close1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* About1 = nullptr;
+  QAction* Help2 = nullptr;
+  QAction* About3 = nullptr;
+  QAction* About5 = nullptr;
+  QAction* About6 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QListView* ListBox1 = nullptr;
+  StringListModel* model = nullptr;
+  QWidget* Panel1 = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  TranslationPane* Memo2 = nullptr;
+
+  std::string FileName;
+  bool ClassLoaded = false;
+  bool Modified = false;
+  std::unique_ptr<ClassFile> CurrentClass;
+};
