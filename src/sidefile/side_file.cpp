@@ -1,0 +1,82 @@
+#include "sidefile/side_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "classfile/atomic_file.h"
+#include "sidefile/profile_text.h"
+#include "sidefile/value_escape.h"
+
+namespace {
+constexpr std::string_view kSection = "data";
+
+class FileDescriptor {
+public:
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd; }
+
+private:
+  int fd;
+};
+
+// The side file's bytes; empty when there is none; nothing when it exists but cannot be read.
+std::optional<std::string> ReadSideFile(const std::string& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string content;
+  content.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+}  // namespace
+
+std::string SideFilePath(std::string_view classPath) {
+  const std::size_t nameStart = classPath.rfind('/') + 1;  // npos + 1 is 0
+  const std::size_t dot = classPath.rfind('.');
+  const std::size_t stemEnd = dot != std::string_view::npos && dot >= nameStart ? dot : classPath.size();
+  return std::string(classPath.substr(0, stemEnd)) + ".rus";
+}
+
+void LoadTranslations(std::string_view classPath, ItemList& items) {
+  const std::optional<std::string> content = ReadSideFile(SideFilePath(classPath));
+  if (!content) return;
+  const ProfileText profile(*content, kSection);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto stored = profile.value(std::to_string(i));
+    if (!stored || stored->empty()) continue;
+    items[i].record.translation = UnescapeValue(*stored);
+  }
+}
+
+void SaveTranslations(std::string_view classPath, const ItemList& items) {
+  const std::string path = SideFilePath(classPath);
+  const std::optional<std::string> content = ReadSideFile(path);
+  if (!content) throw SideFileError("Unable to write to " + path);
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(items[i].record.translation));
+  const std::string updated = ProfileText(*content, kSection).withValues(entries);
+  AtomicFile file(path);
+  if (file.commit({reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {
+    throw SideFileError("Unable to write to " + path);
+  }
+}
