@@ -55,10 +55,10 @@ ProfileText::ProfileText(std::string_view content, std::string_view section) : c
   lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < content.size()) {
-    const std::size_t newline = content.find('\n', start);
-    const std::size_t end = newline == std::string_view::npos ? content.size() : newline + 1;
-    std::string_view text = content.substr(start, newline == std::string_view::npos ? end - start : newline - start);
-    if (newline != std::string_view::npos && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const std::size_t textEnd = std::min(content.find('\n', start), content.size());
+    const std::size_t end = std::min(textEnd + 1, content.size());
+    std::string_view text = content.substr(start, textEnd - start);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     lines.push_back({content.substr(start, end - start), text});
     start = end;
   }

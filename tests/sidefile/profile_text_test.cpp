@@ -57,11 +57,12 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, ReadTest, testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Crlf" : "Lf"; });
 
 TEST(ProfileText, ValueKeepsEverythingAfterTheFirstEquals) {
-  const std::string text = "[data]\n0=\"quoted\"  \n1= ;x\r\n2==\t\n";
+  const std::string text = "[data]\n0=\"quoted\"  \n1= ;x\r\n2==\t\n3=a\rb\r";
   const ProfileText profile(text, "data");
   EXPECT_EQ(profile.value("0"), "\"quoted\"  ");
   EXPECT_EQ(profile.value("1"), " ;x");
   EXPECT_EQ(profile.value("2"), "=\t");
+  EXPECT_EQ(profile.value("3"), "a\rb");
 }
 
 TEST(ProfileText, KeysAreMatchedAsText) {

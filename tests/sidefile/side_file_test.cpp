@@ -168,10 +168,16 @@ private:
 TEST_F(SideFileTest, FailedWriteLeavesTheOldFile) {
   const std::string old = "; mine\n[data]\n0=old\n";
   writeSide(old);
+  bool failed = false;
   {
     const FileSizeLimit limit(1024);
-    EXPECT_THROW(SaveTranslations(classPath, Items({std::string(4096, 'x')})), SideFileError);
+    try {
+      SaveTranslations(classPath, Items({std::string(4096, 'x')}));
+    } catch (const SideFileError& e) {
+      failed = e.what() == "Unable to write to " + sidePath;
+    }
   }
+  EXPECT_TRUE(failed);
   EXPECT_EQ(readSide(), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
 }
