@@ -55,7 +55,14 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   resize(Scaled(this, 500), Scaled(this, 400));
 }
 
-TForm1::~TForm1() = default;
+// The panes and the list outlive this body while the base class takes them down: nothing they
+// signal may reach a handler any more.
+TForm1::~TForm1() {
+  ListBox1->removeEventFilter(this);
+  ListBox1->disconnect(this);
+  ListBox1->selectionModel()->disconnect(this);
+  Memo2->disconnect(this);
+}
 
 void TForm1::createActions() {
   Open2 = MakeAction(this, "Open2", QStringLiteral("&Open Class File..."));

@@ -1,0 +1,142 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSplitter>
+#include <QtTest>
+
+#include "sidefile/side_file.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
+#include "workbench/widget_text.h"
+
+namespace {
+template <class Answer>
+Answer Next(std::deque<Answer>& script, Answer unanswered) {
+  if (script.empty()) return unanswered;
+  Answer answer = script.front();
+  script.pop_front();
+  return answer;
+}
+}  // namespace
+
+std::optional<QString> ScriptedDialogs::openClassFile(QWidget*) {
+  ++openShown;
+  return Next<std::optional<QString>>(openAnswers, std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::saveClassFile(QWidget*) {
+  ++saveShown;
+  return Next<std::optional<QString>>(saveAnswers, std::nullopt);
+}
+
+Dialogs::Answer ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text) {
+  questions << caption + QStringLiteral(": ") + text;
+  return Next(answers, Answer::Cancel);
+}
+
+void ScriptedDialogs::inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
+  boxes.push_back({icon, caption, text, owner != nullptr});
+}
+
+Workbench::Workbench() {
+  form.resize(900, 600);
+  form.findChild<QSplitter*>(QStringLiteral("Splitter1"))->setSizes({320, 580});
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
+}
+
+QListView* Workbench::list() const { return form.findChild<QListView*>(QStringLiteral("ListBox1")); }
+QPlainTextEdit* Workbench::memo1() const { return form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+TranslationPane* Workbench::memo2() const { return form.findChild<TranslationPane*>(QStringLiteral("Memo2")); }
+
+QWidget* Workbench::focus() const {
+  QWidget* focused = QApplication::focusWidget();
+  return focused ? focused : const_cast<TForm1*>(&form);
+}
+
+void Workbench::open(const QString& path) {
+  dialogs.openAnswers.push_back(path);
+  key(Qt::Key_O, Qt::ControlModifier);
+}
+
+void Workbench::clickRow(int row) {
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, rowRect(row).center());
+}
+
+void Workbench::key(int key, Qt::KeyboardModifiers modifiers) {
+  QTest::keyClick(focus(), static_cast<Qt::Key>(key), modifiers);
+}
+
+void Workbench::type(const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(focus(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(focus(), &release);
+  }
+}
+
+void Workbench::translate(int row, const QString& text) {
+  clickRow(row);
+  key(Qt::Key_Return);
+  type(text);
+  key(Qt::Key_Tab);
+}
+
+const data& Workbench::record(int row) const { return form.items().item(row).record; }
+
+QString Workbench::itemText(int row) const { return ToWidgetText(form.items().item(row).text); }
+
+// The list lays its items out from the event loop, as it would in the running program.
+QImage Workbench::renderList() const {
+  QCoreApplication::processEvents();
+  return list()->viewport()->grab().toImage();
+}
+
+QRect Workbench::rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
+
+QString CompiledFixtures::compile() {
+  const QDir sources(QStringLiteral(VERDALUNE_JAVA_FIXTURES));
+  QStringList arguments{QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-d"), classes.path()};
+  for (const QString& source : sources.entryList({QStringLiteral("*.java")})) arguments << sources.filePath(source);
+  QProcess javac;
+  javac.setProcessChannelMode(QProcess::MergedChannels);
+  javac.start(QStringLiteral(VERDALUNE_JAVAC), arguments);
+  if (!javac.waitForFinished(120000) || javac.exitStatus() != QProcess::NormalExit || javac.exitCode() != 0)
+    return QStringLiteral("javac failed: ") + QString::fromLocal8Bit(javac.readAll()) + javac.errorString();
+  return {};
+}
+
+QString CompiledFixtures::copy(const QString& name, const QTemporaryDir& folder) const {
+  const QString target = folder.filePath(name + QStringLiteral(".class"));
+  QFile::remove(target);
+  QFile::copy(QDir(classes.path()).filePath(name + QStringLiteral(".class")), target);
+  return target;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations) {
+  ItemList items;
+  for (const std::string& translation : translations) items.push_back({{}, data{0, translation, 0}});
+  SaveTranslations(QFile::encodeName(classPath).toStdString(), items);
+}
+
+std::string Cp1251(const QString& text) { return FromWidgetText(text); }
+
+QString JavaExecutable() { return QStringLiteral(VERDALUNE_JAVA); }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "classfile/report.h"
+#include "workbench/dialogs.h"
+#include "workbench/main_window.h"
+
+class QListView;
+class QPlainTextEdit;
+class TranslationPane;
+struct data;
+
+// Answers the window's dialogs from a script and records every box it shows.
+class ScriptedDialogs : public Dialogs {
+public:
+  struct Box {
+    Icon icon;
+    QString caption;
+    QString text;
+    bool owned;
+  };
+
+  std::optional<QString> openClassFile(QWidget* owner) override;
+  std::optional<QString> saveClassFile(QWidget* owner) override;
+  Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
+  void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+
+  // Unanswered dialogs are cancelled.
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QString>> saveAnswers;
+  std::deque<Answer> answers;
+
+  int openShown = 0;
+  int saveShown = 0;
+  QStringList questions;
+  std::vector<Box> boxes;
+};
+
+// A shown and active window, with the model's reports going to its scripted dialogs.
+class Workbench {
+public:
+  Workbench();
+
+  QListView* list() const;
+  QPlainTextEdit* memo1() const;
+  TranslationPane* memo2() const;
+  QWidget* focus() const;
+
+  // Ctrl+O, the open dialog answering `path`.
+  void open(const QString& path);
+  void clickRow(int row);
+  void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Sends each character as a key press carrying it, so that any alphabet can be typed.
+  void type(const QString& text);
+  // Chooses `row`, Enter, types `text`, Tab back to the list.
+  void translate(int row, const QString& text);
+  const data& record(int row) const;
+  QString itemText(int row) const;
+  QImage renderList() const;
+  QRect rowRect(int row) const;
+
+  ScriptedDialogs dialogs;
+  ScopedReportSink sink{DialogsReportSink(dialogs)};
+  TForm1 form{dialogs};
+};
+
+// The fixture classes, compiled from Java sources once per test program.
+class CompiledFixtures {
+public:
+  // Empty on success, else what javac said.
+  QString compile();
+  // A fresh copy of the class `name` in `folder`.
+  QString copy(const QString& name, const QTemporaryDir& folder) const;
+
+private:
+  QTemporaryDir classes;
+};
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+// Writes a side file the way the window does, one translation per literal (Windows-1251 bytes).
+void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations);
+std::string Cp1251(const QString& text);
+QString JavaExecutable();

@@ -1,0 +1,337 @@
+// The window itself, opening a class and the ways of closing it.
+#include <QAction>
+#include <QDir>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QWindow>
+#include <QtTest>
+
+#include "sidefile/side_file.h"
+#include "window_fixture.h"
+#include "workbench/string_item_delegate.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
+
+namespace {
+const QString StartCaption = QStringLiteral("Verdalune - [https://verdalune.example.org]");
+const QStringList GreeterLiterals{QStringLiteral("Hello, world"), QStringLiteral("HILL MILL LIMIT"),
+                                  QStringLiteral("main"), QStringLiteral("Goodbye")};
+
+QString OpenCaption(const QString& path) { return QStringLiteral("[") + path + QStringLiteral("] - Verdalune"); }
+
+QStringList ItemTexts(const Workbench& window) {
+  QStringList texts;
+  for (int row = 0; row < window.list()->model()->rowCount(); ++row) texts << window.itemText(row);
+  return texts;
+}
+
+// The stored translations, read back as the window would read them.
+std::vector<std::string> StoredTranslations(const QString& classPath, std::size_t count) {
+  ItemList items(count);
+  LoadTranslations(QFile::encodeName(classPath).toStdString(), items);
+  std::vector<std::string> translations;
+  for (const StringItem& item : items) translations.push_back(item.record.translation);
+  return translations;
+}
+
+QAction* Action(const Workbench& window, const char* name) {
+  return window.form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// The colour of the strongest ink in a row: the pixel farthest from the row's background.
+QColor Ink(const QImage& image, const QRect& row, const QColor& background) {
+  QColor strongest = background;
+  int farthest = 0;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                           std::abs(pixel.blue() - background.blue());
+      if (distance > farthest) {
+        farthest = distance;
+        strongest = pixel;
+      }
+    }
+  return strongest;
+}
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40 &&
+         std::abs(a.blue() - b.blue()) <= 40;
+}
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY(work.isValid());
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void startsWithHelpTextAndNoClass() {
+    Workbench window;
+    QCOMPARE(window.form.windowTitle(), StartCaption);
+    const QStringList help = window.memo1()->toPlainText().split(u'\n');
+    QCOMPARE(help.size(), 11);
+    QCOMPARE(help.first(), QStringLiteral("  <<Verdalune>> Краткое описание"));
+    QCOMPARE(help[4], QStringLiteral("4. Для удобства перемещения от окна с переводом к списку используйте клавишу [Tab]."));
+    QCOMPARE(help.last(), QStringLiteral("A. Все вопросы и замечания пишите в форум: https://verdalune.example.org/forum"));
+    QVERIFY(window.list()->isEnabled());
+    QCOMPARE(window.list()->model()->rowCount(), 0);
+    QVERIFY(!window.memo2()->isEnabled());
+    QVERIFY(window.memo1()->isReadOnly());
+    QVERIFY(!(window.memo1()->focusPolicy() & Qt::TabFocus));
+    QVERIFY(window.memo2()->tabChangesFocus());
+  }
+
+  void menusCarryTheCommands() {
+    Workbench window;
+    const QList<QMenu*> menus = window.form.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->title(), QStringLiteral("&File"));
+    QCOMPARE(menus[1]->title(), QStringLiteral("  &?  "));
+    QStringList file;
+    for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(file, (QStringList{"&Open Class File...", "-", "&Save", "Save &As...", "-", "&Close Class File", "-",
+                                "E&xit"}));
+    QCOMPARE(menus[1]->actions().first()->text(), QStringLiteral("&About ..."));
+    QCOMPARE(menus[1]->actions().size(), 7);
+    QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(Action(window, "Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    for (const char* name : {"ToolButton1", "ToolButton2"}) {
+      auto* button = window.form.findChild<QToolButton*>(QString::fromLatin1(name));
+      QVERIFY(button);
+      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+      QVERIFY(!button->icon().isNull());
+    }
+    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton1"))->defaultAction(), Action(window, "Open2"));
+    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->defaultAction(), Action(window, "Save1"));
+  }
+
+  void aboutBoxNamesTheVersion() {
+    Workbench window;
+    Action(window, "About1")->trigger();
+    QCOMPARE(window.dialogs.boxes.size(), 1u);
+    const ScriptedDialogs::Box& box = window.dialogs.boxes.front();
+    QCOMPARE(box.icon, Dialogs::Icon::Warning);
+    QVERIFY(box.owned);
+    const QStringList lines = box.text.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("Verdalune  -  v1.1   "));
+    QCOMPARE(lines[2], QStringLiteral("https://verdalune.example.org"));
+  }
+
+  void opensTheClassWithItsStoredTranslations() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    WriteSideFile(path, {"", Cp1251(QStringLiteral("ХОЛМ")), "", ""});
+    const QByteArray sideFile = ReadBytes(QString::fromStdString(SideFilePath(path.toStdString())));
+    Workbench window;
+    window.open(path);
+
+    QCOMPARE(window.dialogs.openShown, 1);
+    QVERIFY(window.dialogs.boxes.empty());
+    QCOMPARE(ItemTexts(window), GreeterLiterals);
+    QCOMPARE(window.form.windowTitle(), OpenCaption(path));
+    QVERIFY(window.form.classLoaded());
+    QVERIFY(!window.form.modified());
+    QVERIFY(window.list()->isEnabled());
+    QVERIFY(window.memo2()->isEnabled());
+    QVERIFY(window.list()->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(window.record(1).translation, Cp1251(QStringLiteral("ХОЛМ")));
+
+    const QImage image = window.renderList();
+    const QColor base = window.list()->palette().color(QPalette::Active, QPalette::Base);
+    QVERIFY(Near(Ink(image, window.rowRect(1), base), TranslatedColor));
+    QVERIFY(!Near(Ink(image, window.rowRect(0), base), TranslatedColor));
+
+    Action(window, "Close1")->trigger();
+    QVERIFY(window.dialogs.questions.isEmpty());
+    QVERIFY(!window.form.classLoaded());
+    QCOMPARE(ReadBytes(QString::fromStdString(SideFilePath(path.toStdString()))), sideFile);
+  }
+
+  void closePathsAskToSave_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    const std::pair<const char*, Dialogs::Answer> answers[] = {
+        {"Yes", Dialogs::Answer::Yes}, {"No", Dialogs::Answer::No}, {"Cancel", Dialogs::Answer::Cancel}};
+    for (const char* path : {"close class", "exit", "close box"})
+      for (const auto& [name, answer] : answers)
+        QTest::addRow("%s, %s", path, name) << QString::fromLatin1(path) << static_cast<int>(answer);
+  }
+
+  void closePathsAskToSave() {
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    const QString classPath = fixtures.copy(QStringLiteral("Greeter"), work);
+    const QString sideFile = QString::fromStdString(SideFilePath(classPath.toStdString()));
+    QFile::remove(sideFile);
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Privet"));
+    QVERIFY(window.form.modified());
+    window.dialogs.answers.push_back(static_cast<Dialogs::Answer>(answer));
+
+    if (path == QStringLiteral("close class")) Action(window, "Close1")->trigger();
+    if (path == QStringLiteral("exit")) Action(window, "Exit1")->trigger();
+    if (path == QStringLiteral("close box")) window.form.windowHandle()->close();
+
+    QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
+    const bool cancelled = answer == static_cast<int>(Dialogs::Answer::Cancel);
+    QCOMPARE(QFile::exists(sideFile), answer == static_cast<int>(Dialogs::Answer::Yes));
+    if (QFile::exists(sideFile)) QCOMPARE(StoredTranslations(classPath, 4)[0], std::string("Privet"));
+    QCOMPARE(window.form.classLoaded(), cancelled);
+    QCOMPARE(window.form.isVisible(), cancelled || path == QStringLiteral("close class"));
+    if (cancelled) {
+      QVERIFY(window.form.modified());
+      QCOMPARE(window.record(0).translation, std::string("Privet"));
+      QCOMPARE(window.form.windowTitle(), OpenCaption(classPath));
+    } else {
+      QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
+      QCOMPARE(window.list()->model()->rowCount(), 0);
+      QVERIFY(!window.list()->isEnabled());
+      QVERIFY(!window.memo2()->isEnabled());
+    }
+  }
+
+  void closingWithoutClassClosesAtOnce() {
+    Workbench window;
+    Action(window, "Exit1")->trigger();
+    QVERIFY(!window.form.isVisible());
+    QVERIFY(window.dialogs.questions.isEmpty());
+  }
+
+  void cancelInTheQuestionKeepsTheClassAndShowsNoDialog() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    Workbench window;
+    window.open(path);
+    window.translate(2, QStringLiteral("glavnoe"));
+    window.dialogs.answers.push_back(Dialogs::Answer::Cancel);
+    window.open(fixtures.copy(QStringLiteral("Silent"), work));
+    QCOMPARE(window.dialogs.openShown, 1);
+    QVERIFY(window.form.classLoaded());
+    QCOMPARE(window.form.fileName(), path.toStdString());
+    QCOMPARE(window.record(2).translation, std::string("glavnoe"));
+  }
+
+  void cancelledOpenDialogLeavesNoClass() {
+    Workbench window;
+    window.open(fixtures.copy(QStringLiteral("Greeter"), work));
+    window.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window.dialogs.openShown, 2);
+    QVERIFY(!window.form.classLoaded());
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
+    QCOMPARE(window.list()->model()->rowCount(), 0);
+    QVERIFY(!window.list()->isEnabled());
+  }
+
+  void reopeningAfterYesShowsTheTranslationsJustWritten() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(path.toStdString())));
+    Workbench window;
+    window.open(path);
+    window.translate(3, QStringLiteral("Poka"));
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    window.open(path);
+    QVERIFY(window.form.classLoaded());
+    QVERIFY(!window.form.modified());
+    QCOMPARE(window.record(3).translation, std::string("Poka"));
+  }
+
+  void failedOpensSayWhy_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+    const QString failed = QStringLiteral("Error|Error|Error while open file");
+    QTest::newRow("not a class") << QByteArray("plain text, not a class") << QStringList{"None|Error|Not a Class File!", failed};
+    QTest::newRow("missing") << QByteArray() << QStringList{"None|Error|No input stream was provided.", failed};
+    QTest::newRow("cut short") << ReadBytes(fixtures.copy(QStringLiteral("Greeter"), work)).left(40)
+                               << QStringList{"None|Error|Unexpected end of file.", failed};
+    QTest::newRow("no literals") << ReadBytes(fixtures.copy(QStringLiteral("Silent"), work))
+                                 << QStringList{"Information|Attention|Where is no strings in file"};
+  }
+
+  void failedOpensSayWhy() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+    const QString path = work.filePath(QStringLiteral("Broken.class"));
+    QFile::remove(path);
+    if (!content.isEmpty()) WriteBytes(path, content);
+    Workbench window;
+    window.open(path);
+
+    QStringList shown;
+    for (const ScriptedDialogs::Box& box : window.dialogs.boxes) {
+      static const char* icons[] = {"None", "Information", "Warning", "Error"};
+      shown << QString::fromLatin1(icons[static_cast<int>(box.icon)]) + u'|' + box.caption + u'|' + box.text;
+      QCOMPARE(box.owned, box.icon != Dialogs::Icon::None);
+    }
+    QCOMPARE(shown, boxes);
+    QVERIFY(!window.form.classLoaded());
+    QCOMPARE(window.form.fileName(), path.toStdString());
+    QCOMPARE(window.form.windowTitle(), StartCaption);
+    QCOMPARE(window.list()->model()->rowCount(), 0);
+    QVERIFY(!window.memo2()->isEnabled());
+  }
+
+  void sideFileThatCannotBeWrittenKeepsTheClassOpen() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    const QString sideFile = QString::fromStdString(SideFilePath(path.toStdString()));
+    QFile::remove(sideFile);
+    QVERIFY(QDir().mkdir(sideFile));
+    Workbench window;
+    window.open(path);
+    window.translate(1, QStringLiteral("Holm"));
+    window.dialogs.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+    Action(window, "Close1")->trigger();
+    window.form.close();
+
+    QCOMPARE(window.dialogs.boxes.size(), 2u);
+    for (const ScriptedDialogs::Box& box : window.dialogs.boxes) {
+      QCOMPARE(box.icon, Dialogs::Icon::Error);
+      QVERIFY2(box.text.startsWith(QStringLiteral("Unable to write to ") + sideFile), qPrintable(box.text));
+    }
+    QVERIFY(window.form.isVisible());
+    QVERIFY(window.form.classLoaded());
+    QVERIFY(window.form.modified());
+    QCOMPARE(window.form.windowTitle(), OpenCaption(path));
+    QCOMPARE(window.record(1).translation, std::string("Holm"));
+    QVERIFY(QFileInfo(sideFile).isDir());
+    QVERIFY(QDir().rmdir(sideFile));
+  }
+
+  void openingByPathAsksNoDialog() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    Workbench window;
+    window.form.OpenClassFile(path);
+    QCOMPARE(window.dialogs.openShown, 0);
+    QVERIFY(window.form.classLoaded());
+    QCOMPARE(window.form.windowTitle(), OpenCaption(path));
+  }
+
+  void translationStillBeingTypedIsOfferedOnClose() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(path.toStdString())));
+    Workbench window;
+    window.open(path);
+    window.clickRow(0);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Zdravstvuj"));
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    Action(window, "Close1")->trigger();
+    QCOMPARE(window.dialogs.questions.size(), 1);
+    QCOMPARE(StoredTranslations(path, 4)[0], std::string("Zdravstvuj"));
+  }
+
+private:
+  CompiledFixtures fixtures;
+  QTemporaryDir work;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
