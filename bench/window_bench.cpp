@@ -1,0 +1,312 @@
+// Times the real window on Qt's offscreen platform, each figure beside a peer measured in the
+// same process: the model doing the same work without the window, or plain Qt widgets.
+//   window-bench startup             shows the window and exits (timed as a process)
+//   window-bench startup-peer        the same with a bare QMainWindow
+//   window-bench measure LIST.class SAVE.class SCRATCH
+// `measure` prints one "key value" line per figure: seconds, or a fraction of the list's area.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classfile/class_file.h"
+#include "classfile/string_literals.h"
+#include "sidefile/side_file.h"
+#include "workbench/dialogs.h"
+#include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
+#include "workbench/widget_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int Repeats = 5;
+constexpr int Keys = 200;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+void Print(const char* key, double value) { std::printf("%s %.9f\n", key, value); }
+
+// Answers every dialog with the bench's class, declines to save side files, and keeps any
+// message, which means a figure cannot be trusted.
+class BenchDialogs : public Dialogs {
+public:
+  QString classPath;
+  QStringList messages;
+
+  std::optional<QString> openClassFile(QWidget*) override { return classPath; }
+  std::optional<QString> saveClassFile(QWidget*) override { return classPath; }
+  Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
+  void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
+    messages << caption + QStringLiteral(": ") + text;
+  }
+};
+
+// Counts a widget's paint events and the area they cover.
+class PaintMeter : public QObject {
+public:
+  explicit PaintMeter(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
+
+  int paints = 0;
+  double area = 0;
+
+  double viewports() const { return area / (widget->width() * widget->height()); }
+  void reset() { paints = 0, area = 0; }
+
+  // Runs events until the widget has been painted again.
+  void waitForPaint() {
+    const int before = paints;
+    QElapsedTimer timeout;
+    timeout.start();
+    while (paints == before) {
+      if (timeout.elapsed() > 5000) throw std::runtime_error("a widget was never repainted");
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget && event->type() == QEvent::Paint) {
+      ++paints;
+      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) area += rect.width() * rect.height();
+    }
+    return false;
+  }
+
+private:
+  QWidget* widget;
+};
+
+void Show(QWidget& window) {
+  window.resize(800, 600);
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+    throw std::runtime_error("the window was never shown");
+  }
+}
+
+template <class T>
+T* Child(QObject& window, const char* name) {
+  T* child = window.findChild<T*>(QString::fromLatin1(name));
+  if (!child) throw std::runtime_error(std::string("the window has no ") + name);
+  return child;
+}
+
+// Per-key wall time of a key pressed on `target`, until `shown` has been repainted with its effect.
+std::vector<double> TimeKeys(QWidget* target, PaintMeter& shown, const std::function<int(int)>& keyFor) {
+  std::vector<double> times;
+  for (int i = 0; i < Keys; ++i) {
+    const auto start = Clock::now();
+    QTest::keyClick(target, static_cast<Qt::Key>(keyFor(i)));
+    shown.waitForPaint();
+    times.push_back(SecondsSince(start));
+  }
+  return times;
+}
+
+int Letter(int i) { return Qt::Key_A + i % 26; }
+int Down(int) { return Qt::Key_Down; }
+
+class Bench {
+public:
+  Bench(std::string listClass, std::string saveClass, fs::path scratch)
+      : listClass(std::move(listClass)), saveClass(std::move(saveClass)), scratch(std::move(scratch)) {
+    Show(window);
+  }
+
+  void run() {
+    measureOpen();
+    measureSave();
+    measureTyping();
+    measureNavigation();
+    if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+  }
+
+private:
+  void open(const std::string& path) {
+    dialogs.classPath = QString::fromStdString(path);
+    const auto start = Clock::now();
+    openAction->trigger();
+    listPaints.waitForPaint();
+    lastOpen = SecondsSince(start);
+    if (window.items().rowCount() == 0) throw std::runtime_error("nothing listed for " + path);
+  }
+
+  void measureOpen() {
+    std::vector<double> times;
+    open(listClass);
+    Print("open_first", lastOpen);
+    for (int i = 0; i < Repeats; ++i) {
+      open(listClass);
+      times.push_back(lastOpen);
+    }
+    Print("open", Median(times));
+    Print("open_model", Median(repeat([&] {
+      const auto start = Clock::now();
+      const std::unique_ptr<ClassFile> cls = LoadClassFile(listClass);
+      ItemList items;
+      cls->collectStrings(items);
+      LoadTranslations(listClass, items);
+      return SecondsSince(start);
+    })));
+  }
+
+  // Each save works on a fresh copy, since a saved class holds its translations already.
+  std::string freshCopy() {
+    fs::create_directories(scratch);
+    const fs::path target = scratch / fs::path(saveClass).filename();
+    fs::copy_file(saveClass, target, fs::copy_options::overwrite_existing);
+    fs::copy_file(SideFilePath(saveClass), SideFilePath(target.string()), fs::copy_options::overwrite_existing);
+    return target.string();
+  }
+
+  void measureSave() {
+    Print("save", Median(repeat([&] {
+      open(freshCopy());
+      const auto start = Clock::now();
+      saveAction->trigger();
+      const double seconds = SecondsSince(start);
+      if (window.modified() || window.items().item(0).record.translation.size() != 0) {
+        throw std::runtime_error("the save did not go through");
+      }
+      return seconds;
+    })));
+    Print("save_model", Median(repeat([&] {
+      const std::string path = freshCopy();
+      const std::unique_ptr<ClassFile> cls = LoadClassFile(path);
+      ItemList items;
+      cls->collectStrings(items);
+      LoadTranslations(path, items);
+      const auto start = Clock::now();
+      if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path)) {
+        throw std::runtime_error(*error);
+      }
+      return SecondsSince(start);
+    })));
+  }
+
+  void selectFirstRow() {
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QCoreApplication::processEvents();
+  }
+
+  void measureTyping() {
+    open(listClass);
+    selectFirstRow();
+    pane->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    PaintMeter panePaints(pane->viewport());
+    listPaints.reset();
+    Print("type_key", Mean(TimeKeys(pane, panePaints, Letter)));
+    Print("type_repaint", listPaints.viewports() / Keys);
+
+    QPlainTextEdit plain;
+    Show(plain);
+    PaintMeter plainPaints(plain.viewport());
+    Print("type_key_peer", Mean(TimeKeys(&plain, plainPaints, Letter)));
+  }
+
+  void measureNavigation() {
+    open(listClass);
+    selectFirstRow();
+    listPaints.reset();
+    Print("nav_key", Mean(TimeKeys(list, listPaints, Down)));
+    Print("nav_repaint", listPaints.viewports() / Keys);
+
+    QStringList texts;
+    for (const StringItem& item : window.items().items()) texts << ToWidgetText(item.text);
+    QStringListModel model(texts);
+    QListView plain;
+    plain.setModel(&model);
+    plain.setUniformItemSizes(true);
+    Show(plain);
+    plain.setCurrentIndex(model.index(0, 0));
+    PaintMeter plainPaints(plain.viewport());
+    QCoreApplication::processEvents();
+    plainPaints.reset();
+    Print("nav_key_peer", Mean(TimeKeys(&plain, plainPaints, Down)));
+    Print("nav_repaint_peer", plainPaints.viewports() / Keys);
+  }
+
+  std::vector<double> repeat(const std::function<double()>& once) {
+    std::vector<double> times;
+    for (int i = 0; i < Repeats; ++i) times.push_back(once());
+    return times;
+  }
+
+  std::string listClass;
+  std::string saveClass;
+  fs::path scratch;
+  BenchDialogs dialogs;
+  ScopedReportSink sink{DialogsReportSink(dialogs)};
+  TForm1 window{dialogs};
+  QAction* openAction = Child<QAction>(window, "Open2");
+  QAction* saveAction = Child<QAction>(window, "Save1");
+  QListView* list = Child<QListView>(window, "ListBox1");
+  QPlainTextEdit* pane = Child<QPlainTextEdit>(window, "Memo2");
+  PaintMeter listPaints{list->viewport()};
+  double lastOpen = 0;
+};
+
+int Startup(QMainWindow& window) {
+  Show(window);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a display's vsync, Qt delays each repaint by an idle time; that delay is not our cost.
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  try {
+    if (args == QStringList{QStringLiteral("startup")}) {
+      BenchDialogs dialogs;
+      TForm1 window(dialogs);
+      return Startup(window);
+    }
+    if (args == QStringList{QStringLiteral("startup-peer")}) {
+      QMainWindow window;
+      return Startup(window);
+    }
+    if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
+      Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
+      return 0;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "window-bench: %s\n", error.what());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH\n");
+  return 2;
+}
