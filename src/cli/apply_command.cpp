@@ -39,7 +39,10 @@ int RunApply(std::span<const std::string> args) {
   if (!cls) return 1;
   ItemList items;
   cls->collectStrings(items);
-  ReadTranslations(parsed->sideFilePath, items);
+  if (!ReadTranslations(parsed->sideFilePath, items)) {
+    std::cerr << "verdalune-cli: cannot read the side file " << parsed->sideFilePath << "\n";
+    return 1;
+  }
   const auto applied = std::count_if(items.begin(), items.end(),
                                      [](const StringItem& item) { return !item.record.translation.empty(); });
   if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, parsed->outPath)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "classfile/class_file.h"
@@ -22,7 +23,8 @@ struct Tally {
 bool IsClassFile(const fs::path& path) { return path.extension() == ".class"; }
 
 // The class files named on the command line, folders searched recursively, in a stable order.
-bool CollectClassFiles(std::span<const std::string> args, std::vector<fs::path>& out) {
+// Yields the argument that cannot be read, if any.
+std::optional<std::string> CollectClassFiles(std::span<const std::string> args, std::vector<fs::path>& out) {
   for (const std::string& arg : args) {
     std::error_code error;
     const fs::file_status status = fs::status(arg, error);
@@ -33,13 +35,10 @@ bool CollectClassFiles(std::span<const std::string> args, std::vector<fs::path>&
     } else if (fs::exists(status)) {
       out.emplace_back(arg);
     }
-    if (error || !fs::exists(status)) {
-      std::cerr << "verdalune-cli: cannot read " << arg << "\n";
-      return false;
-    }
+    if (error || !fs::exists(status)) return arg;
   }
   std::sort(out.begin(), out.end());
-  return true;
+  return std::nullopt;
 }
 
 void CheckOne(const fs::path& path, Tally& tally) {
@@ -69,7 +68,9 @@ void CheckOne(const fs::path& path, Tally& tally) {
 int RunCheck(std::span<const std::string> args) {
   if (args.empty()) return UsageError("check needs at least one file or folder");
   std::vector<fs::path> paths;
-  if (!CollectClassFiles(args, paths)) return 2;
+  if (const std::optional<std::string> unreadable = CollectClassFiles(args, paths)) {
+    return UsageError("cannot read " + *unreadable);
+  }
   Tally tally;
   const auto start = std::chrono::steady_clock::now();
   for (const fs::path& path : paths) CheckOne(path, tally);

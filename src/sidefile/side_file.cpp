@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,20 +29,20 @@ private:
   int fd;
 };
 
-// The side file's bytes; empty when there is none; nothing when it exists but cannot be read.
-std::optional<std::string> ReadSideFile(const std::string& path) {
+enum class ReadResult { Read, Missing, Unreadable };
+
+ReadResult ReadSideFile(const std::string& path, std::string& content) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+  if (file.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::string content;
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::Unreadable;
   content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return content;
+    if (n < 0) return ReadResult::Unreadable;
+    if (n == 0) return ReadResult::Read;
     content.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -56,25 +55,28 @@ std::string SideFilePath(std::string_view classPath) {
   return std::string(classPath.substr(0, stemEnd)) + ".rus";
 }
 
-void LoadTranslations(std::string_view classPath, ItemList& items) {
-  const std::optional<std::string> content = ReadSideFile(SideFilePath(classPath));
-  if (!content) return;
-  const ProfileText profile(*content, kSection);
+bool ReadTranslations(std::string_view sideFilePath, ItemList& items) {
+  std::string content;
+  if (ReadSideFile(std::string(sideFilePath), content) != ReadResult::Read) return false;
+  const ProfileText profile(content, kSection);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const auto stored = profile.value(std::to_string(i));
     if (!stored || stored->empty()) continue;
     items[i].record.translation = UnescapeValue(*stored);
   }
+  return true;
 }
+
+void LoadTranslations(std::string_view classPath, ItemList& items) { ReadTranslations(SideFilePath(classPath), items); }
 
 void SaveTranslations(std::string_view classPath, const ItemList& items) {
   const std::string path = SideFilePath(classPath);
-  const std::optional<std::string> content = ReadSideFile(path);
-  if (!content) throw SideFileError("Unable to write to " + path);
+  std::string content;
+  if (ReadSideFile(path, content) == ReadResult::Unreadable) throw SideFileError("Unable to write to " + path);
   std::vector<std::pair<std::string, std::string>> entries;
   entries.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(items[i].record.translation));
-  const std::string updated = ProfileText(*content, kSection).withValues(entries);
+  const std::string updated = ProfileText(content, kSection).withValues(entries);
   AtomicFile file(path);
   if (file.commit({reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {
     throw SideFileError("Unable to write to " + path);

@@ -22,6 +22,9 @@ public:
 // file leaves every item untranslated.
 void LoadTranslations(std::string_view classPath, ItemList& items);
 
+// The same from a side file named directly; false, and nothing attached, when it cannot be read.
+bool ReadTranslations(std::string_view sideFilePath, ItemList& items);
+
 // Writes one key per item (empty for untranslated ones), keeping every other line of the file.
 // The file is replaced only once the new content is complete; on failure it stays as it was and
 // SideFileError is thrown.

@@ -6,7 +6,7 @@
 #include "class_bytes.h"
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include "class_bytes.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 mode_t ModeOf(const std::string& path) {

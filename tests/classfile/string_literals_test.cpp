@@ -4,7 +4,7 @@
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "classfile/string_literals.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -1,1 +1,220 @@
-int main() { return 0; }
+// Choosing literals, typing their translations, and how the list draws them.
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "list_pixels.h"
+#include "sidefile/side_file.h"
+#include "window_fixture.h"
+#include "workbench/string_item_delegate.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
+
+class EditingTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY(work.isValid());
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void init() {
+    classPath = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(classPath.toStdString())));
+  }
+
+  void clickingAnotherItemWhileTypingStoresIntoTheEditedItem() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("abc"));
+    window.clickRow(2);
+
+    QCOMPARE(window.record(0).translation, std::string("abc"));
+    QCOMPARE(window.record(2).translation, std::string());
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("main"));
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+    QCOMPARE(window.focus(), window.list());
+    QVERIFY(window.form.modified());
+  }
+
+  void enterTabAndDoubleClickMoveTheFocus() {
+    Workbench window;
+    window.list()->setFocus();
+    window.key(Qt::Key_Return);
+    QCOMPARE(window.focus(), window.list());
+
+    window.open(classPath);
+    window.clickRow(1);
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("HILL MILL LIMIT"));
+    window.key(Qt::Key_Down);
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("main"));
+    window.key(Qt::Key_Return);
+    QCOMPARE(window.focus(), window.memo2());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+    window.key(Qt::Key_Tab);
+    QCOMPARE(window.focus(), window.list());
+    window.key(Qt::Key_Tab);
+    QCOMPARE(window.focus(), window.memo2());
+    window.key(Qt::Key_Tab);
+
+    window.doubleClickRow(3);
+    QCOMPARE(window.focus(), window.memo2());
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Goodbye"));
+    QVERIFY(!window.form.modified());
+  }
+
+  void cyrillicTranslationIsStoredInWindows1251() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(1);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Холм,"));
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("мельница"));
+    window.key(Qt::Key_Tab);
+
+    QCOMPARE(window.record(1).translation, std::string("\xD5\xEE\xEB\xEC,\n\xEC\xE5\xEB\xFC\xED\xE8\xF6\xE0"));
+    QVERIFY(window.form.modified());
+    QVERIFY(window.form.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(window.memo1()->toPlainText(), QString());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+  }
+
+  void charactersWindows1251LacksAreReplacedAndSaid() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("日本 ok"));
+    QCOMPARE(window.record(0).translation, std::string("?? ok"));
+    QVERIFY(window.form.statusBar()->currentMessage().contains(QStringLiteral("Windows-1251")));
+  }
+
+  void leavingWithoutTypingChangesNothing_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("untranslated") << QByteArray();
+    QTest::newRow("plain") << QByteArray("Holm");
+    QTest::newRow("CR LF from an older side file") << QByteArray("line one\r\nline two\r\n");
+    QTest::newRow("lone CR") << QByteArray("a\rb");
+    QTest::newRow("LF") << QByteArray("a\nb");
+    QTest::newRow("no-break space") << QByteArray("10\xA0\xEC");
+    QTest::newRow("spaces at both ends") << QByteArray("  x  ");
+  }
+
+  void leavingWithoutTypingChangesNothing() {
+    QFETCH(QByteArray, stored);
+    WriteSideFile(classPath, {"", stored.toStdString(), "", ""});
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(1);
+    window.key(Qt::Key_Return);
+    window.key(Qt::Key_Tab);
+    window.clickRow(1);
+    window.key(Qt::Key_Return);
+    window.clickRow(2);
+
+    QVERIFY(!window.form.modified());
+    QCOMPARE(window.record(1).translation, stored.toStdString());
+  }
+
+  void clickingTheUpperPaneEndsTheEditing() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(3);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Poka"));
+    QTest::mouseClick(window.memo1()->viewport(), Qt::LeftButton);
+
+    QCOMPARE(window.record(3).translation, std::string("Poka"));
+    QCOMPARE(window.memo1()->toPlainText(), QString());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+  }
+
+  void anotherWindowTakingTheFocusCommitsNothing() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("abc"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(window.record(0).translation, std::string());
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("abc"));
+    QVERIFY(!window.form.modified());
+
+    window.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QCOMPARE(window.focus(), window.memo2());
+    window.key(Qt::Key_Tab);
+    QCOMPARE(window.record(0).translation, std::string("abc"));
+  }
+
+  void drawingFollowsTheTable_data() {
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("ink");
+    QTest::addColumn<int>("background");
+    const int text = QPalette::Text, highlightedText = QPalette::HighlightedText, green = -1, white = -2;
+    const int base = QPalette::Base, highlight = QPalette::Highlight;
+    QTest::newRow("untranslated, not selected") << false << "none" << text << base;
+    QTest::newRow("translated, not selected") << true << "none" << green << base;
+    QTest::newRow("untranslated, selected in the focused list") << false << "list" << highlightedText << highlight;
+    QTest::newRow("translated, selected in the focused list") << true << "list" << green << highlight;
+    QTest::newRow("untranslated, selected while the pane has the focus") << false << "pane" << white << highlight;
+    QTest::newRow("translated, selected while the pane has the focus") << true << "pane" << white << highlight;
+  }
+
+  void drawingFollowsTheTable() {
+    QFETCH(bool, translated);
+    QFETCH(QString, focus);
+    QFETCH(int, ink);
+    QFETCH(int, background);
+    WriteSideFile(classPath, {"", "", "", "Poka"});
+    Workbench window;
+    window.open(classPath);
+    const int row = translated ? 3 : 1;
+    if (focus == QStringLiteral("none")) window.list()->setFocus();
+    if (focus != QStringLiteral("none")) window.clickRow(row);
+    if (focus == QStringLiteral("pane")) window.key(Qt::Key_Return);
+
+    const QPalette palette = window.list()->palette();
+    const QColor expectedBackground = palette.color(QPalette::Active, static_cast<QPalette::ColorRole>(background));
+    QColor expectedInk = ink == -1 ? TranslatedColor : ink == -2 ? QColor(Qt::white)
+                                   : palette.color(QPalette::Active, static_cast<QPalette::ColorRole>(ink));
+    const QImage image = window.renderList();
+    const QRect rect = window.rowRect(row);
+    QCOMPARE(image.pixelColor(rect.right() - 5, rect.center().y()), expectedBackground);
+    const QColor drawn = Ink(image, rect.adjusted(2, 2, -4, -2), expectedBackground);
+    QVERIFY2(Near(drawn, expectedInk), qPrintable(drawn.name() + QStringLiteral(" instead of ") + expectedInk.name()));
+  }
+
+  void theListShowsTheTextNotTheTranslation() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(1);
+    const QColor highlight = window.list()->palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect rect = window.rowRect(1);
+    const int untranslated = InkRightEdge(window.renderList(), rect, highlight);
+    window.translate(1, QStringLiteral("Ж"));
+    window.clickRow(1);
+    const QImage image = window.renderList();
+
+    QVERIFY(untranslated > rect.left() + 40);
+    QVERIFY(Near(Ink(image, rect.adjusted(2, 2, -4, -2), highlight), TranslatedColor));
+    QVERIFY(std::abs(InkRightEdge(image, rect, highlight) - untranslated) <= 1);
+  }
+
+private:
+  CompiledFixtures fixtures;
+  QTemporaryDir work;
+  QString classPath;
+};
+
+QTEST_MAIN(EditingTest)
+#include "editing_test.moc"

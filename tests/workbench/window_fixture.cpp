@@ -70,6 +70,13 @@ void Workbench::clickRow(int row) {
   QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, rowRect(row).center());
 }
 
+void Workbench::doubleClickRow(int row) {
+  const QPoint at = rowRect(row).center();
+  QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void Workbench::key(int key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(focus(), static_cast<Qt::Key>(key), modifiers);
 }

@@ -56,6 +56,8 @@ public:
   // Ctrl+O, the open dialog answering `path`.
   void open(const QString& path);
   void clickRow(int row);
+  // Press, release, double click, release: what a double click delivers.
+  void doubleClickRow(int row);
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   // Sends each character as a key press carrying it, so that any alphabet can be typed.
   void type(const QString& text);

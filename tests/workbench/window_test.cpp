@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "sidefile/side_file.h"
+#include "list_pixels.h"
 #include "window_fixture.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
@@ -41,27 +42,6 @@ QAction* Action(const Workbench& window, const char* name) {
   return window.form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-// The colour of the strongest ink in a row: the pixel farthest from the row's background.
-QColor Ink(const QImage& image, const QRect& row, const QColor& background) {
-  QColor strongest = background;
-  int farthest = 0;
-  for (int y = row.top(); y <= row.bottom(); ++y)
-    for (int x = row.left(); x <= row.right(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      const int distance = std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
-                           std::abs(pixel.blue() - background.blue());
-      if (distance > farthest) {
-        farthest = distance;
-        strongest = pixel;
-      }
-    }
-  return strongest;
-}
-
-bool Near(const QColor& a, const QColor& b) {
-  return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40 &&
-         std::abs(a.blue() - b.blue()) <= 40;
-}
 }  // namespace
 
 class WindowTest : public QObject {

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result Shell(const std::string& command) {
+  Result result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+const std::string cli = VERDALUNE_CLI;
+
+// Greeter compiled at test time, with the translator's side file beside it.
+class GreeterTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(Shell(std::string(JAVAC) + " -d " + dir.path.string() + " " + FIXTURES + "/Greeter.java").code, 0);
+  }
+
+  // Literal text (as `strings` prints it) to list position.
+  std::map<std::string, std::string> Positions() {
+    const Result listed = Shell(cli + " strings " + cls);
+    EXPECT_EQ(listed.code, 0) << listed.out;
+    std::map<std::string, std::string> positions;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+      positions[line.substr(tab2 + 1)] = line.substr(0, tab1);
+    }
+    return positions;
+  }
+
+  void WriteSideFile(const std::string& content) { std::ofstream(dir.file("Greeter.rus"), std::ios::binary) << content; }
+
+  TempDir dir;
+  const std::string cls = dir.file("Greeter.class");
+};
+
+TEST_F(GreeterTest, StringsListsEachLiteralWithItsEscapedText) {
+  const std::map<std::string, std::string> positions = Positions();
+  EXPECT_EQ(positions.size(), 4u) << "the empty literal is not listed";
+  for (const char* text : {"Hello, world", "first line\\nsecond line", "greet", "title"}) {
+    EXPECT_TRUE(positions.count(text)) << text;
+  }
+}
+
+TEST_F(GreeterTest, AppliedTranslationsRunOnTheJvmAndNothingElseChanges) {
+  std::map<std::string, std::string> at = Positions();
+  // Windows-1251: "Привет, мир", "первая" LF "вторая" (LF stored as byte 185), "привет", "Заголовок".
+  WriteSideFile("; made by hand\r\n[data]\r\n" + at["Hello, world"] + "=\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0\r\n" +
+                at["first line\\nsecond line"] + "=\xEF\xE5\xF0\xE2\xE0\xFF\xB9\xE2\xF2\xEE\xF0\xE0\xFF\r\n" +
+                at["greet"] + "=\xEF\xF0\xE8\xE2\xE5\xF2\r\n" + at["title"] + "=\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA\r\n");
+  const Result applied = Shell(cli + " apply " + cls + " -o " + cls);
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_NE(applied.out.find("applied 4 translations"), std::string::npos) << applied.out;
+
+  const Result ran = Shell(std::string(JAVA) + " -Dfile.encoding=UTF-8 -Dsun.stdout.encoding=UTF-8 -cp " +
+                         dir.path.string() + " Greeter");
+  ASSERT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out, "Привет, мир\n\nпервая\nвторая\nпривет\nЗаголовок\n");
+  EXPECT_EQ(Shell(cli + " check " + cls).code, 0);
+}
+
+TEST_F(GreeterTest, ApplyRefusesAnUnreadableSideFileAndWritesNothing) {
+  const std::vector<uint8_t> before = ReadFileBytes(cls);
+  const Result missing = Shell(cli + " apply " + cls + " -o " + dir.file("Out.class"));
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.out.find("Greeter.rus"), std::string::npos) << missing.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Out.class")));
+  EXPECT_EQ(ReadFileBytes(cls), before);
+}
+
+TEST_F(GreeterTest, ApplyRefusesATranslationTooLongAndWritesNothing) {
+  const std::vector<uint8_t> before = ReadFileBytes(cls);
+  WriteSideFile("[data]\r\n" + Positions()["greet"] + "=" + std::string(40000, '\xE0') + "\r\n");
+  const Result applied = Shell(cli + " apply " + cls + " -o " + cls);
+  EXPECT_EQ(applied.code, 1);
+  EXPECT_NE(applied.out.find("\"greet\""), std::string::npos) << applied.out;
+  EXPECT_EQ(ReadFileBytes(cls), before);
+}
+
+TEST_F(GreeterTest, CheckSummarisesAndFailsOnAClassThatDoesNotLoad) {
+  WriteFileBytes(dir.file("Broken.class"), {'P', 'K', 3, 4});
+  const Result checked = Shell(cli + " check " + dir.path.string());
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.out.find("Broken.class: failed: Not a Class File!"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("checked 2 classes: 1 identical, 0 differ, 1 failed, "), std::string::npos)
+      << checked.out;
+}
+
+TEST(CommandLine, BadArgumentsGiveTheUsageAndExitTwo) {
+  for (const std::string args : {"", "frobnicate", "check", "strings", "apply A.class", "check /nonexistent"}) {
+    const Result result = Shell(cli + " " + args);
+    EXPECT_EQ(result.code, 2) << args;
+    EXPECT_NE(result.out.find("Usage: verdalune-cli"), std::string::npos) << args << ": " << result.out;
+  }
+  const Result help = Shell(cli + " --help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* command : {"check", "strings", "apply"}) EXPECT_NE(help.out.find(command), std::string::npos);
+}
+}  // namespace
