@@ -1,1 +1,224 @@
-int main() { return 0; }
+// Writing the translated class: Save, Save As, the saves that fail, and the class on a JVM.
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QtTest>
+
+#include "classfile/class_file.h"
+#include "list_pixels.h"
+#include "window_fixture.h"
+#include "workbench/string_item_delegate.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
+#include "workbench/widget_text.h"
+
+namespace {
+// The literals of the class on disk, as the window would list them.
+QStringList LiteralsOnDisk(const QString& path) {
+  const ScopedReportSink quiet([](const std::string&) {});
+  const std::unique_ptr<ClassFile> cls = LoadClassFile(QFile::encodeName(path).toStdString());
+  if (!cls) return {QStringLiteral("<not a class>")};
+  ItemList items;
+  cls->collectStrings(items);
+  QStringList texts;
+  for (const StringItem& item : items) texts << ToWidgetText(item.text);
+  return texts;
+}
+
+QStringList ItemTexts(const Workbench& window) {
+  QStringList texts;
+  for (int row = 0; row < window.list()->model()->rowCount(); ++row) texts << window.itemText(row);
+  return texts;
+}
+
+QAction* Action(const Workbench& window, const char* name) {
+  return window.form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+const QStringList GreeterLiterals{QStringLiteral("Hello, world"), QStringLiteral("HILL MILL LIMIT"),
+                                  QStringLiteral("main"), QStringLiteral("Goodbye")};
+}  // namespace
+
+class SavingTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void init() {
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    classPath = fixtures.copy(QStringLiteral("Greeter"), *work);
+  }
+
+  void saveWritesTheTranslationsIntoTheClass() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Privet"));
+    window.translate(1, QStringLiteral("Холм"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(window.dialogs.boxes.empty());
+    const QStringList translated{QStringLiteral("Privet"), QStringLiteral("Холм"), QStringLiteral("main"),
+                                 QStringLiteral("Goodbye")};
+    QCOMPARE(LiteralsOnDisk(classPath), translated);
+    QCOMPARE(ItemTexts(window), translated);
+    QCOMPARE(window.record(0).translation, std::string());
+    QCOMPARE(window.record(1).translation, std::string());
+    QVERIFY(!window.form.modified());
+    QVERIFY(window.form.classLoaded());
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));
+
+    window.clickRow(3);
+    const QColor base = window.list()->palette().color(QPalette::Active, QPalette::Base);
+    QVERIFY(!Near(Ink(window.renderList(), window.rowRect(1), base), TranslatedColor));
+  }
+
+  void saveAsWritesANewFileAndWorksOnIt() {
+    const QByteArray original = ReadBytes(classPath);
+    const QString newPath = work->filePath(QStringLiteral("Renamed.class"));
+    Workbench window;
+    window.open(classPath);
+    window.translate(3, QStringLiteral("Poka"));
+    window.dialogs.saveAnswers.push_back(newPath);
+    Action(window, "SaveAs1")->trigger();
+
+    QCOMPARE(window.dialogs.saveShown, 1);
+    QVERIFY(window.dialogs.boxes.empty());
+    QCOMPARE(ReadBytes(classPath), original);
+    QCOMPARE(LiteralsOnDisk(newPath).last(), QStringLiteral("Poka"));
+    QCOMPARE(window.form.fileName(), newPath.toStdString());
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + newPath + QStringLiteral("] - Verdalune"));
+    QVERIFY(!window.form.modified());
+
+    window.translate(2, QStringLiteral("glavnaya"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(classPath), original);
+    QCOMPARE(LiteralsOnDisk(newPath), (QStringList{"Hello, world", "HILL MILL LIMIT", "glavnaya", "Poka"}));
+  }
+
+  void saveAsCancelledChangesNothing() {
+    const QByteArray original = ReadBytes(classPath);
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Privet"));
+    Action(window, "SaveAs1")->trigger();
+
+    QCOMPARE(window.dialogs.saveShown, 1);
+    QCOMPARE(window.record(0).translation, std::string("Privet"));
+    QCOMPARE(ItemTexts(window), GreeterLiterals);
+    QVERIFY(window.form.modified());
+    QCOMPARE(window.form.fileName(), classPath.toStdString());
+    QCOMPARE(ReadBytes(classPath), original);
+  }
+
+  void savingWithoutAClassDoesNothing() {
+    Workbench window;
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    Action(window, "SaveAs1")->trigger();
+    QCOMPARE(window.dialogs.saveShown, 0);
+    QVERIFY(window.dialogs.boxes.empty());
+  }
+
+  void textStillBeingTypedIsNotPartOfTheSave() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("abc"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(LiteralsOnDisk(classPath), GreeterLiterals);
+    QCOMPARE(window.focus(), window.memo2());
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("abc"));
+    QVERIFY(!window.form.modified());
+    window.key(Qt::Key_Tab);
+    QCOMPARE(window.record(0).translation, std::string("abc"));
+    QVERIFY(window.form.modified());
+  }
+
+  void failedSaveLeavesFileAndWindowAsTheyWere_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("tooLong");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("a folder stands where the class was") << "save" << QString() << false << "Unable to write to";
+    QTest::newRow("the chosen folder is missing") << "save as" << "missing/Greeter.class" << false
+                                                  << "Unable to write to";
+    QTest::newRow("a folder stands at the chosen name") << "save as" << "Taken.class" << false << "Unable to write to";
+    QTest::newRow("a translation too long for a class file") << "save" << QString() << true << "too long";
+  }
+
+  void failedSaveLeavesFileAndWindowAsTheyWere() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(bool, tooLong);
+    QFETCH(QString, saying);
+    const QByteArray original = ReadBytes(classPath);
+    Workbench window;
+    window.open(classPath);
+    window.translate(1, QStringLiteral("Holm"));
+    if (tooLong) {
+      window.clickRow(0);
+      window.key(Qt::Key_Return);
+      window.memo2()->insertPlainText(QString(40000, QChar(u'Ж')));
+      window.key(Qt::Key_Tab);
+    }
+    if (target == QStringLiteral("Taken.class")) QVERIFY(QDir(work->path()).mkdir(target));
+    if (command == QStringLiteral("save") && !tooLong) {
+      QVERIFY(QFile::remove(classPath));
+      QVERIFY(QDir().mkdir(classPath));
+    }
+    const QString written = target.isEmpty() ? classPath : work->filePath(target);
+
+    if (command == QStringLiteral("save")) window.key(Qt::Key_S, Qt::ControlModifier);
+    if (command == QStringLiteral("save as")) {
+      window.dialogs.saveAnswers.push_back(written);
+      Action(window, "SaveAs1")->trigger();
+    }
+
+    QCOMPARE(window.dialogs.boxes.size(), 1u);
+    const ScriptedDialogs::Box& box = window.dialogs.boxes.front();
+    QCOMPARE(box.icon, Dialogs::Icon::Error);
+    QCOMPARE(box.caption, QStringLiteral("Error"));
+    QVERIFY2(box.text.contains(saying), qPrintable(box.text));
+    if (!tooLong) QVERIFY2(box.text.contains(written), qPrintable(box.text));
+    QCOMPARE(ItemTexts(window), GreeterLiterals);
+    QCOMPARE(window.record(1).translation, std::string("Holm"));
+    QVERIFY(window.form.modified());
+    QCOMPARE(window.form.fileName(), classPath.toStdString());
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));
+    if (QFileInfo(classPath).isFile()) QCOMPARE(ReadBytes(classPath), original);
+    QCOMPARE(QDir(work->path()).entryList(QDir::Files), (QFileInfo(classPath).isFile() ? QStringList{"Greeter.class"}
+                                                                                         : QStringList{}));
+  }
+
+  void translatedClassRunsOnTheJvm() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Привет, мир"));
+    window.translate(2, QStringLiteral("главная"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(window.dialogs.boxes.empty());
+
+    QProcess java;
+    java.start(JavaExecutable(), {QStringLiteral("-Dfile.encoding=UTF-8"), QStringLiteral("-Dstdout.encoding=UTF-8"),
+                                  QStringLiteral("-cp"), work->path(), QStringLiteral("Greeter")});
+    QVERIFY(java.waitForFinished(120000));
+    QVERIFY2(java.exitCode() == 0, java.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(java.readAllStandardOutput()),
+             QStringLiteral("Привет, мир\nHILL MILL LIMIT\nглавная\nGoodbye\n"));
+  }
+
+private:
+  CompiledFixtures fixtures;
+  std::unique_ptr<QTemporaryDir> work;
+  QString classPath;
+};
+
+QTEST_MAIN(SavingTest)
+#include "saving_test.moc"
