@@ -160,23 +160,28 @@ private:
     if (window.items().rowCount() == 0) throw std::runtime_error("nothing listed for " + path);
   }
 
+  double modelOpen() const {
+    const auto start = Clock::now();
+    const std::unique_ptr<ClassFile> cls = LoadClassFile(listClass);
+    ItemList items;
+    cls->collectStrings(items);
+    LoadTranslations(listClass, items);
+    return SecondsSince(start);
+  }
+
+  // Each repeat times the window and then its peer, so that a change in the machine's load
+  // weighs on both.
   void measureOpen() {
-    std::vector<double> times;
     open(listClass);
     Print("open_first", lastOpen);
+    std::vector<double> windowTimes, modelTimes;
     for (int i = 0; i < Repeats; ++i) {
       open(listClass);
-      times.push_back(lastOpen);
+      windowTimes.push_back(lastOpen);
+      modelTimes.push_back(modelOpen());
     }
-    Print("open", Median(times));
-    Print("open_model", Median(repeat([&] {
-      const auto start = Clock::now();
-      const std::unique_ptr<ClassFile> cls = LoadClassFile(listClass);
-      ItemList items;
-      cls->collectStrings(items);
-      LoadTranslations(listClass, items);
-      return SecondsSince(start);
-    })));
+    Print("open", Median(windowTimes));
+    Print("open_model", Median(modelTimes));
   }
 
   // Each save works on a fresh copy, since a saved class holds its translations already.
@@ -188,29 +193,38 @@ private:
     return target.string();
   }
 
+  double windowSave() {
+    open(freshCopy());
+    const auto start = Clock::now();
+    saveAction->trigger();
+    const double seconds = SecondsSince(start);
+    if (window.modified() || !window.items().item(0).record.translation.empty()) {
+      throw std::runtime_error("the save did not go through");
+    }
+    return seconds;
+  }
+
+  double modelSave() {
+    const std::string path = freshCopy();
+    const std::unique_ptr<ClassFile> cls = LoadClassFile(path);
+    ItemList items;
+    cls->collectStrings(items);
+    LoadTranslations(path, items);
+    const auto start = Clock::now();
+    if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path)) {
+      throw std::runtime_error(*error);
+    }
+    return SecondsSince(start);
+  }
+
   void measureSave() {
-    Print("save", Median(repeat([&] {
-      open(freshCopy());
-      const auto start = Clock::now();
-      saveAction->trigger();
-      const double seconds = SecondsSince(start);
-      if (window.modified() || window.items().item(0).record.translation.size() != 0) {
-        throw std::runtime_error("the save did not go through");
-      }
-      return seconds;
-    })));
-    Print("save_model", Median(repeat([&] {
-      const std::string path = freshCopy();
-      const std::unique_ptr<ClassFile> cls = LoadClassFile(path);
-      ItemList items;
-      cls->collectStrings(items);
-      LoadTranslations(path, items);
-      const auto start = Clock::now();
-      if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path)) {
-        throw std::runtime_error(*error);
-      }
-      return SecondsSince(start);
-    })));
+    std::vector<double> windowTimes, modelTimes;
+    for (int i = 0; i < Repeats; ++i) {
+      windowTimes.push_back(windowSave());
+      modelTimes.push_back(modelSave());
+    }
+    Print("save", Median(windowTimes));
+    Print("save_model", Median(modelTimes));
   }
 
   void selectFirstRow() {
@@ -255,12 +269,6 @@ private:
     plainPaints.reset();
     Print("nav_key_peer", Mean(TimeKeys(&plain, plainPaints, Down)));
     Print("nav_repaint_peer", plainPaints.viewports() / Keys);
-  }
-
-  std::vector<double> repeat(const std::function<double()>& once) {
-    std::vector<double> times;
-    for (int i = 0; i < Repeats; ++i) times.push_back(once());
-    return times;
   }
 
   std::string listClass;
