@@ -240,7 +240,9 @@ private:
     QCoreApplication::processEvents();
     PaintMeter panePaints(pane->viewport());
     listPaints.reset();
+    const qsizetype before = pane->toPlainText().size();
     Print("type_key", Mean(TimeKeys(pane, panePaints, Letter)));
+    if (pane->toPlainText().size() != before + Keys) throw std::runtime_error("the pane did not take the keys");
     Print("type_repaint", listPaints.viewports() / Keys);
 
     QPlainTextEdit plain;
@@ -254,6 +256,7 @@ private:
     selectFirstRow();
     listPaints.reset();
     Print("nav_key", Mean(TimeKeys(list, listPaints, Down)));
+    if (list->currentIndex().row() != Keys) throw std::runtime_error("the list did not move with the keys");
     Print("nav_repaint", listPaints.viewports() / Keys);
 
     QStringList texts;
