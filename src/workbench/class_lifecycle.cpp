@@ -1,7 +1,7 @@
 #include <QCloseEvent>
+#include <QTextDocument>
 #include <QFile>
 #include <QListView>
-#include <QStatusBar>
 
 #include "sidefile/side_file.h"
 #include "workbench/help_text.h"

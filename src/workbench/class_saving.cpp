@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QListView>
 
 #include "classfile/string_literals.h"
 #include "workbench/main_window.h"

@@ -20,7 +20,6 @@
 #include "workbench/string_list_model.h"
 #include "workbench/tool_icons.h"
 #include "workbench/translation_pane.h"
-#include "workbench/widget_text.h"
 
 namespace {
 // The window was laid out for an 11-pixel font; its sizes grow with the font in use.

@@ -1,6 +1,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QStatusBar>
+#include <QTextDocument>
 
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
