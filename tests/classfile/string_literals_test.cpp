@@ -100,6 +100,33 @@ TEST(SaveTranslatedClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   EXPECT_EQ(Collect(*LoadClassFile(dir.file("A.class")))[2].text, "two");
 }
 
+TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
+  TempDir dir;
+  const std::unique_ptr<ClassFile> cls = Load(Literals());
+  ItemList items = Collect(*cls);
+  items[0].record.translation = "same";
+  items[1].record.translation = "same";
+  items[2].record.translation = "run";  // already the method's name: pointing there changes nothing
+  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  EXPECT_EQ(cls->pool->getCount(), 16);
+  EXPECT_EQ(items[0].record.index, 15);
+  EXPECT_EQ(items[1].record.index, 15);
+  EXPECT_EQ(items[2].record.index, 13);
+  EXPECT_EQ(cls->pool->getUtf8(13)->getText(), "run");
+
+  // The entry the two now share is rewritten only once neither uses its text any more.
+  items[0].record.translation = "first";
+  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  EXPECT_EQ(cls->pool->getUtf8(15)->getText(), "same");
+  items[1].record.translation = "second";
+  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  EXPECT_EQ(cls->pool->getCount(), 17);
+  const ItemList reread = Collect(*LoadClassFile(dir.file("A.class")));
+  EXPECT_EQ(reread[0].text, "first");
+  EXPECT_EQ(reread[1].text, "second");
+  EXPECT_EQ(reread[2].text, "run");
+}
+
 struct EncodingCase {
   const char* name;
   std::string translation;

@@ -1,0 +1,151 @@
+#include "classfile/translation_plan.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "text/cp1251.h"
+#include "text/modified_utf8.h"
+
+namespace {
+constexpr std::size_t MaxUtf8Length = 65535;
+
+std::string_view AsText(std::span<const uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Names a literal in a message: its place in the list and the start of its text, as UTF-8.
+std::string DescribeItem(const ItemList& items, std::size_t position) {
+  constexpr std::size_t shown = 40;
+  const std::string& text = items[position].text;
+  std::string quoted = Utf16ToUtf8(Cp1251ToUtf16(std::string_view(text).substr(0, shown)));
+  if (text.size() > shown) quoted += "...";
+  return "string " + std::to_string(position + 1) + " \"" + quoted + "\"";
+}
+
+class Planner {
+public:
+  explicit Planner(const ConstantPool& pool) : pool(pool), loaded(pool.loadedCount()) {
+    for (int32_t i = 1; i < pool.getCount(); ++i) {
+      if (const Utf8CpInfo* utf8 = pool.getUtf8(i)) {
+        byContent.emplace(AsText(utf8->getBytes()), i);
+        if (i >= loaded) contentOf[i] = AsText(utf8->getBytes());
+      }
+      if (const auto* literal = pool.getEntryAs<StringCpInfo>(i, tags::String)) use(literal->stringIndex(), +1);
+    }
+    for (int32_t i = loaded; i < pool.getCount(); ++i) {
+      if (!usersOf.count(i) && pool.getUtf8(i)) unused.push_back(i);
+    }
+  }
+
+  // The Utf8 entry that `literal` will point at with the text `encoded`; nothing when the pool is full.
+  std::optional<int32_t> place(const StringCpInfo& literal, std::string encoded) {
+    use(literal.stringIndex(), -1);
+    const std::string_view text = store(std::move(encoded));
+    int32_t target;
+    if (auto found = byContent.find(text); found != byContent.end()) {
+      target = found->second;
+    } else if (std::optional<int32_t> reused = takeUnused()) {
+      target = *reused;
+      plan.rewritten.push_back({target, std::string(text)});
+      setContent(target, text);
+    } else if (pool.getCount() + static_cast<int32_t>(plan.appended.size()) < ConstantPool::MaxCount) {
+      target = pool.getCount() + static_cast<int32_t>(plan.appended.size());
+      plan.appended.emplace_back(text);
+      setContent(target, text);
+    } else {
+      use(literal.stringIndex(), +1);
+      return std::nullopt;
+    }
+    use(target, +1);
+    return target;
+  }
+
+  TranslationPlan plan;
+
+private:
+  // Counts the String entries on each entry this program added; only those may ever change.
+  void use(int32_t index, int delta) {
+    if (index < loaded) return;
+    int& users = usersOf[index];
+    users += delta;
+    if (users == 0) unused.push_back(index);
+  }
+
+  std::optional<int32_t> takeUnused() {
+    while (!unused.empty()) {
+      const int32_t index = unused.back();
+      unused.pop_back();
+      if (usersOf[index] == 0) return index;
+    }
+    return std::nullopt;
+  }
+
+  void setContent(int32_t index, std::string_view text) {
+    if (auto old = contentOf.find(index); old != contentOf.end()) {
+      if (auto mapped = byContent.find(old->second); mapped != byContent.end() && mapped->second == index) {
+        byContent.erase(mapped);
+      }
+    }
+    contentOf[index] = text;
+    byContent[text] = index;
+  }
+
+  std::string_view store(std::string text) { return texts.emplace_back(std::move(text)); }
+
+  const ConstantPool& pool;
+  const int32_t loaded;
+  std::deque<std::string> texts;  // stable storage for the views below
+  std::unordered_map<std::string_view, int32_t> byContent;
+  std::unordered_map<int32_t, std::string_view> contentOf;
+  std::unordered_map<int32_t, int> usersOf;
+  std::vector<int32_t> unused;
+};
+}  // namespace
+
+TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
+  Planner planner(*cls.pool);
+  TranslationPlan& plan = planner.plan;
+  for (std::size_t position = 0; position < items.size(); ++position) {
+    const data& record = items[position].record;
+    auto* literal = cls.pool->getEntryAs<StringCpInfo>(record.stringIndex, tags::String);
+    if (record.translation.empty() || !literal) continue;
+    std::string encoded = EncodeModifiedUtf8(Cp1251ToUtf16(record.translation));
+    if (encoded.size() > MaxUtf8Length) {
+      plan.error = "The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
+                   std::to_string(encoded.size()) + " bytes encoded, at most 65535.";
+      break;
+    }
+    const std::optional<int32_t> target = planner.place(*literal, std::move(encoded));
+    if (!target) {
+      plan.error = "The class has no room for the translation of " + DescribeItem(items, position) +
+                   ": its constant pool would exceed 65535 entries.";
+      break;
+    }
+    plan.literals.push_back({position, literal, *target});
+  }
+  return std::move(plan);
+}
+
+PlanApplication::PlanApplication(ConstantPool& pool, const TranslationPlan& plan)
+    : pool(pool), count(pool.getCount()) {
+  for (const std::string& bytes : plan.appended) pool.append(std::make_unique<Utf8CpInfo>(bytes));
+  for (const auto& [index, bytes] : plan.rewritten) {
+    Utf8CpInfo* entry = pool.getUtf8(index);
+    previousBytes.push_back({index, std::string(AsText(entry->getBytes()))});
+    entry->setBytes(bytes);
+  }
+  for (const TranslationPlan::Literal& literal : plan.literals) {
+    previousIndexes.emplace_back(literal.entry, literal.entry->stringIndex());
+    literal.entry->setStringIndex(static_cast<uint16_t>(literal.utf8Index));
+  }
+}
+
+void PlanApplication::undo() {
+  for (auto it = previousIndexes.rbegin(); it != previousIndexes.rend(); ++it) {
+    it->first->setStringIndex(it->second);
+  }
+  for (auto it = previousBytes.rbegin(); it != previousBytes.rend(); ++it) {
+    pool.getUtf8(it->utf8Index)->setBytes(it->bytes);
+  }
+  pool.truncate(count);
+}
