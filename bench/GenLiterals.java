@@ -6,9 +6,9 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 
 // Writes NAME.class with LITERALS string literals (String entries, each loaded by an ldc_w in one
-// of its static methods) over DISTINCT texts, and NAME.rus translating every one of them.
-// LITERALS "max" asks for the most distinct literals that can all be translated in one save: each
-// translation takes a Utf8 entry of its own, and the pool holds at most 65535 slots.
+// of its static methods) over DISTINCT texts, and NAME.rus translating every one of them, the same
+// text always the same way, as a translator does. The pool must hold a String entry per literal, a
+// Utf8 entry per text and one per translation, within its 65535 slots.
 public final class GenLiterals {
   private static final int MAX_POOL = 65535;
   private static final int PER_METHOD = 4000;
@@ -16,16 +16,16 @@ public final class GenLiterals {
 
   public static void main(String[] args) throws IOException {
     if (args.length != 4) {
-      System.err.println("usage: GenLiterals OUTDIR NAME LITERALS|max DISTINCT");
+      System.err.println("usage: GenLiterals OUTDIR NAME LITERALS DISTINCT");
       System.exit(2);
     }
     Path dir = Path.of(args[0]);
     String name = args[1];
-    int literals = args[2].equals("max") ? mostTranslatable() : Integer.parseInt(args[2]);
-    int distinct = args[2].equals("max") ? literals : Integer.parseInt(args[3]);
-    if (poolCount(literals, distinct) > MAX_POOL) throw new IllegalArgumentException("pool too large");
+    int literals = Integer.parseInt(args[2]);
+    int distinct = Integer.parseInt(args[3]);
+    if (poolCount(literals, distinct) + distinct > MAX_POOL) throw new IllegalArgumentException("pool too large");
     Files.write(dir.resolve(name + ".class"), classBytes(name, literals, distinct));
-    Files.write(dir.resolve(name + ".rus"), sideFile(literals));
+    Files.write(dir.resolve(name + ".rus"), sideFile(literals, distinct));
     System.out.println(literals + " literals over " + distinct + " texts, pool of "
         + poolCount(literals, distinct) + " slots");
   }
@@ -34,12 +34,6 @@ public final class GenLiterals {
 
   private static int poolCount(int literals, int distinct) {
     return 1 + FIXED_ENTRIES + methods(literals) + literals + distinct;
-  }
-
-  private static int mostTranslatable() {
-    int literals = 0;
-    while (poolCount(literals + 1, literals + 1) + literals + 1 <= MAX_POOL) ++literals;
-    return literals;
   }
 
   private static String text(int j) {
@@ -115,9 +109,9 @@ public final class GenLiterals {
     out.writeUTF(s);
   }
 
-  private static byte[] sideFile(int literals) {
+  private static byte[] sideFile(int literals, int distinct) {
     StringBuilder ini = new StringBuilder("[data]\r\n");
-    for (int i = 0; i < literals; ++i) ini.append(i).append('=').append(translation(i)).append("\r\n");
+    for (int i = 0; i < literals; ++i) ini.append(i).append('=').append(translation(i % distinct)).append("\r\n");
     return ini.toString().getBytes(Charset.forName("windows-1251"));
   }
 }

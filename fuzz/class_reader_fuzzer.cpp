@@ -1,6 +1,6 @@
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
@@ -10,7 +10,7 @@
 // back and list its literals.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const ReportSink silence = SetReportSink([](const std::string&) {});
-  const std::unique_ptr<ClassFile> cls = ReadClassFile(std::span<const uint8_t>(data, size));
+  const std::unique_ptr<ClassFile> cls = ReadClassFile(std::vector<uint8_t>(data, data + size));
   if (!cls) return 0;
   DataOutput out;
   cls->write(out);

@@ -111,10 +111,6 @@ std::unique_ptr<AttrInfo> NewAttrInfo(const Utf8CpInfo& name, uint16_t nameIndex
 }  // namespace
 
 std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& pool, int depth) {
-  if (!input.isOpen()) {
-    Report(std::string(messages::NoInputStream));
-    return nullptr;
-  }
   if (depth > MaxCodeNesting) {
     Report(std::string(messages::NestedTooDeep));
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -40,7 +41,8 @@ public:
   const uint16_t nameIndex;
   // As read, the stored length.
   const uint32_t length;
-  std::vector<uint8_t> info;
+  // The raw body, a view into the bytes the class was read from.
+  std::span<const uint8_t> info;
 };
 
 using Attributes = std::vector<std::unique_ptr<AttrInfo>>;
@@ -104,7 +106,7 @@ public:
 
   uint16_t maxStack = 0;
   uint16_t maxLocals = 0;
-  std::vector<uint8_t> code;
+  std::span<const uint8_t> code;
   std::vector<ExceptionInfo> exceptionTable;
   Attributes attributes;
 };

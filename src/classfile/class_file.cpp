@@ -21,20 +21,6 @@ void ClassItemInfo::write(DataOutput& output) const {
 }
 
 namespace {
-std::unique_ptr<ConstantPool> ReadConstantPool(DataInput& input) {
-  uint16_t count = 0;
-  // Every entry has at least three bytes; a forged count is refused before the slots are made.
-  if (!input.readU2(count) || !input.require(count > 0 ? (count - 1) * std::size_t{3} : 0)) return nullptr;
-  std::vector<std::unique_ptr<CpInfo>> slots(count);
-  for (uint16_t i = 1; i < count; ++i) {
-    slots[i] = ReadCpInfo(input);
-    if (!slots[i]) return nullptr;
-    // A Long or Double takes two slots; the second stays empty.
-    if (slots[i]->tag == tags::Long || slots[i]->tag == tags::Double) ++i;
-  }
-  return std::make_unique<ConstantPool>(std::move(slots));
-}
-
 bool ReadInterfaces(DataInput& input, std::vector<uint16_t>& interfaces) {
   uint16_t count = 0;
   if (!input.readU2(count) || !input.require(std::size_t{count} * 2)) return false;
@@ -62,7 +48,7 @@ void WriteMembers(DataOutput& output, const std::vector<Member>& members) {
 }
 }  // namespace
 
-bool ClassFile::read(DataInput& input) {
+bool ClassFile::readFrom(DataInput& input) {
   if (!input.readU4(magic)) return false;
   // Known as soon as the magic is there: a short file of another kind is "not a class", not "cut off".
   if (magic != Magic) {
@@ -70,7 +56,7 @@ bool ClassFile::read(DataInput& input) {
     return false;
   }
   if (!input.readU2(minorVersion) || !input.readU2(majorVersion)) return false;
-  pool = ReadConstantPool(input);
+  pool = ConstantPool::read(input);
   return pool && input.readU2(accessFlags) && input.readU2(thisClass) && input.readU2(superClass) &&
          ReadInterfaces(input, interfaces) && ReadMembers(input, *pool, fields) &&
          ReadMembers(input, *pool, methods) && ReadAttributes(input, *pool, 0, attributes);
@@ -98,24 +84,19 @@ void ClassFile::write(DataOutput& output) const {
   WriteAttributes(output, attributes);
 }
 
-namespace {
-std::unique_ptr<ClassFile> ReadClass(DataInput& input) {
+std::unique_ptr<ClassFile> ClassFile::read(std::vector<uint8_t> bytes) {
   auto cls = std::make_unique<ClassFile>();
-  if (!cls->read(input)) return nullptr;
+  cls->source = std::move(bytes);
+  DataInput input(cls->source);
+  if (!cls->readFrom(input)) return nullptr;
   return cls;
-}
-}  // namespace
-
-std::unique_ptr<ClassFile> ReadClassFile(std::span<const uint8_t> bytes) {
-  DataInput input(bytes);
-  return ReadClass(input);
 }
 
 std::unique_ptr<ClassFile> LoadClassFile(const std::string& path) {
-  DataInput input(path);
-  if (!input.isOpen()) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
     Report(std::string(messages::NoInputStream));
     return nullptr;
   }
-  return ReadClass(input);
+  return ClassFile::read(std::move(bytes));
 }

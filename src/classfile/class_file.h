@@ -31,8 +31,9 @@ class ClassFile {
 public:
   static constexpr uint32_t Magic = 0xCAFEBABE;
 
-  // Fills an empty class from the stream; reports the first failure and yields false.
-  bool read(DataInput& input);
+  // Reads a whole class from `bytes`, which it keeps: parts of the model are views into them.
+  // Reports the first failure and yields nothing.
+  static std::unique_ptr<ClassFile> read(std::vector<uint8_t> bytes);
   // Reports "No output stream was provided." and writes nothing when `output` is not open.
   void write(DataOutput& output) const;
 
@@ -51,9 +52,17 @@ public:
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   Attributes attributes;
+
+  // The bytes the class was read from.
+  const std::vector<uint8_t>& bytesRead() const { return source; }
+
+private:
+  bool readFrom(DataInput& input);
+
+  std::vector<uint8_t> source;
 };
 
 // Loads the class at `path`, or yields nothing after reporting why.
 std::unique_ptr<ClassFile> LoadClassFile(const std::string& path);
 // The same over bytes already in memory.
-std::unique_ptr<ClassFile> ReadClassFile(std::span<const uint8_t> bytes);
+inline std::unique_ptr<ClassFile> ReadClassFile(std::vector<uint8_t> bytes) { return ClassFile::read(std::move(bytes)); }

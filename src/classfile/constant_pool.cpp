@@ -15,7 +15,6 @@ void CpInfo::write(DataOutput& out) const {
   writeBody(out);
 }
 
-Utf8CpInfo::Utf8CpInfo(std::string utf8) : CpInfo(tags::Utf8) { setBytes(std::move(utf8)); }
 
 bool Utf8CpInfo::readBody(DataInput& in) {
   uint16_t length = 0;
@@ -39,7 +38,8 @@ std::string Utf8CpInfo::getText() const {
 }
 
 void Utf8CpInfo::setBytes(std::string utf8) {
-  bytes.assign(utf8.begin(), utf8.end());
+  replacement = std::move(utf8);
+  bytes = {reinterpret_cast<const uint8_t*>(replacement.data()), replacement.size()};
   text.reset();
 }
 
@@ -73,38 +73,39 @@ void MethodHandleCpInfo::writeBody(DataOutput& out) const {
 }
 
 namespace {
-std::unique_ptr<CpInfo> NewCpInfo(uint8_t tag) {
+template <class Kind>
+CpInfoPtr Make(std::pmr::memory_resource& memory) {
+  return CpInfoPtr(std::pmr::polymorphic_allocator<>(&memory).new_object<Kind>());
+}
+
+CpInfoPtr NewCpInfo(uint8_t tag, std::pmr::memory_resource& memory) {
   switch (tag) {
-    case tags::Utf8: return std::make_unique<Utf8CpInfo>();
-    case tags::Integer: return std::make_unique<IntegerCpInfo>();
-    case tags::Float: return std::make_unique<FloatCpInfo>();
-    case tags::Long: return std::make_unique<LongCpInfo>();
-    case tags::Double: return std::make_unique<DoubleCpInfo>();
-    case tags::Class: return std::make_unique<ClassCpInfo>();
-    case tags::String: return std::make_unique<StringCpInfo>();
-    case tags::Fieldref: return std::make_unique<FieldrefCpInfo>();
-    case tags::Methodref: return std::make_unique<MethodrefCpInfo>();
-    case tags::InterfaceMethodref: return std::make_unique<InterfaceMethodrefCpInfo>();
-    case tags::NameAndType: return std::make_unique<NameAndTypeCpInfo>();
-    case tags::MethodHandle: return std::make_unique<MethodHandleCpInfo>();
-    case tags::MethodType: return std::make_unique<MethodTypeCpInfo>();
-    case tags::Dynamic: return std::make_unique<DynamicCpInfo>();
-    case tags::InvokeDynamic: return std::make_unique<InvokeDynamicCpInfo>();
-    case tags::Module: return std::make_unique<ModuleCpInfo>();
-    case tags::Package: return std::make_unique<PackageCpInfo>();
+    case tags::Utf8: return Make<Utf8CpInfo>(memory);
+    case tags::Integer: return Make<IntegerCpInfo>(memory);
+    case tags::Float: return Make<FloatCpInfo>(memory);
+    case tags::Long: return Make<LongCpInfo>(memory);
+    case tags::Double: return Make<DoubleCpInfo>(memory);
+    case tags::Class: return Make<ClassCpInfo>(memory);
+    case tags::String: return Make<StringCpInfo>(memory);
+    case tags::Fieldref: return Make<FieldrefCpInfo>(memory);
+    case tags::Methodref: return Make<MethodrefCpInfo>(memory);
+    case tags::InterfaceMethodref: return Make<InterfaceMethodrefCpInfo>(memory);
+    case tags::NameAndType: return Make<NameAndTypeCpInfo>(memory);
+    case tags::MethodHandle: return Make<MethodHandleCpInfo>(memory);
+    case tags::MethodType: return Make<MethodTypeCpInfo>(memory);
+    case tags::Dynamic: return Make<DynamicCpInfo>(memory);
+    case tags::InvokeDynamic: return Make<InvokeDynamicCpInfo>(memory);
+    case tags::Module: return Make<ModuleCpInfo>(memory);
+    case tags::Package: return Make<PackageCpInfo>(memory);
     default: return nullptr;
   }
 }
 }  // namespace
 
-std::unique_ptr<CpInfo> ReadCpInfo(DataInput& in) {
+CpInfoPtr ReadCpInfo(DataInput& in, std::pmr::memory_resource& memory) {
   uint8_t tag = 0;
-  if (!in.isOpen()) {
-    Report(std::string(messages::NoInputStream));
-    return nullptr;
-  }
   if (!in.readU1(tag)) return nullptr;
-  std::unique_ptr<CpInfo> entry = NewCpInfo(tag);
+  CpInfoPtr entry = NewCpInfo(tag, memory);
   if (!entry) {
     // Unknown tags have always been reported with this message.
     Report(std::string(messages::NoInputStream));
@@ -114,16 +115,33 @@ std::unique_ptr<CpInfo> ReadCpInfo(DataInput& in) {
   return entry;
 }
 
-ConstantPool::ConstantPool(std::vector<std::unique_ptr<CpInfo>> slots)
-    : entries(std::move(slots)), loaded(static_cast<int32_t>(entries.size())) {}
+// Sized for a typical entry, so that most pools take one block.
+ConstantPool::ConstantPool(std::size_t count) : arena(count * 40) { entries.resize(count); }
+
+std::unique_ptr<ConstantPool> ConstantPool::read(DataInput& in) {
+  uint16_t count = 0;
+  // Every entry has at least three bytes; a forged count is refused before the slots are made.
+  if (!in.readU2(count) || !in.require(count > 0 ? (count - 1) * std::size_t{3} : 0)) return nullptr;
+  std::unique_ptr<ConstantPool> pool(new ConstantPool(count));
+  for (uint16_t i = 1; i < count; ++i) {
+    CpInfoPtr& slot = pool->entries[i];
+    slot = ReadCpInfo(in, pool->arena);
+    if (!slot) return nullptr;
+    // A Long or Double takes two slots; the second stays empty.
+    if (slot->tag == tags::Long || slot->tag == tags::Double) ++i;
+  }
+  pool->loaded = count;
+  return pool;
+}
 
 CpInfo* ConstantPool::getEntry(int32_t index) const {
   if (index < 0 || index >= getCount()) return nullptr;
   return entries[static_cast<std::size_t>(index)].get();
 }
 
-int32_t ConstantPool::append(std::unique_ptr<CpInfo> entry) {
-  entries.push_back(std::move(entry));
+int32_t ConstantPool::appendUtf8(std::string utf8) {
+  entries.push_back(Make<Utf8CpInfo>(arena));
+  static_cast<Utf8CpInfo*>(entries.back().get())->setBytes(std::move(utf8));
   return getCount() - 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,12 +36,12 @@ public:
 class Utf8CpInfo : public CpInfo {
 public:
   Utf8CpInfo() : CpInfo(tags::Utf8) {}
-  explicit Utf8CpInfo(std::string utf8);
 
   bool readBody(DataInput& in) override;
   void writeBody(DataOutput& out) const override;
 
   std::size_t length() const { return bytes.size(); }
+  // Until replaced, the bytes are a view into the bytes the class was read from.
   std::span<const uint8_t> getBytes() const { return bytes; }
   // The decoded text in Windows-1251; empty when the bytes do not decode.
   std::string getText() const;
@@ -49,7 +50,8 @@ public:
   void setBytes(std::string utf8);
 
 private:
-  std::vector<uint8_t> bytes;
+  std::span<const uint8_t> bytes;
+  std::string replacement;
   mutable std::optional<std::string> text;
 };
 
@@ -187,16 +189,24 @@ public:
   uint16_t referenceIndex = 0;
 };
 
-// Reads one entry, tag first. Reports "No input stream was provided." for a stream that is not
-// open or a tag outside the format, and yields nothing then or when the body is cut short.
-std::unique_ptr<CpInfo> ReadCpInfo(DataInput& in);
+// Entries live in their pool's arena, so that the thousands of small entries of a class cost no
+// allocation each and go all together; only their destructors run one by one.
+struct DestroyOnly {
+  void operator()(CpInfo* entry) const { entry->~CpInfo(); }
+};
+using CpInfoPtr = std::unique_ptr<CpInfo, DestroyOnly>;
+
+// Reads one entry, tag first, into `memory`. Reports "No input stream was provided." for a tag
+// outside the format, and yields nothing then or when the body is cut short.
+CpInfoPtr ReadCpInfo(DataInput& in, std::pmr::memory_resource& memory);
 
 // The pool by index: slot 0 and the slot after each Long and Double are empty.
 class ConstantPool {
 public:
   static constexpr int32_t MaxCount = 65535;
 
-  explicit ConstantPool(std::vector<std::unique_ptr<CpInfo>> slots);
+  // Reads the count and then the entries; yields nothing when an entry cannot be read.
+  static std::unique_ptr<ConstantPool> read(DataInput& in);
 
   int32_t getCount() const { return static_cast<int32_t>(entries.size()); }
   // The entry in slot `index`, or nothing for an empty slot or an index outside the pool.
@@ -210,12 +220,15 @@ public:
 
   // The number of slots the class was read with; entries from here on were added by this program.
   int32_t loadedCount() const { return loaded; }
-  // Adds an entry at the end and yields its index; the caller checks MaxCount first.
-  int32_t append(std::unique_ptr<CpInfo> entry);
+  // Adds a Utf8 entry at the end and yields its index; the caller checks MaxCount first.
+  int32_t appendUtf8(std::string utf8);
   // Drops the entries from `count` on, undoing appends.
   void truncate(int32_t count);
 
 private:
-  std::vector<std::unique_ptr<CpInfo>> entries;
-  int32_t loaded;
+  explicit ConstantPool(std::size_t count);
+
+  std::pmr::monotonic_buffer_resource arena;
+  std::vector<CpInfoPtr> entries;
+  int32_t loaded = 0;
 };

@@ -12,18 +12,26 @@
 // through commit(), so a failed or abandoned save never leaves a half-written class.
 class DataOutput {
 public:
-  // Writes to memory only; always open.
-  DataOutput() = default;
+  // Writes to memory only; always open. `expected` bytes are reserved up front.
+  explicit DataOutput(std::size_t expected = 0) { buffer.reserve(expected); }
   // Not open when the file beside `path` cannot be created (a missing folder, no access).
   explicit DataOutput(std::string path);
   virtual ~DataOutput() = default;
 
   bool isOpen() const { return !file || file->isOpen(); }
 
-  void writeU1(uint8_t value);
-  void writeU2(uint16_t value);
-  void writeU4(uint32_t value);
-  void writeBytes(const uint8_t* bytes, std::size_t n);
+  // Inline: a class is written a byte or two at a time.
+  void writeU1(uint8_t value) { buffer.push_back(value); }
+  void writeU2(uint16_t value) {
+    const uint8_t bytes[] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    writeBytes(bytes, 2);
+  }
+  void writeU4(uint32_t value) {
+    const uint8_t bytes[] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    writeBytes(bytes, 4);
+  }
+  void writeBytes(const uint8_t* bytes, std::size_t n) { buffer.insert(buffer.end(), bytes, bytes + n); }
 
   const std::vector<uint8_t>& bytes() const { return buffer; }
 

@@ -128,7 +128,7 @@ TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
 
 PlanApplication::PlanApplication(ConstantPool& pool, const TranslationPlan& plan)
     : pool(pool), count(pool.getCount()) {
-  for (const std::string& bytes : plan.appended) pool.append(std::make_unique<Utf8CpInfo>(bytes));
+  for (const std::string& bytes : plan.appended) pool.appendUtf8(bytes);
   for (const auto& [index, bytes] : plan.rewritten) {
     Utf8CpInfo* entry = pool.getUtf8(index);
     previousBytes.push_back({index, std::string(AsText(entry->getBytes()))});

@@ -44,16 +44,17 @@ std::optional<std::string> CollectClassFiles(std::span<const std::string> args, 
 void CheckOne(const fs::path& path, Tally& tally) {
   std::string problem;
   ScopedReportSink sink([&](const std::string& message) { problem = message; });
-  std::vector<uint8_t> original;
-  const bool readable = ReadWholeFile(path.string(), original);
-  tally.bytes += original.size();
-  const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(original) : nullptr;
+  std::vector<uint8_t> bytes;
+  const bool readable = ReadWholeFile(path.string(), bytes);
+  tally.bytes += bytes.size();
+  const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(std::move(bytes)) : nullptr;
   if (!cls) {
     ++tally.failed;
     std::cout << path.string() << ": failed: " << (readable ? problem : "cannot be read") << "\n";
     return;
   }
-  DataOutput output;
+  const std::vector<uint8_t>& original = cls->bytesRead();
+  DataOutput output(original.size());
   cls->write(output);
   if (output.bytes() == original) {
     ++tally.identical;
