@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classfile/attributes.h"
@@ -40,6 +42,10 @@ public:
   // Appends one item per String entry whose Utf8 text is not empty, in pool order, each with an
   // untranslated record. The same class always gives the same items in the same order.
   void collectStrings(ItemList& items) const;
+  // Visits the same literals in the same order, each with its String and Utf8 indexes and its
+  // exact decoded text.
+  void forEachLiteral(
+      const std::function<void(int32_t stringIndex, int32_t utf8Index, std::u16string_view units)>& visit) const;
 
   uint32_t magic = 0;
   uint16_t minorVersion = 0;

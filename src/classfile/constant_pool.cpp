@@ -28,19 +28,15 @@ void Utf8CpInfo::writeBody(DataOutput& out) const {
 
 std::optional<std::u16string> Utf8CpInfo::getUnits() const { return DecodeModifiedUtf8(bytes); }
 
-// Decoded on first use: most entries of a class are names that no one ever shows.
+// Decoded only when asked: most entries of a class are names that no one ever shows.
 std::string Utf8CpInfo::getText() const {
-  if (!text) {
-    const std::optional<std::u16string> units = getUnits();
-    text = units ? Utf16ToCp1251(*units) : std::string();
-  }
-  return *text;
+  const std::optional<std::u16string> units = getUnits();
+  return units ? Utf16ToCp1251(*units) : std::string();
 }
 
 void Utf8CpInfo::setBytes(std::string utf8) {
   replacement = std::move(utf8);
   bytes = {reinterpret_cast<const uint8_t*>(replacement.data()), replacement.size()};
-  text.reset();
 }
 
 bool IntegerCpInfo::readBody(DataInput& in) { return in.readU4(value); }

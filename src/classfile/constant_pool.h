@@ -52,7 +52,6 @@ public:
 private:
   std::span<const uint8_t> bytes;
   std::string replacement;
-  mutable std::optional<std::string> text;
 };
 
 // Integer and Float: one u4, never interpreted.

@@ -5,6 +5,8 @@
 
 #include "classfile/data_output.h"
 #include "classfile/translation_plan.h"
+#include "text/cp1251.h"
+#include "text/modified_utf8.h"
 
 namespace {
 void MoveTranslationsIntoItems(const TranslationPlan& plan, ItemList& items) {
@@ -16,15 +18,24 @@ void MoveTranslationsIntoItems(const TranslationPlan& plan, ItemList& items) {
 }
 }  // namespace
 
-void ClassFile::collectStrings(ItemList& items) const {
+void ClassFile::forEachLiteral(
+    const std::function<void(int32_t stringIndex, int32_t utf8Index, std::u16string_view units)>& visit) const {
+  std::u16string units;
   for (int32_t i = 1; i < pool->getCount(); ++i) {
     const auto* literal = pool->getEntryAs<StringCpInfo>(i, tags::String);
     const Utf8CpInfo* utf8 = literal ? pool->getUtf8(literal->stringIndex()) : nullptr;
-    if (!utf8) continue;
-    std::string text = utf8->getText();
-    if (text.empty()) continue;
-    items.push_back({std::move(text), data{literal->stringIndex(), {}, i}});
+    // Empty and undecodable texts give no item.
+    if (utf8 && DecodeModifiedUtf8(utf8->getBytes(), units) && !units.empty()) visit(i, literal->stringIndex(), units);
   }
+}
+
+void ClassFile::collectStrings(ItemList& items) const {
+  std::size_t literals = 0;
+  for (int32_t i = 1; i < pool->getCount(); ++i) literals += pool->getEntryAs<StringCpInfo>(i, tags::String) != nullptr;
+  items.reserve(items.size() + literals);
+  forEachLiteral([&](int32_t stringIndex, int32_t utf8Index, std::u16string_view units) {
+    items.push_back({Utf16ToCp1251(units), data{utf8Index, {}, stringIndex}});
+  });
 }
 
 std::optional<std::string> SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path) {

@@ -25,33 +25,35 @@ std::string DescribeItem(const ItemList& items, std::size_t position) {
 class Planner {
 public:
   explicit Planner(const ConstantPool& pool) : pool(pool), loaded(pool.loadedCount()) {
+    byContent.reserve(static_cast<std::size_t>(pool.getCount()));
     for (int32_t i = 1; i < pool.getCount(); ++i) {
       if (const Utf8CpInfo* utf8 = pool.getUtf8(i)) {
         byContent.emplace(AsText(utf8->getBytes()), i);
-        if (i >= loaded) contentOf[i] = AsText(utf8->getBytes());
+        if (i >= loaded) addedEntry(i).content = AsText(utf8->getBytes());
       }
+    }
+    for (int32_t i = 1; i < pool.getCount(); ++i) {
       if (const auto* literal = pool.getEntryAs<StringCpInfo>(i, tags::String)) use(literal->stringIndex(), +1);
     }
     for (int32_t i = loaded; i < pool.getCount(); ++i) {
-      if (!usersOf.count(i) && pool.getUtf8(i)) unused.push_back(i);
+      if (addedEntry(i).users == 0 && pool.getUtf8(i)) unused.push_back(i);
     }
   }
 
   // The Utf8 entry that `literal` will point at with the text `encoded`; nothing when the pool is full.
-  std::optional<int32_t> place(const StringCpInfo& literal, std::string encoded) {
+  std::optional<int32_t> place(const StringCpInfo& literal, const std::string& encoded) {
     use(literal.stringIndex(), -1);
-    const std::string_view text = store(std::move(encoded));
     int32_t target;
-    if (auto found = byContent.find(text); found != byContent.end()) {
+    if (auto found = byContent.find(encoded); found != byContent.end()) {
       target = found->second;
     } else if (std::optional<int32_t> reused = takeUnused()) {
       target = *reused;
-      plan.rewritten.push_back({target, std::string(text)});
-      setContent(target, text);
+      plan.rewritten.push_back({target, encoded});
+      setContent(target, encoded);
     } else if (pool.getCount() + static_cast<int32_t>(plan.appended.size()) < ConstantPool::MaxCount) {
       target = pool.getCount() + static_cast<int32_t>(plan.appended.size());
-      plan.appended.emplace_back(text);
-      setContent(target, text);
+      plan.appended.push_back(encoded);
+      setContent(target, encoded);
     } else {
       use(literal.stringIndex(), +1);
       return std::nullopt;
@@ -63,41 +65,48 @@ public:
   TranslationPlan plan;
 
 private:
-  // Counts the String entries on each entry this program added; only those may ever change.
+  // An entry this program added to the pool: only those may ever change, once no literal uses them.
+  struct Added {
+    std::string_view content;
+    int users = 0;
+  };
+
+  Added& addedEntry(int32_t index) {
+    const auto slot = static_cast<std::size_t>(index - loaded);
+    if (slot >= added.size()) added.resize(slot + 1);
+    return added[slot];
+  }
+
   void use(int32_t index, int delta) {
     if (index < loaded) return;
-    int& users = usersOf[index];
-    users += delta;
-    if (users == 0) unused.push_back(index);
+    Added& entry = addedEntry(index);
+    entry.users += delta;
+    if (entry.users == 0) unused.push_back(index);
   }
 
   std::optional<int32_t> takeUnused() {
     while (!unused.empty()) {
       const int32_t index = unused.back();
       unused.pop_back();
-      if (usersOf[index] == 0) return index;
+      if (addedEntry(index).users == 0) return index;
     }
     return std::nullopt;
   }
 
-  void setContent(int32_t index, std::string_view text) {
-    if (auto old = contentOf.find(index); old != contentOf.end()) {
-      if (auto mapped = byContent.find(old->second); mapped != byContent.end() && mapped->second == index) {
-        byContent.erase(mapped);
-      }
+  void setContent(int32_t index, const std::string& text) {
+    Added& entry = addedEntry(index);
+    if (auto mapped = byContent.find(entry.content); mapped != byContent.end() && mapped->second == index) {
+      byContent.erase(mapped);
     }
-    contentOf[index] = text;
-    byContent[text] = index;
+    entry.content = texts.emplace_back(text);
+    byContent[entry.content] = index;
   }
-
-  std::string_view store(std::string text) { return texts.emplace_back(std::move(text)); }
 
   const ConstantPool& pool;
   const int32_t loaded;
-  std::deque<std::string> texts;  // stable storage for the views below
+  std::deque<std::string> texts;  // stable storage for the contents this plan gives
   std::unordered_map<std::string_view, int32_t> byContent;
-  std::unordered_map<int32_t, std::string_view> contentOf;
-  std::unordered_map<int32_t, int> usersOf;
+  std::vector<Added> added;  // by index from `loaded` on
   std::vector<int32_t> unused;
 };
 }  // namespace
@@ -109,13 +118,13 @@ TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
     const data& record = items[position].record;
     auto* literal = cls.pool->getEntryAs<StringCpInfo>(record.stringIndex, tags::String);
     if (record.translation.empty() || !literal) continue;
-    std::string encoded = EncodeModifiedUtf8(Cp1251ToUtf16(record.translation));
+    const std::string encoded = EncodeModifiedUtf8(Cp1251ToUtf16(record.translation));
     if (encoded.size() > MaxUtf8Length) {
       plan.error = "The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
                    std::to_string(encoded.size()) + " bytes encoded, at most 65535.";
       break;
     }
-    const std::optional<int32_t> target = planner.place(*literal, std::move(encoded));
+    const std::optional<int32_t> target = planner.place(*literal, encoded);
     if (!target) {
       plan.error = "The class has no room for the translation of " + DescribeItem(items, position) +
                    ": its constant pool would exceed 65535 entries.";

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ int UsageError(const std::string& problem) {
 }
 
 int main(int argc, char** argv) {
+  // A command lives for one batch: large buffers are recycled on the heap rather than handed back
+  // to the system and faulted in again for the next class or list.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return UsageError("no command given");
   const std::string& command = args.front();

@@ -6,9 +6,7 @@
 
 namespace {
 // One line per literal: what could break a line or a column is escaped.
-std::string Escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -19,7 +17,6 @@ std::string Escape(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 }  // namespace
 
@@ -27,15 +24,24 @@ int RunStrings(std::span<const std::string> args) {
   if (args.size() != 1) return UsageError("strings needs exactly one class file");
   const std::unique_ptr<ClassFile> cls = LoadClassFile(args[0]);
   if (!cls) return 1;
-  ItemList items;
-  cls->collectStrings(items);
+  // Written in chunks: a listing of tens of thousands of literals need not sit in memory whole.
+  constexpr std::size_t chunk = 1 << 16;
   std::string out;
-  for (std::size_t position = 0; position < items.size(); ++position) {
-    const int32_t index = items[position].record.index;
-    // The exact text, not its Windows-1251 form, so nothing is lost on the way to the terminal.
-    const std::u16string units = cls->pool->getUtf8(index)->getUnits().value_or(u"");
-    out += std::to_string(position) + '\t' + std::to_string(index) + '\t' + Escape(Utf16ToUtf8(units)) + '\n';
-  }
+  out.reserve(2 * chunk);
+  std::size_t position = 0;
+  // The exact text, not its Windows-1251 form, so nothing is lost on the way to the terminal.
+  cls->forEachLiteral([&](int32_t, int32_t utf8Index, std::u16string_view units) {
+    out += std::to_string(position++);
+    out += '\t';
+    out += std::to_string(utf8Index);
+    out += '\t';
+    AppendEscaped(out, Utf16ToUtf8(units));
+    out += '\n';
+    if (out.size() >= chunk) {
+      std::cout << out;
+      out.clear();
+    }
+  });
   std::cout << out;
   return 0;
 }

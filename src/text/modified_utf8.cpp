@@ -34,8 +34,14 @@ void AppendCodePoint(std::string& out, char32_t point) {
 }  // namespace
 
 std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes) {
-  bytes = bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
   std::u16string units;
+  if (!DecodeModifiedUtf8(bytes, units)) return std::nullopt;
+  return units;
+}
+
+bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units) {
+  bytes = bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+  units.clear();
   units.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -46,19 +52,19 @@ std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes)
       continue;
     }
     const std::size_t length = (lead & 0x20) ? 3 : 2;
-    if (bytes.size() - i < length) return std::nullopt;
+    if (bytes.size() - i < length) return false;
     const uint8_t second = bytes[i + 1];
-    if (!IsContinuation(second)) return std::nullopt;
+    if (!IsContinuation(second)) return false;
     if (length == 2) {
       units += static_cast<char16_t>(((lead & 0x1F) << 6) | (second & 0x3F));
     } else {
       const uint8_t third = bytes[i + 2];
-      if (!IsContinuation(third)) return std::nullopt;
+      if (!IsContinuation(third)) return false;
       units += static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
     }
     i += length;
   }
-  return units;
+  return true;
 }
 
 std::string EncodeModifiedUtf8(std::u16string_view units) {

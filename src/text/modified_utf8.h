@@ -12,6 +12,8 @@
 // starts a three-byte sequence, any other a two-byte one; continuation bytes must be 10xxxxxx.
 // Overlong forms are accepted. Yields nothing when a sequence is malformed or cut off.
 std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes);
+// The same into `units`, whose storage is reused; false when the bytes do not decode.
+bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units);
 
 // Encodes each unit on its own in one to three bytes; U+0000 becomes C0 80, as no zero byte may
 // stand inside a Utf8 entry. Surrogate halves become three bytes each.

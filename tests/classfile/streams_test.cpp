@@ -21,7 +21,7 @@ TEST(DataInput, ReadsBigEndianAndRefusesToReadPastTheEnd) {
   uint8_t u1 = 0;
   uint16_t u2 = 0;
   uint32_t u4 = 0;
-  std::vector<uint8_t> rest;
+  std::span<const uint8_t> rest;
   ASSERT_TRUE(in.readU2(u2) && in.readU4(u4));
   EXPECT_EQ(u2, 0xFFFE);
   EXPECT_EQ(u4, 0xCAFEBABE);

@@ -18,10 +18,11 @@
 namespace {
 template <class Answer>
 Answer Next(std::deque<Answer>& script, Answer unanswered) {
-  if (script.empty()) return unanswered;
-  Answer answer = script.front();
-  script.pop_front();
-  return answer;
+  if (!script.empty()) {
+    unanswered = std::move(script.front());
+    script.pop_front();
+  }
+  return unanswered;
 }
 }  // namespace
 
