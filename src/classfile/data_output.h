@@ -12,8 +12,8 @@
 // through commit(), so a failed or abandoned save never leaves a half-written class.
 class DataOutput {
 public:
-  // Writes to memory only; always open. `expected` bytes are reserved up front.
-  explicit DataOutput(std::size_t expected = 0) { buffer.reserve(expected); }
+  // Writes to memory only; always open.
+  DataOutput() = default;
   // Not open when the file beside `path` cannot be created (a missing folder, no access).
   explicit DataOutput(std::string path);
   virtual ~DataOutput() = default;
@@ -34,6 +34,8 @@ public:
   void writeBytes(const uint8_t* bytes, std::size_t n) { buffer.insert(buffer.end(), bytes, bytes + n); }
 
   const std::vector<uint8_t>& bytes() const { return buffer; }
+  // Room for the bytes about to be written, so that a large class is not copied as it grows.
+  void reserve(std::size_t expected) { buffer.reserve(expected); }
 
   // Puts the bytes written in place of the file at the path. Returns the reason on failure,
   // leaving that file as it was. A memory stream has nothing to commit and always succeeds.

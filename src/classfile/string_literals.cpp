@@ -45,6 +45,7 @@ std::optional<std::string> SaveTranslatedClass(ClassFile& cls, ItemList& items, 
   // Not open: commit() tells why the file cannot be created, before the class is touched.
   if (!output.isOpen()) return output.commit();
   PlanApplication applied(*cls.pool, plan);
+  output.reserve(cls.bytesRead().size() + plan.addedBytes());
   cls.write(output);
   if (std::optional<std::string> error = output.commit()) {
     applied.undo();

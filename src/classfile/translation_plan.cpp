@@ -48,12 +48,10 @@ public:
       target = found->second;
     } else if (std::optional<int32_t> reused = takeUnused()) {
       target = *reused;
-      plan.rewritten.push_back({target, encoded});
-      setContent(target, encoded);
+      setContent(target, plan.rewritten.emplace_back(TranslationPlan::Rewrite{target, encoded}).bytes);
     } else if (pool.getCount() + static_cast<int32_t>(plan.appended.size()) < ConstantPool::MaxCount) {
       target = pool.getCount() + static_cast<int32_t>(plan.appended.size());
-      plan.appended.push_back(encoded);
-      setContent(target, encoded);
+      setContent(target, plan.appended.emplace_back(encoded));
     } else {
       use(literal.stringIndex(), +1);
       return std::nullopt;
@@ -93,18 +91,17 @@ private:
     return std::nullopt;
   }
 
-  void setContent(int32_t index, const std::string& text) {
+  void setContent(int32_t index, std::string_view text) {
     Added& entry = addedEntry(index);
     if (auto mapped = byContent.find(entry.content); mapped != byContent.end() && mapped->second == index) {
       byContent.erase(mapped);
     }
-    entry.content = texts.emplace_back(text);
-    byContent[entry.content] = index;
+    entry.content = text;
+    byContent[text] = index;
   }
 
   const ConstantPool& pool;
   const int32_t loaded;
-  std::deque<std::string> texts;  // stable storage for the contents this plan gives
   std::unordered_map<std::string_view, int32_t> byContent;
   std::vector<Added> added;  // by index from `loaded` on
   std::vector<int32_t> unused;
@@ -133,6 +130,13 @@ TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
     plan.literals.push_back({position, literal, *target});
   }
   return std::move(plan);
+}
+
+std::size_t TranslationPlan::addedBytes() const {
+  std::size_t total = 0;
+  for (const std::string& bytes : appended) total += 3 + bytes.size();
+  for (const Rewrite& rewrite : rewritten) total += rewrite.bytes.size();
+  return total;
 }
 
 PlanApplication::PlanApplication(ConstantPool& pool, const TranslationPlan& plan)

@@ -25,10 +25,14 @@ struct TranslationPlan {
     std::string bytes;
   };
 
-  std::vector<std::string> appended;  // new Utf8 entries, in pool order
-  std::vector<Rewrite> rewritten;     // entries added by earlier saves, reused, in order
+  // Deques: the planner keeps views of their strings while it works.
+  std::deque<std::string> appended;  // new Utf8 entries, in pool order
+  std::deque<Rewrite> rewritten;     // entries added by earlier saves, reused, in order
   std::vector<Literal> literals;
-  std::optional<std::string> error;   // why the translations cannot go into the class
+  std::optional<std::string> error;  // why the translations cannot go into the class
+
+  // How much the written class grows at most.
+  std::size_t addedBytes() const;
 };
 
 TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items);

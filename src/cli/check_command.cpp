@@ -54,7 +54,8 @@ void CheckOne(const fs::path& path, Tally& tally) {
     return;
   }
   const std::vector<uint8_t>& original = cls->bytesRead();
-  DataOutput output(original.size());
+  DataOutput output;
+  output.reserve(original.size());
   cls->write(output);
   if (output.bytes() == original) {
     ++tally.identical;
