@@ -10,10 +10,6 @@
 bool AttrInfo::readBody(DataInput& input, const ConstantPool&, int) { return input.readBytes(info, length); }
 
 void AttrInfo::write(DataOutput& output) const {
-  if (!output.isOpen()) {
-    Report(std::string(messages::NoOutputStream));
-    return;
-  }
   output.writeU2(nameIndex);
   output.writeU4(getLength());
   writeBody(output);

@@ -10,10 +10,6 @@ bool ClassItemInfo::read(DataInput& input, const ConstantPool& pool) {
 }
 
 void ClassItemInfo::write(DataOutput& output) const {
-  if (!output.isOpen()) {
-    Report(std::string(messages::NoOutputStream));
-    return;
-  }
   output.writeU2(accessFlags);
   output.writeU2(nameIndex);
   output.writeU2(descriptorIndex);
@@ -62,6 +58,7 @@ bool ClassFile::readFrom(DataInput& input) {
          ReadMembers(input, *pool, methods) && ReadAttributes(input, *pool, 0, attributes);
 }
 
+// The one check for an output that is not open: everything below writes only through here.
 void ClassFile::write(DataOutput& output) const {
   if (!output.isOpen()) {
     Report(std::string(messages::NoOutputStream));

@@ -7,10 +7,6 @@
 #include "text/modified_utf8.h"
 
 void CpInfo::write(DataOutput& out) const {
-  if (!out.isOpen()) {
-    Report(std::string(messages::NoOutputStream));
-    return;
-  }
   out.writeU1(tag);
   writeBody(out);
 }
