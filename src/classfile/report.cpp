@@ -4,8 +4,9 @@
 #include <utility>
 
 namespace {
+// Each thread has its own, so that batch work on several classes at once keeps messages apart.
 ReportSink& CurrentSink() {
-  static ReportSink sink = [](const std::string& message) { std::cerr << message << '\n'; };
+  static thread_local ReportSink sink = [](const std::string& message) { std::cerr << message << '\n'; };
   return sink;
 }
 }  // namespace

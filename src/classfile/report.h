@@ -8,7 +8,8 @@
 // (a message box in the window, stderr in the command line, a recorder in tests).
 using ReportSink = std::function<void(const std::string& message)>;
 
-// Installs a sink and returns the one it replaces. The default writes to stderr.
+// Installs a sink for the calling thread and returns the one it replaces. The default writes to
+// stderr.
 ReportSink SetReportSink(ReportSink sink);
 void Report(const std::string& message);
 

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "classfile/class_file.h"
@@ -15,9 +17,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Tally {
-  std::size_t identical = 0, differ = 0, failed = 0;
-  uintmax_t bytes = 0;
+enum class Outcome { Identical, Differs, Failed };
+
+struct Verdict {
+  Outcome outcome = Outcome::Identical;
+  std::size_t bytes = 0;
+  std::string line;  // what to tell about a class that is not identical
 };
 
 bool IsClassFile(const fs::path& path) { return path.extension() == ".class"; }
@@ -41,29 +46,44 @@ std::optional<std::string> CollectClassFiles(std::span<const std::string> args, 
   return std::nullopt;
 }
 
-void CheckOne(const fs::path& path, Tally& tally) {
+Verdict CheckOne(const fs::path& path) {
   std::string problem;
   ScopedReportSink sink([&](const std::string& message) { problem = message; });
   std::vector<uint8_t> bytes;
   const bool readable = ReadWholeFile(path.string(), bytes);
-  tally.bytes += bytes.size();
+  Verdict verdict{Outcome::Identical, bytes.size(), {}};
   const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(std::move(bytes)) : nullptr;
   if (!cls) {
-    ++tally.failed;
-    std::cout << path.string() << ": failed: " << (readable ? problem : "cannot be read") << "\n";
-    return;
+    verdict.outcome = Outcome::Failed;
+    verdict.line = path.string() + ": failed: " + (readable ? problem : "cannot be read");
+    return verdict;
   }
   const std::vector<uint8_t>& original = cls->bytesRead();
   DataOutput output;
   output.reserve(original.size());
   cls->write(output);
-  if (output.bytes() == original) {
-    ++tally.identical;
-    return;
+  if (output.bytes() != original) {
+    verdict.outcome = Outcome::Differs;
+    verdict.line = path.string() + ": differs (" + std::to_string(output.bytes().size()) + " bytes written, " +
+                   std::to_string(original.size()) + " read)";
   }
-  ++tally.differ;
-  std::cout << path.string() << ": differs (" << output.bytes().size() << " bytes written, " << original.size()
-            << " read)\n";
+  return verdict;
+}
+
+// Classes are independent of each other, so every core takes the next one; the verdicts keep the
+// order of the paths.
+std::vector<Verdict> CheckAll(const std::vector<fs::path>& paths) {
+  std::vector<Verdict> verdicts(paths.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++) verdicts[i] = CheckOne(paths[i]);
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::jthread> helpers;
+  for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
+  work();
+  helpers.clear();
+  return verdicts;
 }
 }  // namespace
 
@@ -73,12 +93,20 @@ int RunCheck(std::span<const std::string> args) {
   if (const std::optional<std::string> unreadable = CollectClassFiles(args, paths)) {
     return UsageError("cannot read " + *unreadable);
   }
-  Tally tally;
   const auto start = std::chrono::steady_clock::now();
-  for (const fs::path& path : paths) CheckOne(path, tally);
+  const std::vector<Verdict> verdicts = CheckAll(paths);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  const double rate = seconds.count() > 0 ? static_cast<double>(tally.bytes) / 1e6 / seconds.count() : 0.0;
-  std::printf("checked %zu classes: %zu identical, %zu differ, %zu failed, %.1f MB/s\n", paths.size(),
-              tally.identical, tally.differ, tally.failed, rate);
-  return tally.differ == 0 && tally.failed == 0 ? 0 : 1;
+  std::size_t counts[3] = {};
+  uintmax_t bytes = 0;
+  for (const Verdict& verdict : verdicts) {
+    ++counts[static_cast<int>(verdict.outcome)];
+    bytes += verdict.bytes;
+    if (!verdict.line.empty()) std::cout << verdict.line << "\n";
+  }
+  const double rate = seconds.count() > 0 ? static_cast<double>(bytes) / 1e6 / seconds.count() : 0.0;
+  const auto [identical, differ, failed] = counts;
+  std::printf("checked %zu classes: %zu identical, %zu differ, %zu failed, %.1f MB/s\n", paths.size(), identical,
+              differ, failed, rate);
+  std::cout.flush();
+  return differ == 0 && failed == 0 ? 0 : 1;
 }

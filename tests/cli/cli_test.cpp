@@ -96,12 +96,17 @@ TEST_F(GreeterTest, ApplyRefusesATranslationTooLongAndWritesNothing) {
   EXPECT_EQ(ReadFileBytes(cls), before);
 }
 
-TEST_F(GreeterTest, CheckSummarisesAndFailsOnAClassThatDoesNotLoad) {
+TEST_F(GreeterTest, CheckSummarisesAndReportsEachClassThatFailsInPathOrder) {
   WriteFileBytes(dir.file("Broken.class"), {'P', 'K', 3, 4});
+  WriteFileBytes(dir.file("Alpha.class"), {0xCA, 0xFE, 0xBA, 0xBE, 0, 0});
   const Result checked = Shell(cli + " check " + dir.path.string());
   EXPECT_EQ(checked.code, 1);
-  EXPECT_NE(checked.out.find("Broken.class: failed: Not a Class File!"), std::string::npos) << checked.out;
-  EXPECT_NE(checked.out.find("checked 2 classes: 1 identical, 0 differ, 1 failed, "), std::string::npos)
+  const std::size_t alpha = checked.out.find("Alpha.class: failed: Unexpected end of file.");
+  const std::size_t broken = checked.out.find("Broken.class: failed: Not a Class File!");
+  ASSERT_NE(alpha, std::string::npos) << checked.out;
+  ASSERT_NE(broken, std::string::npos) << checked.out;
+  EXPECT_LT(alpha, broken);
+  EXPECT_NE(checked.out.find("checked 3 classes: 1 identical, 0 differ, 2 failed, "), std::string::npos)
       << checked.out;
 }
 
