@@ -42,7 +42,8 @@ std::optional<std::string> CollectClassFiles(std::span<const std::string> args, 
     }
     if (error || !fs::exists(status)) return arg;
   }
-  std::sort(out.begin(), out.end());
+  // Plain text order: comparing paths part by part is slow over thousands of them.
+  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   return std::nullopt;
 }
 
