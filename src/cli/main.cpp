@@ -1,9 +1,9 @@
 #include <iostream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/heap.h"
 
 namespace {
 constexpr const char* Usage =
@@ -24,10 +24,7 @@ int UsageError(const std::string& problem) {
 }
 
 int main(int argc, char** argv) {
-  // A command lives for one batch: large buffers are recycled on the heap rather than handed back
-  // to the system and faulted in again for the next class or list.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  PrepareBatchHeap();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return UsageError("no command given");
   const std::string& command = args.front();
