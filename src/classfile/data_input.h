@@ -49,5 +49,6 @@ private:
   bool exhausted = false;
 };
 
-// Reads the regular file at `path` whole, in one go; false when it cannot be read.
+// Reads the regular file at `path` whole, in one go; false when it cannot be read, with errno
+// telling why (ENOENT for a file that is not there).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
