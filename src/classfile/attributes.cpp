@@ -108,7 +108,7 @@ std::unique_ptr<AttrInfo> NewAttrInfo(const Utf8CpInfo& name, uint16_t nameIndex
 
 std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& pool, int depth) {
   if (depth > MaxCodeNesting) {
-    Report(std::string(messages::NestedTooDeep));
+    Report(messages::NestedTooDeep);
     return nullptr;
   }
   uint16_t nameIndex = 0;
@@ -116,7 +116,7 @@ std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& poo
   if (!input.readU2(nameIndex) || !input.readU4(length)) return nullptr;
   const Utf8CpInfo* name = pool.getUtf8(nameIndex);
   if (!name) {
-    Report(std::string(messages::InconsistentPoolReference));
+    Report(messages::InconsistentPoolReference);
     return nullptr;
   }
   std::unique_ptr<AttrInfo> attribute = NewAttrInfo(*name, nameIndex, length);

@@ -48,7 +48,7 @@ bool ClassFile::readFrom(DataInput& input) {
   if (!input.readU4(magic)) return false;
   // Known as soon as the magic is there: a short file of another kind is "not a class", not "cut off".
   if (magic != Magic) {
-    Report(std::string(messages::NotAClassFile));
+    Report(messages::NotAClassFile);
     return false;
   }
   if (!input.readU2(minorVersion) || !input.readU2(majorVersion)) return false;
@@ -61,7 +61,7 @@ bool ClassFile::readFrom(DataInput& input) {
 // The one check for an output that is not open: everything below writes only through here.
 void ClassFile::write(DataOutput& output) const {
   if (!output.isOpen()) {
-    Report(std::string(messages::NoOutputStream));
+    Report(messages::NoOutputStream);
     return;
   }
   output.writeU4(magic);
@@ -92,7 +92,7 @@ std::unique_ptr<ClassFile> ClassFile::read(std::vector<uint8_t> bytes) {
 std::unique_ptr<ClassFile> LoadClassFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
-    Report(std::string(messages::NoInputStream));
+    Report(messages::NoInputStream);
     return nullptr;
   }
   return ClassFile::read(std::move(bytes));

@@ -100,7 +100,7 @@ CpInfoPtr ReadCpInfo(DataInput& in, std::pmr::memory_resource& memory) {
   CpInfoPtr entry = NewCpInfo(tag, memory);
   if (!entry) {
     // Unknown tags have always been reported with this message.
-    Report(std::string(messages::NoInputStream));
+    Report(messages::NoInputStream);
     return nullptr;
   }
   if (!entry->readBody(in)) return nullptr;

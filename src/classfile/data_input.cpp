@@ -32,7 +32,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 bool DataInput::reportEnd() {
   // Once: the first short read ends the load.
-  if (!exhausted) Report(std::string(messages::UnexpectedEnd));
+  if (!exhausted) Report(messages::UnexpectedEnd);
   exhausted = true;
   return false;
 }

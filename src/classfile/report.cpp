@@ -13,8 +13,8 @@ ReportSink& CurrentSink() {
 
 ReportSink SetReportSink(ReportSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 
-void Report(const std::string& message) {
-  if (CurrentSink()) CurrentSink()(message);
+void Report(std::string_view message) {
+  if (CurrentSink()) CurrentSink()(std::string(message));
 }
 
 ScopedReportSink::ScopedReportSink(ReportSink sink) : previous(SetReportSink(std::move(sink))) {}

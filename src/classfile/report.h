@@ -11,7 +11,7 @@ using ReportSink = std::function<void(const std::string& message)>;
 // Installs a sink for the calling thread and returns the one it replaces. The default writes to
 // stderr.
 ReportSink SetReportSink(ReportSink sink);
-void Report(const std::string& message);
+void Report(std::string_view message);
 
 // Installs a sink for the lifetime of the object, then puts the previous one back.
 class ScopedReportSink {
