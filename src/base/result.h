@@ -10,6 +10,7 @@
 struct Error {
   std::string message;
   std::string detail;
+  int code = 0;  // the system's error number (errno) when the system refused, else 0
 
   // Both parts, for a single line of text.
   std::string describe() const { return detail.empty() ? message : message + " (" + detail + ")"; }
