@@ -3,7 +3,6 @@
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "classfile/report.h"
-#include "text/cp1251.h"
 #include "text/modified_utf8.h"
 
 void CpInfo::write(DataOutput& out) const {
@@ -22,13 +21,8 @@ void Utf8CpInfo::writeBody(DataOutput& out) const {
   out.writeBytes(bytes.data(), bytes.size());
 }
 
-std::optional<std::u16string> Utf8CpInfo::getUnits() const { return DecodeModifiedUtf8(bytes); }
-
 // Decoded only when asked: most entries of a class are names that no one ever shows.
-std::string Utf8CpInfo::getText() const {
-  const std::optional<std::u16string> units = getUnits();
-  return units ? Utf16ToCp1251(*units) : std::string();
-}
+std::optional<std::u16string> Utf8CpInfo::getText() const { return DecodeModifiedUtf8(bytes); }
 
 void Utf8CpInfo::setBytes(std::string utf8) {
   replacement = std::move(utf8);

@@ -43,10 +43,8 @@ public:
   std::size_t length() const { return bytes.size(); }
   // Until replaced, the bytes are a view into the bytes the class was read from.
   std::span<const uint8_t> getBytes() const { return bytes; }
-  // The decoded text in Windows-1251; empty when the bytes do not decode.
-  std::string getText() const;
-  // The decoded UTF-16 units; nothing when the bytes do not decode.
-  std::optional<std::u16string> getUnits() const;
+  // The decoded text; nothing when the bytes do not decode.
+  std::optional<std::u16string> getText() const;
   void setBytes(std::string utf8);
 
 private:

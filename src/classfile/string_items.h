@@ -8,15 +8,16 @@
 struct data {
   // Pool index of the Utf8 entry that holds the literal's text.
   int32_t index = 0;
-  // Windows-1251 text; empty while the literal is untranslated.
-  std::string translation;
+  // The exact text typed, in any script; empty while the literal is untranslated.
+  std::u16string translation;
   // Pool index of the literal's String entry: a translation is given to this entry alone.
   int32_t stringIndex = 0;
 };
 
-// One literal of the list: its text (Windows-1251) and the record it owns.
+// One literal of the list: its exact text, as the class holds it, and the record it owns. Texts are
+// UTF-16 like the class file's own and the window's: nothing is lost on the way from one to the other.
 struct StringItem {
-  std::string text;
+  std::u16string text;
   data record;
 };
 

@@ -5,14 +5,13 @@
 
 #include "classfile/data_output.h"
 #include "classfile/translation_plan.h"
-#include "text/cp1251.h"
 #include "text/modified_utf8.h"
 
 namespace {
 void MoveTranslationsIntoItems(const TranslationPlan& plan, ItemList& items) {
   for (const TranslationPlan::Literal& literal : plan.literals) {
     StringItem& item = items[literal.position];
-    item.text = std::exchange(item.record.translation, std::string());
+    item.text = std::exchange(item.record.translation, std::u16string());
     item.record.index = literal.utf8Index;
   }
 }
@@ -34,7 +33,7 @@ void ClassFile::collectStrings(ItemList& items) const {
   for (int32_t i = 1; i < pool->getCount(); ++i) literals += pool->getEntryAs<StringCpInfo>(i, tags::String) != nullptr;
   items.reserve(items.size() + literals);
   forEachLiteral([&](int32_t stringIndex, int32_t utf8Index, std::u16string_view units) {
-    items.push_back({Utf16ToCp1251(units), data{utf8Index, {}, stringIndex}});
+    items.push_back({std::u16string(units), data{utf8Index, {}, stringIndex}});
   });
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "text/cp1251.h"
 #include "text/modified_utf8.h"
 
 namespace {
@@ -16,8 +15,8 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
 // Names a literal in a message: its place in the list and the start of its text, as UTF-8.
 std::string DescribeItem(const ItemList& items, std::size_t position) {
   constexpr std::size_t shown = 40;
-  const std::string& text = items[position].text;
-  std::string quoted = Utf16ToUtf8(Cp1251ToUtf16(std::string_view(text).substr(0, shown)));
+  const std::u16string& text = items[position].text;
+  std::string quoted = Utf16ToUtf8(std::u16string_view(text).substr(0, shown));
   if (text.size() > shown) quoted += "...";
   return "string " + std::to_string(position + 1) + " \"" + quoted + "\"";
 }
@@ -115,7 +114,7 @@ TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
     const data& record = items[position].record;
     auto* literal = cls.pool->getEntryAs<StringCpInfo>(record.stringIndex, tags::String);
     if (record.translation.empty() || !literal) continue;
-    const std::string encoded = EncodeModifiedUtf8(Cp1251ToUtf16(record.translation));
+    const std::string encoded = EncodeModifiedUtf8(record.translation);
     if (encoded.size() > MaxUtf8Length) {
       plan.error = "The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
                    std::to_string(encoded.size()) + " bytes encoded, at most 65535.";

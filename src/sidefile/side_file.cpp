@@ -8,6 +8,7 @@
 #include "classfile/data_input.h"
 #include "sidefile/profile_text.h"
 #include "sidefile/value_escape.h"
+#include "text/cp1251.h"
 
 namespace {
 constexpr std::string_view kSection = "data";
@@ -38,7 +39,7 @@ bool ReadTranslations(std::string_view sideFilePath, ItemList& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const auto stored = profile.value(std::to_string(i));
     if (!stored || stored->empty()) continue;
-    items[i].record.translation = UnescapeValue(*stored);
+    items[i].record.translation = Cp1251ToUtf16(UnescapeValue(*stored));
   }
   return true;
 }
@@ -51,7 +52,7 @@ void SaveTranslations(std::string_view classPath, const ItemList& items) {
   if (ReadSideFile(path, content) == ReadResult::Unreadable) throw SideFileError("Unable to write to " + path);
   std::vector<std::pair<std::string, std::string>> entries;
   entries.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(items[i].record.translation));
+  for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(Utf16ToCp1251(items[i].record.translation)));
   const std::string updated = ProfileText(AsText(content), kSection).withValues(entries);
   AtomicFile file(path);
   if (file.commit({reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {

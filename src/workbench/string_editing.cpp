@@ -3,6 +3,7 @@
 #include <QStatusBar>
 #include <QTextDocument>
 
+#include "text/cp1251.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
@@ -10,14 +11,14 @@
 
 namespace {
 // The pane gives every line break back as LF, also one that was stored as CR LF or a lone CR.
-std::string AsPaneGivesBack(std::string_view text) {
-  std::string result;
+std::u16string AsPaneGivesBack(std::u16string_view text) {
+  std::u16string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
+    if (text[i] != u'\r') {
       result += text[i];
-    } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
-      result += '\n';
+    } else if (i + 1 >= text.size() || text[i + 1] != u'\n') {
+      result += u'\n';
     }
   }
   return result;
@@ -57,11 +58,12 @@ void TForm1::Memo2Exit() {
 void TForm1::StorePaneText() {
   const int row = selectedRow();
   if (!ClassLoaded || row < 0) return;
+  std::u16string text = FromWidgetText(Memo2->text());
   bool lossy = false;
-  std::string text = FromWidgetText(Memo2->text(), &lossy);
+  Utf16ToCp1251(text, &lossy);
   Memo2->document()->setModified(false);
   if (lossy) {
-    statusBar()->showMessage(QStringLiteral("Some characters cannot be stored in Windows-1251 and were replaced by ?"));
+    statusBar()->showMessage(QStringLiteral("Some characters cannot be stored in the Windows-1251 side file and will read back as ?"));
   } else {
     statusBar()->clearMessage();
   }

@@ -26,7 +26,7 @@ void StringListModel::setItems(ItemList items) {
 
 void StringListModel::clear() { setItems({}); }
 
-void StringListModel::setTranslation(int row, std::string translation) {
+void StringListModel::setTranslation(int row, std::u16string translation) {
   list.at(static_cast<std::size_t>(row)).record.translation = std::move(translation);
   const QModelIndex changed = index(row);
   emit dataChanged(changed, changed, {TranslatedRole});

@@ -23,7 +23,7 @@ public:
 
   void setItems(ItemList items);
   void clear();
-  void setTranslation(int row, std::string translation);
+  void setTranslation(int row, std::u16string translation);
 
   // Lets `change` work on all the items at once, then redraws them.
   template <class Change>

@@ -1,15 +1,11 @@
 #include "workbench/widget_text.h"
 
-#include "text/cp1251.h"
-
-QString ToWidgetText(std::string_view cp1251) {
-  const std::u16string units = Cp1251ToUtf16(cp1251);
-  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+QString ToWidgetText(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-std::string FromWidgetText(const QString& text, bool* lossy) {
-  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-  return Utf16ToCp1251(units, lossy);
+std::u16string FromWidgetText(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 QString FromUtf8Message(std::string_view message) {

@@ -45,28 +45,36 @@ TEST(CollectStrings, OneItemPerStringEntryWithText) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const ItemList items = Collect(*cls);
   ASSERT_EQ(items.size(), 4u);
-  const std::vector<std::tuple<std::string, int32_t, int32_t>> expected{
-      {"Shared", 7, 4}, {"Shared", 7, 9}, {"Hello", 1, 12}, {"run", 13, 14}};
+  const std::vector<std::tuple<std::u16string, int32_t, int32_t>> expected{
+      {u"Shared", 7, 4}, {u"Shared", 7, 9}, {u"Hello", 1, 12}, {u"run", 13, 14}};
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(std::tie(items[i].text, items[i].record.index, items[i].record.stringIndex), expected[i]);
     EXPECT_TRUE(items[i].record.translation.empty());
   }
 }
 
-TEST(CollectStrings, TextsAreWindows1251) {
+TEST(CollectStrings, TextsAreExact) {
   ClassBytes b;
-  b.header(3).u1(1).u2(6).raw({0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8}).string(1).classInfo().noMembers().u2(0);
+  // Cyrillic, Chinese, and a character outside the basic plane (a surrogate pair, encoded in halves).
+  b.header(3)
+      .u1(1)
+      .u2(18)
+      .raw({0xD0, 0x9F, 0xE4, 0xB8, 0xAD, 0xE6, 0x96, 0x87, 0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80, 0xCE, 0xA9, 0x21, 0x3F})
+      .string(1)
+      .classInfo()
+      .noMembers()
+      .u2(0);
   const ItemList items = Collect(*Load(b));
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].text, "\xCF\xF0\xE8");
+  EXPECT_EQ(items[0].text, u"\u041F\u4E2D\u6587\U0001F600\u03A9!?");
 }
 
 TEST(SaveTranslatedClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
-  items[0].record.translation = "\xCF\xF0\xE8";
-  items[3].record.translation = "go";
+  items[0].record.translation = u"\u041F\u0440\u0438";
+  items[3].record.translation = u"go";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
 
   const std::unique_ptr<ClassFile> saved = LoadClassFile(dir.file("A.class"));
@@ -74,62 +82,62 @@ TEST(SaveTranslatedClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   EXPECT_EQ(saved->pool->getCount(), 17);
   const ItemList reread = Collect(*saved);
   ASSERT_EQ(reread.size(), 4u);
-  EXPECT_EQ(reread[0].text, "\xCF\xF0\xE8");
-  EXPECT_EQ(reread[1].text, "Shared") << "the other string sharing the entry keeps its text";
-  EXPECT_EQ(reread[3].text, "go");
+  EXPECT_EQ(reread[0].text, u"\u041F\u0440\u0438");
+  EXPECT_EQ(reread[1].text, u"Shared") << "the other string sharing the entry keeps its text";
+  EXPECT_EQ(reread[3].text, u"go");
   EXPECT_EQ(Utf8Bytes(*saved, reread[0].record.index), (Bytes{0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8}));
-  EXPECT_EQ(saved->pool->getUtf8(saved->methods[0].nameIndex)->getText(), "run");
-  EXPECT_EQ(saved->pool->getUtf8(7)->getText(), "Shared") << "the class name keeps its text";
+  EXPECT_EQ(saved->pool->getUtf8(saved->methods[0].nameIndex)->getText(), u"run");
+  EXPECT_EQ(saved->pool->getUtf8(7)->getText(), u"Shared") << "the class name keeps its text";
 
-  EXPECT_EQ(items[0].text, "\xCF\xF0\xE8");
+  EXPECT_EQ(items[0].text, u"\u041F\u0440\u0438");
   EXPECT_EQ(items[0].record.index, reread[0].record.index);
   EXPECT_TRUE(items[0].record.translation.empty());
-  EXPECT_EQ(items[1].text, "Shared");
+  EXPECT_EQ(items[1].text, u"Shared");
 }
 
 TEST(SaveTranslatedClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
-  items[2].record.translation = "one";
+  items[2].record.translation = u"one";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
   const int32_t count = cls->pool->getCount();
-  items[2].record.translation = "two";
+  items[2].record.translation = u"two";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
   EXPECT_EQ(cls->pool->getCount(), count);
-  EXPECT_EQ(Collect(*LoadClassFile(dir.file("A.class")))[2].text, "two");
+  EXPECT_EQ(Collect(*LoadClassFile(dir.file("A.class")))[2].text, u"two");
 }
 
 TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
-  items[0].record.translation = "same";
-  items[1].record.translation = "same";
-  items[2].record.translation = "run";  // already the method's name: pointing there changes nothing
+  items[0].record.translation = u"same";
+  items[1].record.translation = u"same";
+  items[2].record.translation = u"run";  // already the method's name: pointing there changes nothing
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
   EXPECT_EQ(cls->pool->getCount(), 16);
   EXPECT_EQ(items[0].record.index, 15);
   EXPECT_EQ(items[1].record.index, 15);
   EXPECT_EQ(items[2].record.index, 13);
-  EXPECT_EQ(cls->pool->getUtf8(13)->getText(), "run");
+  EXPECT_EQ(cls->pool->getUtf8(13)->getText(), u"run");
 
   // The entry the two now share is rewritten only once neither uses its text any more.
-  items[0].record.translation = "first";
+  items[0].record.translation = u"first";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
-  EXPECT_EQ(cls->pool->getUtf8(15)->getText(), "same");
-  items[1].record.translation = "second";
+  EXPECT_EQ(cls->pool->getUtf8(15)->getText(), u"same");
+  items[1].record.translation = u"second";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
   EXPECT_EQ(cls->pool->getCount(), 17);
   const ItemList reread = Collect(*LoadClassFile(dir.file("A.class")));
-  EXPECT_EQ(reread[0].text, "first");
-  EXPECT_EQ(reread[1].text, "second");
-  EXPECT_EQ(reread[2].text, "run");
+  EXPECT_EQ(reread[0].text, u"first");
+  EXPECT_EQ(reread[1].text, u"second");
+  EXPECT_EQ(reread[2].text, u"run");
 }
 
 struct EncodingCase {
   const char* name;
-  std::string translation;
+  std::u16string translation;
   Bytes utf8;
 };
 
@@ -145,12 +153,14 @@ TEST_P(TranslationEncodingTest, TranslationIsStoredAsTheClassFileEncodesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Windows1251, TranslationEncodingTest,
-    testing::Values(EncodingCase{"Latin", "Hi!", {'H', 'i', '!'}},
-                    EncodingCase{"Cyrillic", "\xCF\xF0\xE8", {0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8}},
-                    EncodingCase{"EnDash", "\x96", {0xE2, 0x80, 0x93}},
-                    EncodingCase{"ZeroCharacter", std::string("a\0b", 3), {'a', 0xC0, 0x80, 'b'}},
-                    EncodingCase{"LineBreaks", "a\r\nb", {'a', '\r', '\n', 'b'}}),
+    AnyScript, TranslationEncodingTest,
+    testing::Values(EncodingCase{"Latin", u"Hi!", {'H', 'i', '!'}},
+                    EncodingCase{"Cyrillic", u"\u041F\u0440\u0438", {0xD0, 0x9F, 0xD1, 0x80, 0xD0, 0xB8}},
+                    EncodingCase{"EnDash", u"\u2013", {0xE2, 0x80, 0x93}},
+                    EncodingCase{"Chinese", u"\u4E2D", {0xE4, 0xB8, 0xAD}},
+                    EncodingCase{"Emoji", u"\U0001F600", {0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}},
+                    EncodingCase{"ZeroCharacter", std::u16string(u"a\0b", 3), {'a', 0xC0, 0x80, 'b'}},
+                    EncodingCase{"LineBreaks", u"a\r\nb", {'a', '\r', '\n', 'b'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
@@ -158,8 +168,8 @@ TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const Bytes before = Written(*cls);
   ItemList items = Collect(*cls);
-  items[1].record.translation = "ok";
-  items[2].record.translation = std::string(32768, '\xE0');  // two bytes each encoded: one too many
+  items[1].record.translation = u"ok";
+  items[2].record.translation = std::u16string(32768, u'\u0430');  // two bytes each encoded: one too many
   const ItemList itemsBefore = items;
   const std::optional<std::string> error = SaveTranslatedClass(*cls, items, dir.file("A.class"));
   ASSERT_TRUE(error.has_value());
@@ -169,7 +179,7 @@ TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
   EXPECT_EQ(Written(*cls), before);
   EXPECT_EQ(items[1].record.translation, itemsBefore[1].record.translation);
 
-  items[2].record.translation = std::string(32767, '\xE0');
+  items[2].record.translation = std::u16string(32767, u'\u0430');
   EXPECT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
 }
 
@@ -181,7 +191,7 @@ TEST(SaveTranslatedClass, FullPoolIsRefused) {
   const std::unique_ptr<ClassFile> cls = Load(b.classInfo().noMembers().u2(0));
   ItemList items = Collect(*cls);
   ASSERT_EQ(items.size(), 1u);
-  items[0].record.translation = "y";
+  items[0].record.translation = u"y";
   const std::optional<std::string> error = SaveTranslatedClass(*cls, items, dir.file("A.class"));
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("string 1 \"x\""), std::string::npos) << *error;
@@ -193,13 +203,13 @@ TEST(SaveTranslatedClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
-  items[0].record.translation = "first";
+  items[0].record.translation = u"first";
   ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
   const Bytes before = Written(*cls);
   const ItemList itemsBefore = items;
 
-  items[0].record.translation = "again";
-  items[2].record.translation = "new";
+  items[0].record.translation = u"again";
+  items[2].record.translation = u"new";
   std::filesystem::create_directory(dir.file("Folder.class"));
   for (const std::string& path : {dir.file("Folder.class"), dir.file("missing/A.class")}) {
     const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path);
@@ -207,7 +217,7 @@ TEST(SaveTranslatedClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
     EXPECT_NE(error->find(path), std::string::npos) << *error;
     EXPECT_EQ(Written(*cls), before);
     EXPECT_EQ(items[0].text, itemsBefore[0].text);
-    EXPECT_EQ(items[0].record.translation, "again");
+    EXPECT_EQ(items[0].record.translation, u"again");
     EXPECT_EQ(items[2].record.index, itemsBefore[2].record.index);
   }
   EXPECT_EQ(ReadFileBytes(dir.file("A.class")), before);

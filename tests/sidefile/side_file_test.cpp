@@ -1,4 +1,5 @@
 #include "sidefile/side_file.h"
+#include "text/cp1251.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -60,14 +61,15 @@ protected:
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
+  // Translations given and compared as the side file's Windows-1251 bytes.
   static ItemList Items(std::initializer_list<std::string> translations) {
     ItemList items;
-    for (const auto& t : translations) items.push_back({"text", {0, t, 0}});
+    for (const auto& t : translations) items.push_back({u"text", {0, Cp1251ToUtf16(t), 0}});
     return items;
   }
   static std::vector<std::string> Translations(const ItemList& items) {
     std::vector<std::string> result;
-    for (const auto& item : items) result.push_back(item.record.translation);
+    for (const auto& item : items) result.push_back(Utf16ToCp1251(item.record.translation));
     return result;
   }
 
@@ -92,7 +94,7 @@ TEST_F(SideFileTest, ReadsBackWhatItWrote) {
 
 TEST_F(SideFileTest, ManyItemsRoundTrip) {
   ItemList saved;
-  for (int i = 0; i < 40000; ++i) saved.push_back({"text", {i, i % 3 ? "t" + std::to_string(i) : "", i}});
+  for (int i = 0; i < 40000; ++i) saved.push_back({u"text", {i, Cp1251ToUtf16(i % 3 ? "t" + std::to_string(i) : ""), i}});
   SaveTranslations(classPath, saved);
   SaveTranslations(classPath, saved);  // in place this time
   ItemList loaded(saved.size());
@@ -124,7 +126,7 @@ TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
   fs::create_directory(sidePath);
   ItemList items = Items({""});
   LoadTranslations(classPath, items);
-  EXPECT_EQ(items[0].record.translation, "");
+  EXPECT_EQ(items[0].record.translation, u"");
   try {
     SaveTranslations(classPath, Items({"a"}));
     FAIL() << "no error";

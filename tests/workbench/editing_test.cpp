@@ -6,10 +6,12 @@
 
 #include "list_pixels.h"
 #include "sidefile/side_file.h"
+#include "text/cp1251.h"
 #include "window_fixture.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
+#include "workbench/widget_text.h"
 
 class EditingTest : public QObject {
   Q_OBJECT
@@ -34,8 +36,8 @@ private slots:
     window.type(QStringLiteral("abc"));
     window.clickRow(2);
 
-    QCOMPARE(window.record(0).translation, std::string("abc"));
-    QCOMPARE(window.record(2).translation, std::string());
+    QCOMPARE(window.translation(0), QStringLiteral("abc"));
+    QCOMPARE(window.translation(2), QString());
     QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("main"));
     QCOMPARE(window.memo2()->toPlainText(), QString());
     QCOMPARE(window.focus(), window.list());
@@ -68,7 +70,7 @@ private slots:
     QVERIFY(!window.form.modified());
   }
 
-  void cyrillicTranslationIsStoredInWindows1251() {
+  void cyrillicTranslationIsStoredExactly() {
     Workbench window;
     window.open(classPath);
     window.clickRow(1);
@@ -78,18 +80,18 @@ private slots:
     window.type(QStringLiteral("мельница"));
     window.key(Qt::Key_Tab);
 
-    QCOMPARE(window.record(1).translation, std::string("\xD5\xEE\xEB\xEC,\n\xEC\xE5\xEB\xFC\xED\xE8\xF6\xE0"));
+    QCOMPARE(window.translation(1), QStringLiteral("Холм,\nмельница"));
     QVERIFY(window.form.modified());
     QVERIFY(window.form.statusBar()->currentMessage().isEmpty());
     QCOMPARE(window.memo1()->toPlainText(), QString());
     QCOMPARE(window.memo2()->toPlainText(), QString());
   }
 
-  void charactersWindows1251LacksAreReplacedAndSaid() {
+  void charactersWindows1251LacksAreKeptAndTheSideFileLimitSaid() {
     Workbench window;
     window.open(classPath);
     window.translate(0, QStringLiteral("日本 ok"));
-    QCOMPARE(window.record(0).translation, std::string("?? ok"));
+    QCOMPARE(window.translation(0), QStringLiteral("日本 ok"));
     QVERIFY(window.form.statusBar()->currentMessage().contains(QStringLiteral("Windows-1251")));
   }
 
@@ -117,7 +119,7 @@ private slots:
     window.clickRow(2);
 
     QVERIFY(!window.form.modified());
-    QCOMPARE(window.record(1).translation, stored.toStdString());
+    QCOMPARE(window.translation(1), ToWidgetText(Cp1251ToUtf16(stored.toStdString())));
   }
 
   void clickingTheUpperPaneEndsTheEditing() {
@@ -128,7 +130,7 @@ private slots:
     window.type(QStringLiteral("Poka"));
     QTest::mouseClick(window.memo1()->viewport(), Qt::LeftButton);
 
-    QCOMPARE(window.record(3).translation, std::string("Poka"));
+    QCOMPARE(window.translation(3), QStringLiteral("Poka"));
     QCOMPARE(window.memo1()->toPlainText(), QString());
     QCOMPARE(window.memo2()->toPlainText(), QString());
   }
@@ -144,7 +146,7 @@ private slots:
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QCOMPARE(window.record(0).translation, std::string());
+    QCOMPARE(window.translation(0), QString());
     QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("abc"));
     QVERIFY(!window.form.modified());
 
@@ -152,7 +154,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
     QCOMPARE(window.focus(), window.memo2());
     window.key(Qt::Key_Tab);
-    QCOMPARE(window.record(0).translation, std::string("abc"));
+    QCOMPARE(window.translation(0), QStringLiteral("abc"));
   }
 
   void drawingFollowsTheTable_data() {

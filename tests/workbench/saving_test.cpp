@@ -67,8 +67,8 @@ private slots:
                                  QStringLiteral("Goodbye")};
     QCOMPARE(LiteralsOnDisk(classPath), translated);
     QCOMPARE(ItemTexts(window), translated);
-    QCOMPARE(window.record(0).translation, std::string());
-    QCOMPARE(window.record(1).translation, std::string());
+    QCOMPARE(window.translation(0), QString());
+    QCOMPARE(window.translation(1), QString());
     QVERIFY(!window.form.modified());
     QVERIFY(window.form.classLoaded());
     QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));
@@ -109,7 +109,7 @@ private slots:
     Action(window, "SaveAs1")->trigger();
 
     QCOMPARE(window.dialogs.saveShown, 1);
-    QCOMPARE(window.record(0).translation, std::string("Privet"));
+    QCOMPARE(window.translation(0), QStringLiteral("Privet"));
     QCOMPARE(ItemTexts(window), GreeterLiterals);
     QVERIFY(window.form.modified());
     QCOMPARE(window.form.fileName(), classPath.toStdString());
@@ -137,7 +137,7 @@ private slots:
     QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("abc"));
     QVERIFY(!window.form.modified());
     window.key(Qt::Key_Tab);
-    QCOMPARE(window.record(0).translation, std::string("abc"));
+    QCOMPARE(window.translation(0), QStringLiteral("abc"));
     QVERIFY(window.form.modified());
   }
 
@@ -188,7 +188,7 @@ private slots:
     QVERIFY2(box.text.contains(saying), qPrintable(box.text));
     if (!tooLong) QVERIFY2(box.text.contains(written), qPrintable(box.text));
     QCOMPARE(ItemTexts(window), GreeterLiterals);
-    QCOMPARE(window.record(1).translation, std::string("Holm"));
+    QCOMPARE(window.translation(1), QStringLiteral("Holm"));
     QVERIFY(window.form.modified());
     QCOMPARE(window.form.fileName(), classPath.toStdString());
     QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));

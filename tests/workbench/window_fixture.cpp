@@ -13,6 +13,7 @@
 #include "sidefile/side_file.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
+#include "text/cp1251.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -102,6 +103,8 @@ const data& Workbench::record(int row) const { return form.items().item(row).rec
 
 QString Workbench::itemText(int row) const { return ToWidgetText(form.items().item(row).text); }
 
+QString Workbench::translation(int row) const { return ToWidgetText(record(row).translation); }
+
 // The list lays its items out from the event loop, as it would in the running program.
 QImage Workbench::renderList() const {
   QCoreApplication::processEvents();
@@ -141,10 +144,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations) {
   ItemList items;
-  for (const std::string& translation : translations) items.push_back({{}, data{0, translation, 0}});
+  for (const std::string& translation : translations) items.push_back({{}, data{0, Cp1251ToUtf16(translation), 0}});
   SaveTranslations(QFile::encodeName(classPath).toStdString(), items);
 }
 
-std::string Cp1251(const QString& text) { return FromWidgetText(text); }
+std::string Cp1251(const QString& text) { return Utf16ToCp1251(FromWidgetText(text)); }
 
 QString JavaExecutable() { return QStringLiteral(VERDALUNE_JAVA); }

@@ -65,6 +65,7 @@ public:
   void translate(int row, const QString& text);
   const data& record(int row) const;
   QString itemText(int row) const;
+  QString translation(int row) const;
   QImage renderList() const;
   QRect rowRect(int row) const;
 

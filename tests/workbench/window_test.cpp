@@ -12,6 +12,7 @@
 #include "sidefile/side_file.h"
 #include "list_pixels.h"
 #include "window_fixture.h"
+#include "workbench/widget_text.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
@@ -30,11 +31,11 @@ QStringList ItemTexts(const Workbench& window) {
 }
 
 // The stored translations, read back as the window would read them.
-std::vector<std::string> StoredTranslations(const QString& classPath, std::size_t count) {
+QStringList StoredTranslations(const QString& classPath, std::size_t count) {
   ItemList items(count);
   LoadTranslations(QFile::encodeName(classPath).toStdString(), items);
-  std::vector<std::string> translations;
-  for (const StringItem& item : items) translations.push_back(item.record.translation);
+  QStringList translations;
+  for (const StringItem& item : items) translations << ToWidgetText(item.record.translation);
   return translations;
 }
 
@@ -123,7 +124,7 @@ private slots:
     QVERIFY(window.list()->isEnabled());
     QVERIFY(window.memo2()->isEnabled());
     QVERIFY(window.list()->selectionModel()->selectedIndexes().isEmpty());
-    QCOMPARE(window.record(1).translation, Cp1251(QStringLiteral("ХОЛМ")));
+    QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
 
     const QImage image = window.renderList();
     const QColor base = window.list()->palette().color(QPalette::Active, QPalette::Base);
@@ -165,12 +166,12 @@ private slots:
     QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
     const bool cancelled = answer == static_cast<int>(Dialogs::Answer::Cancel);
     QCOMPARE(QFile::exists(sideFile), answer == static_cast<int>(Dialogs::Answer::Yes));
-    if (QFile::exists(sideFile)) QCOMPARE(StoredTranslations(classPath, 4)[0], std::string("Privet"));
+    if (QFile::exists(sideFile)) QCOMPARE(StoredTranslations(classPath, 4)[0], QStringLiteral("Privet"));
     QCOMPARE(window.form.classLoaded(), cancelled);
     QCOMPARE(window.form.isVisible(), cancelled || path == QStringLiteral("close class"));
     if (cancelled) {
       QVERIFY(window.form.modified());
-      QCOMPARE(window.record(0).translation, std::string("Privet"));
+      QCOMPARE(window.translation(0), QStringLiteral("Privet"));
       QCOMPARE(window.form.windowTitle(), OpenCaption(classPath));
     } else {
       QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
@@ -197,7 +198,7 @@ private slots:
     QCOMPARE(window.dialogs.openShown, 1);
     QVERIFY(window.form.classLoaded());
     QCOMPARE(window.form.fileName(), path.toStdString());
-    QCOMPARE(window.record(2).translation, std::string("glavnoe"));
+    QCOMPARE(window.translation(2), QStringLiteral("glavnoe"));
   }
 
   void cancelledOpenDialogLeavesNoClass() {
@@ -221,7 +222,7 @@ private slots:
     window.open(path);
     QVERIFY(window.form.classLoaded());
     QVERIFY(!window.form.modified());
-    QCOMPARE(window.record(3).translation, std::string("Poka"));
+    QCOMPARE(window.translation(3), QStringLiteral("Poka"));
   }
 
   void failedOpensSayWhy_data() {
@@ -280,7 +281,7 @@ private slots:
     QVERIFY(window.form.classLoaded());
     QVERIFY(window.form.modified());
     QCOMPARE(window.form.windowTitle(), OpenCaption(path));
-    QCOMPARE(window.record(1).translation, std::string("Holm"));
+    QCOMPARE(window.translation(1), QStringLiteral("Holm"));
     QVERIFY(QFileInfo(sideFile).isDir());
     QVERIFY(QDir().rmdir(sideFile));
   }
@@ -305,7 +306,7 @@ private slots:
     window.dialogs.answers.push_back(Dialogs::Answer::Yes);
     Action(window, "Close1")->trigger();
     QCOMPARE(window.dialogs.questions.size(), 1);
-    QCOMPARE(StoredTranslations(path, 4)[0], std::string("Zdravstvuj"));
+    QCOMPARE(StoredTranslations(path, 4)[0], QStringLiteral("Zdravstvuj"));
   }
 
 private:
