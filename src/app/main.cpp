@@ -36,6 +36,7 @@ void Run(QApplication& app) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Verdalune"));
   QApplication::setApplicationName(QStringLiteral("Verdalune"));
   QApplication::setApplicationVersion(QStringLiteral("1.1"));
   QApplication::setDesktopFileName(QStringLiteral("verdalune"));

@@ -43,7 +43,7 @@ bool TForm1::ShowClass(std::unique_ptr<ClassFile> loaded) {
   model->setItems(std::move(items));
   CurrentClass = std::move(loaded);
   ListBox1->setEnabled(true);
-  Memo2->setEnabled(true);
+  ClearPanes();
   ShowOpenCaption();
   ClassLoaded = true;
   Modified = false;
@@ -57,7 +57,7 @@ void TForm1::ShowOpenCaption() {
 bool TForm1::CloseClass() {
   if (!ClassLoaded) return true;
   // A translation still being typed is taken in first, so that the question covers it.
-  if (Memo2->document()->isModified()) StorePaneText();
+  StoreTypedText();
   if (Modified) {
     switch (dialogs.ask(this, QStringLiteral("Save"), QStringLiteral("Save Russian Text?"))) {
       case Dialogs::Answer::Cancel: return false;
@@ -69,8 +69,8 @@ bool TForm1::CloseClass() {
   ClassLoaded = false;
   CurrentClass.reset();
   ListBox1->setEnabled(false);
-  Memo2->setEnabled(false);
   model->clear();
+  ClearPanes();
   return true;
 }
 
@@ -86,5 +86,6 @@ void TForm1::Exit1Click() { close(); }
 void TForm1::closeEvent(QCloseEvent* event) {
   bool canClose = false;
   guarded([this, &canClose] { canClose = CloseClass(); });
+  if (canClose) SaveLayout();
   event->setAccepted(canClose);
 }

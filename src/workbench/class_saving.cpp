@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QStatusBar>
 
 #include "classfile/string_literals.h"
 #include "workbench/main_window.h"
@@ -7,11 +8,13 @@
 
 void TForm1::Save1Click() {
   if (!ClassLoaded) return;
+  StoreTypedText();
   WriteClass(FileName);
 }
 
 void TForm1::SaveAs1Click() {
   if (!ClassLoaded) return;
+  StoreTypedText();
   const std::optional<QString> chosen = dialogs.saveClassFile(this);
   if (!chosen) return;
   const std::string path = QFile::encodeName(*chosen).toStdString();
@@ -29,5 +32,7 @@ bool TForm1::WriteClass(const std::string& path) {
     return false;
   }
   Modified = false;
+  ListBox1Click();  // the chosen literal's text is now what was its translation
+  statusBar()->showMessage(QStringLiteral("Saved ") + QFile::decodeName(path.c_str()));
   return true;
 }

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -52,6 +53,22 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   bindEvents();
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
   resize(Scaled(this, 500), Scaled(this, 400));
+  RestoreLayout();
+}
+
+// The window comes back where the user left it, with the panes as they were divided.
+void TForm1::RestoreLayout() {
+  const QSettings settings;
+  restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+  Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
+  Splitter2->restoreState(settings.value(QStringLiteral("window/paneSplitter")).toByteArray());
+}
+
+void TForm1::SaveLayout() const {
+  QSettings settings;
+  settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+  settings.setValue(QStringLiteral("window/listSplitter"), Splitter1->saveState());
+  settings.setValue(QStringLiteral("window/paneSplitter"), Splitter2->saveState());
 }
 
 // The panes and the list outlive this body while the base class takes them down: nothing they

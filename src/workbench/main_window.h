@@ -51,6 +51,9 @@ private:
     return [this, handler] { guarded([this, handler] { (this->*handler)(); }); };
   }
 
+  void RestoreLayout();
+  void SaveLayout() const;
+
   void FormShow();
   void Help2Click();
   void About1Click();
@@ -69,6 +72,8 @@ private:
   bool ListBox1KeyPress(int key);
   void Memo2Exit();
   void StorePaneText();
+  void StoreTypedText();
+  void ClearPanes();
   int selectedRow() const;
 
   void Save1Click();

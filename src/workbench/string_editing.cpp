@@ -30,16 +30,30 @@ int TForm1::selectedRow() const {
   return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
+// The lower pane takes typing only while a literal is chosen: text typed for no literal would be lost.
 void TForm1::ListBox1Click() {
   const int row = selectedRow();
+  Memo2->setEnabled(ClassLoaded && row >= 0);
   if (row < 0) return;
   const StringItem& chosen = model->item(row);
   Memo1->setPlainText(ToWidgetText(chosen.text));
   Memo2->setPlainText(ToWidgetText(chosen.record.translation));
 }
 
+void TForm1::ClearPanes() {
+  Memo1->setPlainText(QString());
+  Memo2->setPlainText(QString());
+  Memo2->setEnabled(ClassLoaded && selectedRow() >= 0);
+}
+
+// With nothing chosen yet, Enter and the arrow keys choose the first literal, as in any native list.
 bool TForm1::ListBox1KeyPress(int key) {
-  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (ClassLoaded && selectedRow() < 0 && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+    ListBox1->setCurrentIndex(model->index(0));
+    if (!enter) return true;
+  }
+  if (!enter) return false;
   Memo2->setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -49,8 +63,12 @@ void TForm1::ListBox1DblClick() { Memo2->setFocus(Qt::OtherFocusReason); }
 void TForm1::Memo2Exit() {
   if (!ClassLoaded || selectedRow() < 0) return;
   StorePaneText();
-  Memo1->setPlainText(QString());
-  Memo2->setPlainText(QString());
+  ClearPanes();
+}
+
+// What the pane shows is what a save or a close works with, even while the caret is still in it.
+void TForm1::StoreTypedText() {
+  if (Memo2->document()->isModified()) StorePaneText();
 }
 
 // A translation that only differs in how the pane writes line breaks is kept as it was stored,

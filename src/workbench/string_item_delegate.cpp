@@ -2,22 +2,46 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "workbench/string_list_model.h"
 
 namespace {
-constexpr int TextMargin = 2;
+constexpr int MarkerWidth = 3;
+constexpr int TextMargin = MarkerWidth + 2;
+constexpr double MinimumContrast = 4.5;
+
+double Luminance(const QColor& color) {
+  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The wanted colour where it can be read on `background`, else black or white, whichever reads better.
+QColor Readable(const QColor& wanted, const QColor& background) {
+  if (Contrast(wanted, background) >= MinimumContrast) return wanted;
+  const QColor black(Qt::black), white(Qt::white);
+  return Contrast(black, background) >= Contrast(white, background) ? black : white;
+}
 
 QPalette::ColorGroup Group(const QStyleOptionViewItem& option) {
   if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
   return option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
 }
 
+// On the highlight, translated items are told by their marker alone: green text there is unreadable.
 QColor TextColor(const QStyleOptionViewItem& option, bool translated) {
-  const bool selected = option.state & QStyle::State_Selected;
-  if (selected && !(option.state & QStyle::State_HasFocus)) return Qt::white;
-  if (translated) return TranslatedColor;
-  return option.palette.color(Group(option), selected ? QPalette::HighlightedText : QPalette::Text);
+  if (!(option.state & QStyle::State_Selected)) {
+    return translated ? TranslatedColor : option.palette.color(Group(option), QPalette::Text);
+  }
+  const QColor highlight = option.palette.color(Group(option), QPalette::Highlight);
+  if (!(option.state & QStyle::State_HasFocus)) return Readable(Qt::white, highlight);
+  return Readable(option.palette.color(Group(option), QPalette::HighlightedText), highlight);
 }
 
 // Line breaks inside a literal would otherwise start a second line in a one-line row.
@@ -41,8 +65,13 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const bool selected = option.state & QStyle::State_Selected;
   painter->save();
   painter->fillRect(option.rect, option.palette.brush(Group(option), selected ? QPalette::Highlight : QPalette::Base));
+  const bool translated = index.data(StringListModel::TranslatedRole).toBool();
+  if (translated) {
+    painter->fillRect(QRect(option.rect.left(), option.rect.top() + 1, MarkerWidth, option.rect.height() - 2),
+                      TranslatedColor);
+  }
   painter->setFont(option.font);
-  painter->setPen(TextColor(option, index.data(StringListModel::TranslatedRole).toBool()));
+  painter->setPen(TextColor(option, translated));
   const QRect textRect = option.rect.adjusted(TextMargin, 0, -TextMargin, 0);
   const QString text = option.fontMetrics.elidedText(OneLine(index.data(Qt::DisplayRole).toString()), Qt::ElideRight,
                                                      textRect.width());

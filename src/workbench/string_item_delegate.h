@@ -2,8 +2,8 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a literal in one line: green once translated, white on the highlight when it is selected
-// but the list has no focus (the translation being edited is then in the lower pane).
+// Draws a literal in one line: green with a green marker once translated; on the highlight, in a
+// colour that can be read there (the marker alone then tells a translated item).
 class StringItemDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

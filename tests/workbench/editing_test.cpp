@@ -157,19 +157,21 @@ private slots:
     QCOMPARE(window.translation(0), QStringLiteral("abc"));
   }
 
+  // Selected items are checked for readability rather than for a colour: the text colour there
+  // follows the style's highlight.
   void drawingFollowsTheTable_data() {
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("ink");
     QTest::addColumn<int>("background");
-    const int text = QPalette::Text, highlightedText = QPalette::HighlightedText, green = -1, white = -2;
+    const int text = QPalette::Text, green = -1, readable = -2;
     const int base = QPalette::Base, highlight = QPalette::Highlight;
     QTest::newRow("untranslated, not selected") << false << "none" << text << base;
     QTest::newRow("translated, not selected") << true << "none" << green << base;
-    QTest::newRow("untranslated, selected in the focused list") << false << "list" << highlightedText << highlight;
-    QTest::newRow("translated, selected in the focused list") << true << "list" << green << highlight;
-    QTest::newRow("untranslated, selected while the pane has the focus") << false << "pane" << white << highlight;
-    QTest::newRow("translated, selected while the pane has the focus") << true << "pane" << white << highlight;
+    QTest::newRow("untranslated, selected in the focused list") << false << "list" << readable << highlight;
+    QTest::newRow("translated, selected in the focused list") << true << "list" << readable << highlight;
+    QTest::newRow("untranslated, selected while the pane has the focus") << false << "pane" << readable << highlight;
+    QTest::newRow("translated, selected while the pane has the focus") << true << "pane" << readable << highlight;
   }
 
   void drawingFollowsTheTable() {
@@ -177,6 +179,7 @@ private slots:
     QFETCH(QString, focus);
     QFETCH(int, ink);
     QFETCH(int, background);
+    constexpr int readable = -2;
     WriteSideFile(classPath, {"", "", "", "Poka"});
     Workbench window;
     window.open(classPath);
@@ -187,12 +190,19 @@ private slots:
 
     const QPalette palette = window.list()->palette();
     const QColor expectedBackground = palette.color(QPalette::Active, static_cast<QPalette::ColorRole>(background));
-    QColor expectedInk = ink == -1 ? TranslatedColor : ink == -2 ? QColor(Qt::white)
-                                   : palette.color(QPalette::Active, static_cast<QPalette::ColorRole>(ink));
     const QImage image = window.renderList();
     const QRect rect = window.rowRect(row);
     QCOMPARE(image.pixelColor(rect.right() - 5, rect.center().y()), expectedBackground);
-    const QColor drawn = Ink(image, rect.adjusted(2, 2, -4, -2), expectedBackground);
+    const QColor marker = image.pixelColor(rect.left() + 2, rect.center().y());
+    QVERIFY2(Near(marker, translated ? TranslatedColor : expectedBackground), qPrintable(marker.name()));
+    const QColor drawn = Ink(image, rect.adjusted(6, 2, -4, -2), expectedBackground);
+    if (ink == readable) {
+      const double contrast = ContrastRatio(drawn, expectedBackground);
+      QVERIFY2(contrast >= 4.5, qPrintable(drawn.name() + QStringLiteral(" reads at %1:1").arg(contrast)));
+      return;
+    }
+    const QColor expectedInk =
+        ink == -1 ? TranslatedColor : palette.color(QPalette::Active, static_cast<QPalette::ColorRole>(ink));
     QVERIFY2(Near(drawn, expectedInk), qPrintable(drawn.name() + QStringLiteral(" instead of ") + expectedInk.name()));
   }
 
@@ -208,7 +218,7 @@ private slots:
     const QImage image = window.renderList();
 
     QVERIFY(untranslated > rect.left() + 40);
-    QVERIFY(Near(Ink(image, rect.adjusted(2, 2, -4, -2), highlight), TranslatedColor));
+    QVERIFY(Near(image.pixelColor(rect.left() + 2, rect.center().y()), TranslatedColor));
     QVERIFY(std::abs(InkRightEdge(image, rect, highlight) - untranslated) <= 1);
   }
 

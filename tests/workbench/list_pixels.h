@@ -10,3 +10,5 @@ QColor Ink(const QImage& image, const QRect& row, const QColor& background);
 int InkRightEdge(const QImage& image, const QRect& row, const QColor& background);
 // Within the rounding of anti-aliased text.
 bool Near(const QColor& a, const QColor& b);
+// The contrast ratio of two colours as accessibility guidelines define it, from 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QtTest>
 
 #include "classfile/class_file.h"
@@ -124,7 +125,7 @@ private slots:
     QVERIFY(window.dialogs.boxes.empty());
   }
 
-  void textStillBeingTypedIsNotPartOfTheSave() {
+  void textStillBeingTypedIsPartOfTheSave() {
     Workbench window;
     window.open(classPath);
     window.clickRow(0);
@@ -132,13 +133,16 @@ private slots:
     window.type(QStringLiteral("abc"));
     window.key(Qt::Key_S, Qt::ControlModifier);
 
-    QCOMPARE(LiteralsOnDisk(classPath), GreeterLiterals);
+    QStringList expected = GreeterLiterals;
+    expected[0] = QStringLiteral("abc");
+    QCOMPARE(LiteralsOnDisk(classPath), expected);
     QCOMPARE(window.focus(), window.memo2());
-    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(window.memo2()->toPlainText(), QString());
     QVERIFY(!window.form.modified());
+    QCOMPARE(window.form.statusBar()->currentMessage(), QStringLiteral("Saved ") + classPath);
     window.key(Qt::Key_Tab);
-    QCOMPARE(window.translation(0), QStringLiteral("abc"));
-    QVERIFY(window.form.modified());
+    QVERIFY(!window.form.modified());
   }
 
   void failedSaveLeavesFileAndWindowAsTheyWere_data() {

@@ -46,6 +46,11 @@ void ScriptedDialogs::inform(QWidget* owner, Icon icon, const QString& caption, 
   boxes.push_back({icon, caption, text, owner != nullptr});
 }
 
+PrivateSettings::PrivateSettings() {
+  static const QTemporaryDir folder;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+}
+
 Workbench::Workbench() {
   form.resize(900, 600);
   form.findChild<QSplitter*>(QStringLiteral("Splitter1"))->setSizes({320, 580});

@@ -43,6 +43,12 @@ public:
   std::vector<Box> boxes;
 };
 
+// Points the window's settings at a folder of this test program's own, so that no test sees the
+// layout another one left, nor the user's.
+struct PrivateSettings {
+  PrivateSettings();
+};
+
 // A shown and active window, with the model's reports going to its scripted dialogs.
 class Workbench {
 public:
@@ -69,6 +75,7 @@ public:
   QImage renderList() const;
   QRect rowRect(int row) const;
 
+  PrivateSettings settings;
   ScriptedDialogs dialogs;
   ScopedReportSink sink{DialogsReportSink(dialogs)};
   TForm1 form{dialogs};

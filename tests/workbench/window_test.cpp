@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -122,7 +123,7 @@ private slots:
     QVERIFY(window.form.classLoaded());
     QVERIFY(!window.form.modified());
     QVERIFY(window.list()->isEnabled());
-    QVERIFY(window.memo2()->isEnabled());
+    QVERIFY(!window.memo2()->isEnabled());  // nothing chosen yet to type a translation for
     QVERIFY(window.list()->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
 
@@ -307,6 +308,107 @@ private slots:
     Action(window, "Close1")->trigger();
     QCOMPARE(window.dialogs.questions.size(), 1);
     QCOMPARE(StoredTranslations(path, 4)[0], QStringLiteral("Zdravstvuj"));
+  }
+
+  void panesAreEmptyOnceAClassIsOpenedOrClosed() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(path.toStdString())));
+    Workbench window;
+    window.open(path);
+    window.clickRow(1);
+    QCOMPARE(window.memo1()->toPlainText(), GreeterLiterals[1]);
+
+    window.open(path);
+    QVERIFY(window.form.classLoaded());
+    QCOMPARE(window.memo1()->toPlainText(), QString());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+    window.clickRow(2);
+    Action(window, "Close1")->trigger();
+    QCOMPARE(window.memo1()->toPlainText(), QString());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+  }
+
+  void firstKeyWithNothingChosenChoosesTheFirstLiteral_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("intoThePane");
+    QTest::newRow("Down") << int(Qt::Key_Down) << false;
+    QTest::newRow("Up") << int(Qt::Key_Up) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+  }
+
+  void firstKeyWithNothingChosenChoosesTheFirstLiteral() {
+    QFETCH(int, key);
+    QFETCH(bool, intoThePane);
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    Workbench window;
+    window.open(path);
+    window.list()->setFocus();
+    QVERIFY(!window.memo2()->isEnabled());
+    window.key(key);
+
+    const QModelIndexList chosen = window.list()->selectionModel()->selectedIndexes();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.constFirst().row(), 0);
+    QCOMPARE(window.memo1()->toPlainText(), GreeterLiterals[0]);
+    QVERIFY(window.memo2()->isEnabled());
+    QCOMPARE(window.focus() == window.memo2(), intoThePane);
+    if (!intoThePane) {
+      window.key(Qt::Key_Down);
+      QCOMPARE(window.list()->selectionModel()->selectedIndexes().constFirst().row(), 1);
+    }
+  }
+
+  void nothingTypedWithoutAChosenLiteralIsLost() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(path.toStdString())));
+    Workbench window;
+    window.open(path);
+    window.list()->setFocus();
+    window.memo2()->setFocus();
+    window.type(QStringLiteral("lost"));
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+    QVERIFY(!window.form.modified());
+  }
+
+  void literalsInAnyScriptAreShownExactly() {
+    const QString path = fixtures.copy(QStringLiteral("Scripts"), work);
+    Workbench window;
+    window.open(path);
+    const QStringList expected{QStringLiteral("开始游戏"), QStringLiteral("Ωμέγα"), QStringLiteral("★ Ключ ♥")};
+    QCOMPARE(ItemTexts(window).mid(0, 3), expected);
+    window.clickRow(0);
+    QCOMPARE(window.memo1()->toPlainText(), expected[0]);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Начать игру ★"));
+    window.key(Qt::Key_Tab);
+    window.clickRow(0);
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("Начать игру ★"));
+  }
+
+  void layoutIsRememberedBetweenStarts() {
+    PrivateSettings settings;
+    ScriptedDialogs dialogs;
+    QList<int> listSizes;
+    QList<int> paneSizes;
+    {
+      TForm1 first(dialogs);
+      first.resize(730, 510);
+      auto* outer = first.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+      auto* inner = first.findChild<QSplitter*>(QStringLiteral("Splitter2"));
+      first.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&first));
+      outer->setSizes({410, 320});
+      inner->setSizes({150, 300});
+      listSizes = outer->sizes();
+      paneSizes = inner->sizes();
+      QVERIFY(first.close());
+    }
+    TForm1 second(dialogs);
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.size(), QSize(730, 510));
+    QCOMPARE(second.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes(), listSizes);
+    QCOMPARE(second.findChild<QSplitter*>(QStringLiteral("Splitter2"))->sizes(), paneSizes);
   }
 
 private:
