@@ -74,7 +74,7 @@ private:
   void StorePaneText();
   void StoreTypedText();
   void ClearPanes();
-  int selectedRow() const;
+  QModelIndex chosenIndex() const;
 
   void Save1Click();
   void SaveAs1Click();

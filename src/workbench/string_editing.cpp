@@ -25,32 +25,32 @@ std::u16string AsPaneGivesBack(std::u16string_view text) {
 }
 }  // namespace
 
-int TForm1::selectedRow() const {
+// The chosen literal as the list shows it; invalid while none is chosen.
+QModelIndex TForm1::chosenIndex() const {
   const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
-  return selected.isEmpty() ? -1 : selected.constFirst().row();
+  return selected.isEmpty() ? QModelIndex() : selected.constFirst();
 }
 
 // The lower pane takes typing only while a literal is chosen: text typed for no literal would be lost.
 void TForm1::ListBox1Click() {
-  const int row = selectedRow();
-  Memo2->setEnabled(ClassLoaded && row >= 0);
-  if (row < 0) return;
-  const StringItem& chosen = model->item(row);
-  Memo1->setPlainText(ToWidgetText(chosen.text));
-  Memo2->setPlainText(ToWidgetText(chosen.record.translation));
+  const QModelIndex chosen = chosenIndex();
+  Memo2->setEnabled(ClassLoaded && chosen.isValid());
+  if (!chosen.isValid()) return;
+  Memo1->setPlainText(chosen.data(StringListModel::SourceTextRole).toString());
+  Memo2->setPlainText(chosen.data(StringListModel::TranslationRole).toString());
 }
 
 void TForm1::ClearPanes() {
   Memo1->setPlainText(QString());
   Memo2->setPlainText(QString());
-  Memo2->setEnabled(ClassLoaded && selectedRow() >= 0);
+  Memo2->setEnabled(ClassLoaded && chosenIndex().isValid());
 }
 
 // With nothing chosen yet, Enter and the arrow keys choose the first literal, as in any native list.
 bool TForm1::ListBox1KeyPress(int key) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  if (ClassLoaded && selectedRow() < 0 && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-    ListBox1->setCurrentIndex(model->index(0));
+  if (ClassLoaded && !chosenIndex().isValid() && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+    ListBox1->setCurrentIndex(ListBox1->model()->index(0, 0));
     if (!enter) return true;
   }
   if (!enter) return false;
@@ -61,7 +61,7 @@ bool TForm1::ListBox1KeyPress(int key) {
 void TForm1::ListBox1DblClick() { Memo2->setFocus(Qt::OtherFocusReason); }
 
 void TForm1::Memo2Exit() {
-  if (!ClassLoaded || selectedRow() < 0) return;
+  if (!ClassLoaded || !chosenIndex().isValid()) return;
   StorePaneText();
   ClearPanes();
 }
@@ -74,8 +74,8 @@ void TForm1::StoreTypedText() {
 // A translation that only differs in how the pane writes line breaks is kept as it was stored,
 // so that choosing an item and leaving it untouched changes nothing.
 void TForm1::StorePaneText() {
-  const int row = selectedRow();
-  if (!ClassLoaded || row < 0) return;
+  const QModelIndex chosen = chosenIndex();
+  if (!ClassLoaded || !chosen.isValid()) return;
   std::u16string text = FromWidgetText(Memo2->text());
   bool lossy = false;
   Utf16ToCp1251(text, &lossy);
@@ -85,7 +85,7 @@ void TForm1::StorePaneText() {
   } else {
     statusBar()->clearMessage();
   }
-  if (text == AsPaneGivesBack(model->item(row).record.translation)) return;
-  Modified = true;
-  model->setTranslation(row, std::move(text));
+  const QString stored = chosen.data(StringListModel::TranslationRole).toString();
+  if (text == AsPaneGivesBack(FromWidgetText(stored))) return;
+  if (ListBox1->model()->setData(chosen, ToWidgetText(text), StringListModel::TranslationRole)) Modified = true;
 }
