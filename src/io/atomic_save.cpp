@@ -47,6 +47,11 @@ struct SaveTarget {
   std::optional<struct stat> existing;
 };
 
+// The system refused something about the target itself.
+Error TargetError(const std::string& requested, const SaveTarget& target, int code) {
+  return SystemFileError(WriteFailure(requested), target.path, code);
+}
+
 // The file at the end of the chain of symbolic links that starts at `path`; `path` itself when it is
 // not a link or is not there.
 Result<std::string> FollowLinks(const std::string& requested) {
@@ -57,7 +62,9 @@ Result<std::string> FollowLinks(const std::string& requested) {
     std::array<char, PATH_MAX> link{};
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0) return SystemFileError(WriteFailure(requested), current, errno);
-    if (static_cast<std::size_t>(n) == link.size()) return SystemFileError(WriteFailure(requested), current, ENAMETOOLONG);
+    if (static_cast<std::size_t>(n) == link.size()) {
+      return SystemFileError(WriteFailure(requested), current, ENAMETOOLONG);
+    }
     const std::string target(link.data(), static_cast<std::size_t>(n));
     const std::string folder = FolderOf(current);
     current = (!target.empty() && target.front() == '/') || folder == "." ? target : folder + "/" + target;
@@ -81,7 +88,7 @@ Status CheckExisting(const std::string& requested, const SaveTarget& target) {
   if (S_ISREG(mode)) {
     if ((mode & 0222) == 0) return FileError(WriteFailure(requested), target.path, "The file is read-only", EACCES);
     if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
-      return SystemFileError(WriteFailure(requested), target.path, errno);
+      return TargetError(requested, target, errno);
     }
     return {};
   }
@@ -106,7 +113,7 @@ Result<SaveTarget> Inspect(const std::string& requested) {
     target.existing = info;
     if (Status usable = CheckExisting(requested, target); !usable) return usable.error();
   } else if (errno != ENOENT) {
-    return SystemFileError(WriteFailure(requested), target.path, errno);
+    return TargetError(requested, target, errno);
   }
   return target;
 }
@@ -202,7 +209,8 @@ public:
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       std::string name = stem + std::to_string(serial++ % 1000000000u);
-      UniqueFd fd(::openat(target.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+      UniqueFd fd(
+          ::openat(target.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
       if (fd) return TempFile(target.folder.get(), std::move(name), std::move(fd));
       error = errno;
     }
@@ -237,14 +245,13 @@ int KeepOwnerAndMode(int fd, const struct stat& existing) {
 // A new file in the target's folder, renamed over the target once it is complete on the disk.
 Result<SaveMode> Replace(const std::string& requested, const SaveTarget& target, TempFile temp,
                          std::span<const uint8_t> bytes) {
-  const auto fail = [&](int code) -> Result<SaveMode> { return SystemFileError(WriteFailure(requested), target.path, code); };
-  if (target.existing) {
-    // Before the content goes in, so that it is never readable by more people than the target is.
-    if (const int error = KeepOwnerAndMode(temp.descriptor(), *target.existing)) return fail(error);
+  // Before the content goes in, so that it is never readable by more people than the target is.
+  if (const int error = target.existing ? KeepOwnerAndMode(temp.descriptor(), *target.existing) : 0) {
+    return TargetError(requested, target, error);
   }
-  if (const int error = WriteAll(temp.descriptor(), bytes)) return fail(error);
-  if (::fsync(temp.descriptor()) != 0 || temp.close() != 0) return fail(errno);
-  if (const int error = temp.renameTo(target.name)) return fail(error);
+  if (const int error = WriteAll(temp.descriptor(), bytes)) return TargetError(requested, target, error);
+  if (::fsync(temp.descriptor()) != 0 || temp.close() != 0) return TargetError(requested, target, errno);
+  if (const int error = temp.renameTo(target.name)) return TargetError(requested, target, error);
   // The rename reaches the disk with the folder. The file is in place by now whatever this says,
   // and file systems that cannot flush a folder refuse, so the answer changes nothing.
   (void)::fsync(target.folder.get());
@@ -291,19 +298,20 @@ private:
 // Non-blocking at first: a named pipe without a reader refuses at once instead of waiting for one.
 Result<UniqueFd> OpenInPlace(const std::string& requested, const SaveTarget& target) {
   const mode_t kind = target.existing->st_mode & S_IFMT;
-  UniqueFd fd(::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+  UniqueFd fd(
+      ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
   if (!fd && errno == ENXIO && kind == S_IFIFO) {
     return FileError(WriteFailure(requested), target.path, "No program is reading from this named pipe", ENXIO);
   }
-  if (!fd) return SystemFileError(WriteFailure(requested), target.path, errno);
+  if (!fd) return TargetError(requested, target, errno);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return SystemFileError(WriteFailure(requested), target.path, errno);
+  if (::fstat(fd.get(), &info) != 0) return TargetError(requested, target, errno);
   if ((info.st_mode & S_IFMT) != kind) {
     return FileError(WriteFailure(requested), target.path, "Was replaced by another kind of file while saving");
   }
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return SystemFileError(WriteFailure(requested), target.path, errno);
+    return TargetError(requested, target, errno);
   }
   return fd;
 }
@@ -318,20 +326,24 @@ Result<SaveMode> WriteToStream(const std::string& requested, const SaveTarget& t
     error = WriteAll(fd->get(), bytes);
   }
   if (error == 0 && fd->close() != 0) error = errno;
-  if (error != 0) return SystemFileError(WriteFailure(requested), target.path, error);
+  if (error != 0) return TargetError(requested, target, error);
   return SaveMode::WrittenInPlace;
 }
 
 // The fallback for a folder that takes no new file: the content is complete in memory, the space
 // for it is reserved first where the file system can, and only then is the old content overwritten.
-Result<SaveMode> OverwriteInPlace(const std::string& requested, const SaveTarget& target, std::span<const uint8_t> bytes) {
-  const auto fail = [&](int code) -> Result<SaveMode> { return SystemFileError(WriteFailure(requested), target.path, code); };
+Result<SaveMode> OverwriteInPlace(const std::string& requested, const SaveTarget& target,
+                                  std::span<const uint8_t> bytes) {
   Result<UniqueFd> fd = OpenInPlace(requested, target);
   if (!fd) return fd.error();
   const off_t size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd->get(), 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return fail(errno);
-  if (const int error = WriteAll(fd->get(), bytes)) return fail(error);
-  if (::ftruncate(fd->get(), size) != 0 || ::fsync(fd->get()) != 0 || fd->close() != 0) return fail(errno);
+  if (size > 0 && ::fallocate(fd->get(), 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    return TargetError(requested, target, errno);
+  }
+  if (const int error = WriteAll(fd->get(), bytes)) return TargetError(requested, target, error);
+  if (::ftruncate(fd->get(), size) != 0 || ::fsync(fd->get()) != 0 || fd->close() != 0) {
+    return TargetError(requested, target, errno);
+  }
   return SaveMode::WrittenInPlace;
 }
 

@@ -73,10 +73,12 @@ struct Link {
 struct TargetCase {
   const char* name;
   std::vector<Link> links;
-  const char* saved;     // the path given to the save
-  const char* lands;     // where the bytes must be afterwards
-  bool existing;         // the file there holds old bytes before the save
+  const char* saved;  // the path given to the save
+  const char* lands;  // where the bytes must be afterwards
+  bool existing;      // the file there holds old bytes before the save
 };
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveTargets : public ::testing::TestWithParam<TargetCase> {};
 
@@ -104,18 +106,19 @@ TEST_P(SaveTargets, BytesLandInTheFileAtTheEndOfTheLinksAndLinksStay) {
 // A link text starting with "/" is made absolute inside the test's folder.
 INSTANTIATE_TEST_SUITE_P(
     Targets, SaveTargets,
-    ::testing::Values(TargetCase{"NewFile", {}, "A.class", "A.class", false},
-                      TargetCase{"ExistingFile", {}, "A.class", "A.class", true},
-                      TargetCase{"AbsoluteLink", {{"L.class", "/real/A.class"}}, "L.class", "real/A.class", true},
-                      // Read from the link's folder, not from the working folder.
-                      TargetCase{"RelativeLink", {{"sub/L.class", "../real/A.class"}}, "sub/L.class", "real/A.class",
-                                 true},
-                      TargetCase{"ChainOfLinks",
-                                 {{"L.class", "sub/M.class"}, {"sub/M.class", "/sub/N.class"},
-                                  {"sub/N.class", "../real/A.class"}},
-                                 "L.class", "real/A.class", true},
-                      // Like a shell's redirection: the file is created where the link points.
-                      TargetCase{"DanglingLink", {{"L.class", "real/New.class"}}, "L.class", "real/New.class", false}),
+    ::testing::Values(
+        TargetCase{"NewFile", {}, "A.class", "A.class", false},
+        TargetCase{"ExistingFile", {}, "A.class", "A.class", true},
+        TargetCase{"AbsoluteLink", {{"L.class", "/real/A.class"}}, "L.class", "real/A.class", true},
+        // Read from the link's folder, not from the working folder.
+        TargetCase{"RelativeLink", {{"sub/L.class", "../real/A.class"}}, "sub/L.class", "real/A.class", true},
+        TargetCase{"ChainOfLinks",
+                   {{"L.class", "sub/M.class"}, {"sub/M.class", "/sub/N.class"}, {"sub/N.class", "../real/A.class"}},
+                   "L.class",
+                   "real/A.class",
+                   true},
+        // Like a shell's redirection: the file is created where the link points.
+        TargetCase{"DanglingLink", {{"L.class", "real/New.class"}}, "L.class", "real/New.class", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveFile, LoopOfLinksIsRefused) {
@@ -153,6 +156,8 @@ void MakeSocket(const std::string& path) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ::close(fd);
 }
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedTargets : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -198,7 +203,8 @@ TEST(SaveFile, MissingFolderIsNamedAndNothingIsCreated) {
   const std::string path = dir.file("gone/A.class");
   const Result<SaveMode> saved = SaveFile(path, kNew);
   ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error().describe(), "Unable to write to " + path + " (" + dir.file("gone") + ": No such file or directory)");
+  EXPECT_EQ(saved.error().describe(),
+            "Unable to write to " + path + " (" + dir.file("gone") + ": No such file or directory)");
   EXPECT_EQ(saved.error().code, ENOENT);
   EXPECT_EQ(dir.entries(), 0u);
   EXPECT_FALSE(CheckSaveTarget(path).ok());

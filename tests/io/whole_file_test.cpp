@@ -58,6 +58,8 @@ void MakeSocket(const std::string& path) {
   ::close(fd);
 }
 
+void PrintTo(const RefusedInput& c, std::ostream* out) { *out << c.name; }
+
 class WholeFileRefusals : public ::testing::TestWithParam<RefusedInput> {};
 
 // Whatever stands at the path, the answer comes at once, names the path and says why; a pipe with
@@ -75,13 +77,13 @@ TEST_P(WholeFileRefusals, SayWhyAndNeverWait) {
   EXPECT_EQ(read.error().code, GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, WholeFileRefusals,
-    ::testing::Values(RefusedInput{"Missing", MakeNothing, ENOENT, "No such file or directory"},
-                      RefusedInput{"Folder", MakeFolder, EISDIR, "Is a directory"},
-                      RefusedInput{"FifoWithoutWriter", MakeFifo, 0, "Is a named pipe, not a regular file"},
-                      RefusedInput{"Socket", MakeSocket, ENXIO, "No such device or address"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, WholeFileRefusals,
+                         ::testing::Values(RefusedInput{"Missing", MakeNothing, ENOENT, "No such file or directory"},
+                                           RefusedInput{"Folder", MakeFolder, EISDIR, "Is a directory"},
+                                           RefusedInput{"FifoWithoutWriter", MakeFifo, 0,
+                                                        "Is a named pipe, not a regular file"},
+                                           RefusedInput{"Socket", MakeSocket, ENXIO, "No such device or address"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WholeFile, RefusesADevice) {
   const Result<std::vector<uint8_t>> read = ReadWholeFile("/dev/zero");
@@ -112,9 +114,7 @@ TEST(WholeFile, TooLargeForMemoryIsAnError) {
   TempDir dir;
   const std::string path = dir.file("Huge.class");
   const off_t size = off_t{8} << 30;
-  {
-    std::ofstream create(path);
-  }
+  { std::ofstream create(path); }
   ASSERT_EQ(::truncate(path.c_str(), size), 0);  // sparse: takes no room on the disk
   const std::string answer = InChild([&] {
     const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
