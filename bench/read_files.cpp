@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "classfile/data_input.h"
+#include "io/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +20,13 @@ int main(int argc, char** argv) {
   }
   std::sort(paths.begin(), paths.end());
   uintmax_t bytes = 0;
-  std::vector<uint8_t> content;
   for (const fs::path& path : paths) {
-    content.clear();
-    if (!ReadWholeFile(path.string(), content)) {
+    const Result<std::vector<uint8_t>> content = ReadWholeFile(path.string());
+    if (!content) {
       std::fprintf(stderr, "read-files: cannot read %s\n", path.c_str());
       return 1;
     }
-    bytes += content.size();
+    bytes += content->size();
   }
   std::printf("read %zu classes, %ju bytes\n", paths.size(), bytes);
   return 0;

@@ -3,6 +3,7 @@
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "classfile/report.h"
+#include "io/whole_file.h"
 
 bool ClassItemInfo::read(DataInput& input, const ConstantPool& pool) {
   return input.readU2(accessFlags) && input.readU2(nameIndex) && input.readU2(descriptorIndex) &&
@@ -90,10 +91,10 @@ std::unique_ptr<ClassFile> ClassFile::read(std::vector<uint8_t> bytes) {
 }
 
 std::unique_ptr<ClassFile> LoadClassFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) {
     Report(messages::NoInputStream);
     return nullptr;
   }
-  return ClassFile::read(std::move(bytes));
+  return ClassFile::read(std::move(bytes).value());
 }

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
 // Big-endian reader over a whole class file held in memory. Every read checks the bytes that
 // remain first: a read past the end fails, reporting "Unexpected end of file." once, and never
@@ -48,7 +46,3 @@ private:
   std::size_t position = 0;
   bool exhausted = false;
 };
-
-// Reads the regular file at `path` whole, in one go; false when it cannot be read, with errno
-// telling why (ENOENT for a file that is not there).
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classfile/atomic_file.h"
+#include "base/result.h"
 
 // Big-endian writer. The bytes gather in memory; with a path they replace the file there only
 // through commit(), so a failed or abandoned save never leaves a half-written class.
@@ -14,11 +14,12 @@ class DataOutput {
 public:
   // Writes to memory only; always open.
   DataOutput() = default;
-  // Not open when the file beside `path` cannot be created (a missing folder, no access).
+  // Not open when a save to `path` cannot even begin (a missing folder, a folder or a read-only
+  // file at the path).
   explicit DataOutput(std::string path);
   virtual ~DataOutput() = default;
 
-  bool isOpen() const { return !file || file->isOpen(); }
+  bool isOpen() const { return !refusal; }
 
   // Inline: a class is written a byte or two at a time.
   void writeU1(uint8_t value) { buffer.push_back(value); }
@@ -42,6 +43,7 @@ public:
   std::optional<std::string> commit();
 
 private:
-  std::optional<AtomicFile> file;
+  std::optional<std::string> target;
+  std::optional<Error> refusal;
   std::vector<uint8_t> buffer;
 };

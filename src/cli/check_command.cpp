@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "classfile/class_file.h"
-#include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "classfile/report.h"
 #include "cli/commands.h"
+#include "io/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +50,10 @@ std::optional<std::string> CollectClassFiles(std::span<const std::string> args, 
 Verdict CheckOne(const fs::path& path) {
   std::string problem;
   ScopedReportSink sink([&](const std::string& message) { problem = message; });
-  std::vector<uint8_t> bytes;
-  const bool readable = ReadWholeFile(path.string(), bytes);
-  Verdict verdict{Outcome::Identical, bytes.size(), {}};
-  const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(std::move(bytes)) : nullptr;
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path.string());
+  const bool readable = bytes.ok();
+  Verdict verdict{Outcome::Identical, readable ? bytes->size() : 0, {}};
+  const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(std::move(bytes).value()) : nullptr;
   if (!cls) {
     verdict.outcome = Outcome::Failed;
     verdict.line = path.string() + ": failed: " + (readable ? problem : "cannot be read");

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "classfile/atomic_file.h"
-#include "classfile/data_input.h"
+#include "io/atomic_save.h"
+#include "io/whole_file.h"
 #include "sidefile/profile_text.h"
 #include "sidefile/value_escape.h"
 #include "text/cp1251.h"
@@ -16,8 +16,10 @@ constexpr std::string_view kSection = "data";
 enum class ReadResult { Read, Missing, Unreadable };
 
 ReadResult ReadSideFile(const std::string& path, std::vector<uint8_t>& content) {
-  if (ReadWholeFile(path, content)) return ReadResult::Read;
-  return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  Result<std::vector<uint8_t>> read = ReadWholeFile(path);
+  if (!read) return read.error().code == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  content = std::move(read).value();
+  return ReadResult::Read;
 }
 
 std::string_view AsText(const std::vector<uint8_t>& bytes) {
@@ -54,8 +56,7 @@ void SaveTranslations(std::string_view classPath, const ItemList& items) {
   entries.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(Utf16ToCp1251(items[i].record.translation)));
   const std::string updated = ProfileText(AsText(content), kSection).withValues(entries);
-  AtomicFile file(path);
-  if (file.commit({reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {
+  if (!SaveFile(path, {reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {
     throw SideFileError("Unable to write to " + path);
   }
 }

@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "class_bytes.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "support/temp_dir.h"
 
 namespace {
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
 TEST(DataInput, ReadsBigEndianAndRefusesToReadPastTheEnd) {
   const std::vector<uint8_t> bytes{0xFF, 0xFE, 0xCA, 0xFE, 0xBA, 0xBE, 0x01, 0x02, 0x03};
   ReportRecorder recorder;
@@ -39,11 +31,11 @@ TEST(DataOutput, WritesBigEndianLowBitsOnly) {
   EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0x23, 0x45, 0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 1}));
 }
 
-TEST(DataOutput, ReplacesTheFileOnlyOnCommitAndKeepsItsPermissions) {
+// The save itself is SaveFile's (tests/io); here only what DataOutput adds to it.
+TEST(DataOutput, ReplacesTheFileOnlyOnCommit) {
   TempDir dir;
   const std::string path = dir.file("A.class");
   WriteFileBytes(path, std::vector<uint8_t>(1000, 7));
-  chmod(path.c_str(), 0640);
   {
     DataOutput abandoned(path);
     abandoned.writeU4(1);
@@ -53,33 +45,27 @@ TEST(DataOutput, ReplacesTheFileOnlyOnCommitAndKeepsItsPermissions) {
   out.writeU2(0xABCD);
   ASSERT_EQ(out.commit(), std::nullopt);
   EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{0xAB, 0xCD}));
-  EXPECT_EQ(ModeOf(path), 0640u);
   EXPECT_EQ(dir.entries(), 1u) << "no temporary file may be left behind";
 }
 
-TEST(DataOutput, NewFileGetsTheUsualPermissions) {
-  TempDir dir;
-  const mode_t mask = umask(022);
-  DataOutput out(dir.file("New.class"));
-  ASSERT_EQ(out.commit(), std::nullopt);
-  umask(mask);
-  EXPECT_EQ(ModeOf(dir.file("New.class")), 0644u);
-}
-
-TEST(DataOutput, FailureIsReportedAndLeavesTheTargetAsItWas) {
+// Known before the class is written; and an output refused at the start stays refused, so that
+// its empty buffer can never become the file once the obstacle is gone.
+TEST(DataOutput, NotOpenWhenTheSaveCannotBeginAndStaysSo) {
   TempDir dir;
   const std::string folder = dir.file("Folder.class");
   std::filesystem::create_directory(folder);
   DataOutput onFolder(folder);
-  onFolder.writeU1(1);
+  EXPECT_FALSE(onFolder.isOpen());
   const std::optional<std::string> error = onFolder.commit();
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->rfind("Unable to write to " + folder + ": ", 0), 0u) << *error;
+  EXPECT_EQ(*error, "Unable to write to " + folder + " (" + folder + ": Is a directory)");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_EQ(dir.entries(), 1u);
 
-  DataOutput inMissingFolder(dir.file("missing/A.class"));
+  const std::string inMissing = dir.file("missing/A.class");
+  DataOutput inMissingFolder(inMissing);
   EXPECT_FALSE(inMissingFolder.isOpen());
+  std::filesystem::create_directory(dir.file("missing"));
   EXPECT_TRUE(inMissingFolder.commit().has_value());
+  EXPECT_FALSE(std::filesystem::exists(inMissing));
 }
 }  // namespace

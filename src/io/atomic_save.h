@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/result.h"
+
+// How a save put the bytes in place.
+enum class SaveMode {
+  // A complete new file took the target's place in one step: until then the old content stood.
+  Replaced,
+  // The bytes went into the target itself: a named pipe or a character device, which is never
+  // replaced, or a regular file in a folder where no new file can be created. A failure in the
+  // middle of such a write can leave a regular file cut short.
+  WrittenInPlace,
+};
+
+// Saves `bytes` at `path` so that the file there holds either its old content or the new one,
+// never a part: the bytes go to a temporary file beside the target, which is flushed to the disk
+// and renamed over the target, and the folder is flushed too.
+//
+// - A symbolic link (and a chain of them, relative ones read from the link's folder) is followed:
+//   the file it points to is saved and the link stays a link. A link that points nowhere gets
+//   its file created there.
+// - An existing file keeps its permissions, and its owner and group where this process may set
+//   them; a new file gets 0666 less the umask. A regular file without any write permission is
+//   refused, even for root, as is one this process may not write, and a folder.
+// - A named pipe or a character device is written directly, never replaced; a pipe that nobody
+//   reads is refused at once rather than waited on. Other kinds of file are refused.
+// - In a folder that takes no new files, a writable target is written in place (WrittenInPlace).
+// - Temporary files are named ".verdalune-<hash of the target's name>-<pid>-<n>", short whatever
+//   the target's name; those of the same target whose process has ended and that have not been
+//   touched for some minutes are removed.
+// - Nothing process-wide changes: not the umask, not the working folder, not signal handling.
+//
+// On failure the target is as it was (but see WrittenInPlace) and no temporary file is left. The
+// error's message is "Unable to write to <path>"; its detail names the file or folder that failed
+// and the reason, its code is the errno where the system refused.
+Result<SaveMode> SaveFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// The checks SaveFile makes before it writes anything, for an answer before the bytes are built:
+// the folder is there and the target, if any, is something SaveFile would write. Whether the
+// folder takes a new file is known only when SaveFile tries.
+Status CheckSaveTarget(const std::string& path);
