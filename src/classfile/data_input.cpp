@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "classfile/report.h"
-
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -30,10 +28,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
-bool DataInput::reportEnd() {
-  // Once: the first short read ends the load.
-  if (!exhausted) Report(messages::UnexpectedEnd);
-  exhausted = true;
+bool DataInput::fail(std::string_view message) {
+  if (!failure) failure = Error{std::string(message), {}};
   return false;
 }
 

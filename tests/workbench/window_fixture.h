@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "classfile/report.h"
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 
@@ -43,7 +42,7 @@ public:
   std::vector<Box> boxes;
 };
 
-// A shown and active window, with the model's reports going to its scripted dialogs.
+// A shown and active window, its dialogs scripted.
 class Workbench {
 public:
   Workbench();
@@ -70,7 +69,6 @@ public:
   QRect rowRect(int row) const;
 
   ScriptedDialogs dialogs;
-  ScopedReportSink sink{DialogsReportSink(dialogs)};
   TForm1 form{dialogs};
 };
 
