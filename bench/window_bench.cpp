@@ -104,6 +104,11 @@ private:
   QWidget* widget;
 };
 
+std::unique_ptr<ClassFile> Loaded(Result<std::unique_ptr<ClassFile>> cls) {
+  if (!cls) throw std::runtime_error(cls.error().describe());
+  return std::move(*cls);
+}
+
 void Show(QWidget& window) {
   window.resize(800, 600);
   window.show();
@@ -162,7 +167,7 @@ private:
 
   double modelOpen() const {
     const auto start = Clock::now();
-    const std::unique_ptr<ClassFile> cls = LoadClassFile(listClass);
+    const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(listClass));
     ItemList items;
     cls->collectStrings(items);
     LoadTranslations(listClass, items);
@@ -206,13 +211,13 @@ private:
 
   double modelSave() {
     const std::string path = freshCopy();
-    const std::unique_ptr<ClassFile> cls = LoadClassFile(path);
+    const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(path));
     ItemList items;
     cls->collectStrings(items);
     LoadTranslations(path, items);
     const auto start = Clock::now();
-    if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path)) {
-      throw std::runtime_error(*error);
+    if (const Status saved = SaveTranslatedClass(*cls, items, path); !saved) {
+      throw std::runtime_error(saved.error().describe());
     }
     return SecondsSince(start);
   }
@@ -278,7 +283,6 @@ private:
   std::string saveClass;
   fs::path scratch;
   BenchDialogs dialogs;
-  ScopedReportSink sink{DialogsReportSink(dialogs)};
   TForm1 window{dialogs};
   QAction* openAction = Child<QAction>(window, "Open2");
   QAction* saveAction = Child<QAction>(window, "Save1");

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "classfile/report.h"
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 
@@ -26,7 +25,6 @@ QString ClassToOpen(const QApplication& app) {
 void Run(QApplication& app) {
   const QString path = ClassToOpen(app);
   QtDialogs dialogs;
-  ScopedReportSink sink(DialogsReportSink(dialogs));
   TForm1 form(dialogs);
   form.show();
   if (!path.isEmpty()) form.OpenClassFile(path);

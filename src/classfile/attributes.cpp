@@ -1,17 +1,18 @@
 #include "classfile/attributes.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "classfile/constant_pool.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
-#include "classfile/report.h"
+#include "classfile/messages.h"
 
 bool AttrInfo::readBody(DataInput& input, const ConstantPool&, int) { return input.readBytes(info, length); }
 
 void AttrInfo::write(DataOutput& output) const {
   output.writeU2(nameIndex);
-  output.writeU4(getLength());
+  output.writeCountU4(getLength());
   writeBody(output);
 }
 
@@ -33,8 +34,17 @@ bool ReadTable(DataInput& input, std::vector<Record>& out) {
 }
 
 template <class Record>
+uint16_t HighestReference(const std::vector<Record>& records) {
+  uint16_t highest = 0;
+  for (const Record& record : records) {
+    std::apply([&](const auto&... index) { highest = std::max({highest, index...}); }, record.poolIndexes());
+  }
+  return highest;
+}
+
+template <class Record>
 void WriteTable(DataOutput& output, const std::vector<Record>& records) {
-  output.writeU2(static_cast<uint16_t>(records.size()));
+  output.writeCountU2(records.size());
   for (const Record& record : records) {
     std::apply([&](const auto&... field) { (output.writeU2(field), ...); }, record.fields());
   }
@@ -45,29 +55,45 @@ template bool ReadTable(DataInput&, std::vector<ExceptionIndexInfo>&);
 template bool ReadTable(DataInput&, std::vector<LineNumberInfo>&);
 template bool ReadTable(DataInput&, std::vector<LocalVariableInfo>&);
 template bool ReadTable(DataInput&, std::vector<InnerClassesInfo>&);
+template uint16_t HighestReference(const std::vector<ExceptionInfo>&);
+template uint16_t HighestReference(const std::vector<ExceptionIndexInfo>&);
+template uint16_t HighestReference(const std::vector<LineNumberInfo>&);
+template uint16_t HighestReference(const std::vector<LocalVariableInfo>&);
+template uint16_t HighestReference(const std::vector<InnerClassesInfo>&);
 template void WriteTable(DataOutput&, const std::vector<ExceptionInfo>&);
 template void WriteTable(DataOutput&, const std::vector<ExceptionIndexInfo>&);
 template void WriteTable(DataOutput&, const std::vector<LineNumberInfo>&);
 template void WriteTable(DataOutput&, const std::vector<LocalVariableInfo>&);
 template void WriteTable(DataOutput&, const std::vector<InnerClassesInfo>&);
 
-uint32_t CodeAttrInfo::getLength() const {
-  uint32_t total = 12 + static_cast<uint32_t>(code.size() + 8 * exceptionTable.size());
+uint64_t CodeAttrInfo::getLength() const {
+  uint64_t total = 12 + uint64_t{code.size()} + 8 * uint64_t{exceptionTable.size()};
   for (const auto& attribute : attributes) total += 6 + attribute->getLength();
   return total;
 }
 
+uint16_t CodeAttrInfo::highestReference() const {
+  uint16_t highest = std::max(nameIndex, HighestReference(exceptionTable));
+  for (const auto& attribute : attributes) highest = std::max(highest, attribute->highestReference());
+  return highest;
+}
+
 bool CodeAttrInfo::readBody(DataInput& input, const ConstantPool& pool, int depth) {
   uint32_t codeLength = 0;
-  return input.readU2(maxStack) && input.readU2(maxLocals) && input.readU4(codeLength) &&
-         input.readBytes(code, codeLength) && ReadTable(input, exceptionTable) &&
-         ReadAttributes(input, pool, depth + 1, attributes);
+  if (!(input.readU2(maxStack) && input.readU2(maxLocals) && input.readU4(codeLength) &&
+        input.readBytes(code, codeLength) && ReadTable(input, exceptionTable) &&
+        ReadAttributes(input, pool, depth + 1, attributes))) {
+    return false;
+  }
+  // The length is computed when written; a nested attribute that claims a body it does not have
+  // (Synthetic) can push it past what a u4 holds.
+  return getLength() <= UINT32_MAX || input.fail(messages::CodeTooLong);
 }
 
 void CodeAttrInfo::writeBody(DataOutput& output) const {
   output.writeU2(maxStack);
   output.writeU2(maxLocals);
-  output.writeU4(static_cast<uint32_t>(code.size()));
+  output.writeCountU4(code.size());
   output.writeBytes(code.data(), code.size());
   WriteTable(output, exceptionTable);
   WriteAttributes(output, attributes);
@@ -108,7 +134,7 @@ std::unique_ptr<AttrInfo> NewAttrInfo(const Utf8CpInfo& name, uint16_t nameIndex
 
 std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& pool, int depth) {
   if (depth > MaxCodeNesting) {
-    Report(messages::NestedTooDeep);
+    input.fail(messages::NestedTooDeep);
     return nullptr;
   }
   uint16_t nameIndex = 0;
@@ -116,7 +142,7 @@ std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& poo
   if (!input.readU2(nameIndex) || !input.readU4(length)) return nullptr;
   const Utf8CpInfo* name = pool.getUtf8(nameIndex);
   if (!name) {
-    Report(messages::InconsistentPoolReference);
+    input.fail(messages::InconsistentPoolReference);
     return nullptr;
   }
   std::unique_ptr<AttrInfo> attribute = NewAttrInfo(*name, nameIndex, length);
@@ -129,7 +155,7 @@ bool ReadAttributes(DataInput& input, const ConstantPool& pool, int depth, Attri
   // Every attribute has a six-byte header, which bounds a forged count before anything is allocated.
   if (!input.readU2(count) || !input.require(std::size_t{count} * 6)) return false;
   out.reserve(count);
-  for (uint16_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     std::unique_ptr<AttrInfo> attribute = ReadAttrInfo(input, pool, depth);
     if (!attribute) return false;
     out.push_back(std::move(attribute));
@@ -137,7 +163,13 @@ bool ReadAttributes(DataInput& input, const ConstantPool& pool, int depth, Attri
   return true;
 }
 
+uint16_t HighestReference(const Attributes& attributes) {
+  uint16_t highest = 0;
+  for (const auto& attribute : attributes) highest = std::max(highest, attribute->highestReference());
+  return highest;
+}
+
 void WriteAttributes(DataOutput& output, const Attributes& attributes) {
-  output.writeU2(static_cast<uint16_t>(attributes.size()));
+  output.writeCountU2(attributes.size());
   for (const auto& attribute : attributes) attribute->write(output);
 }

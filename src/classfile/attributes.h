@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,7 +32,9 @@ public:
   virtual ~AttrInfo() = default;
 
   // The body length written in front of the body: the stored one, but for Code.
-  virtual uint32_t getLength() const { return length; }
+  virtual uint64_t getLength() const { return length; }
+  // The highest pool index the attribute refers to, its name's included.
+  virtual uint16_t highestReference() const { return nameIndex; }
   virtual std::string_view getName() const { return attribute_names::Unknown; }
   // `depth` counts the Code attributes around this one.
   virtual bool readBody(DataInput& input, const ConstantPool& pool, int depth);
@@ -50,36 +53,42 @@ using Attributes = std::vector<std::unique_ptr<AttrInfo>>;
 // Reads `count` (u2) and then that many attributes.
 bool ReadAttributes(DataInput& input, const ConstantPool& pool, int depth, Attributes& out);
 void WriteAttributes(DataOutput& output, const Attributes& attributes);
+uint16_t HighestReference(const Attributes& attributes);
 
-// Reads one whole attribute, choosing its kind by its exact name. Reports "Inconsistent reference
+// Reads one whole attribute, choosing its kind by its exact name. Fails with "Inconsistent reference
 // to Constant Pool." when the name index names no Utf8 entry, and refuses Code nested deeper than
 // MaxCodeNesting so that no input can exhaust the stack.
 inline constexpr int MaxCodeNesting = 64;
 std::unique_ptr<AttrInfo> ReadAttrInfo(DataInput& input, const ConstantPool& pool, int depth = 0);
 
-// The records of the table kinds: u2 fields only, read and written in the order fields() gives.
+// The records of the table kinds: u2 fields only, read and written in the order fields() gives;
+// poolIndexes() are those that refer to the pool.
 struct ExceptionInfo {
   uint16_t startPc = 0, endPc = 0, handlerPc = 0, catchType = 0;
   auto fields() { return std::tie(startPc, endPc, handlerPc, catchType); }
   auto fields() const { return std::tie(startPc, endPc, handlerPc, catchType); }
+  auto poolIndexes() const { return std::tie(catchType); }
 };
 
 struct ExceptionIndexInfo {
   uint16_t exceptionIndex = 0;
   auto fields() { return std::tie(exceptionIndex); }
   auto fields() const { return std::tie(exceptionIndex); }
+  auto poolIndexes() const { return std::tie(exceptionIndex); }
 };
 
 struct LineNumberInfo {
   uint16_t startPc = 0, lineNumber = 0;
   auto fields() { return std::tie(startPc, lineNumber); }
   auto fields() const { return std::tie(startPc, lineNumber); }
+  auto poolIndexes() const { return std::tuple<>(); }
 };
 
 struct LocalVariableInfo {
   uint16_t startPc = 0, length = 0, nameIndex = 0, descriptorIndex = 0, index = 0;
   auto fields() { return std::tie(startPc, length, nameIndex, descriptorIndex, index); }
   auto fields() const { return std::tie(startPc, length, nameIndex, descriptorIndex, index); }
+  auto poolIndexes() const { return std::tie(nameIndex, descriptorIndex); }
 };
 
 struct InnerClassesInfo {
@@ -88,6 +97,7 @@ struct InnerClassesInfo {
   auto fields() const {
     return std::tie(innerClassInfoIndex, outerClassInfoIndex, innerNameIndex, innerClassAccessFlags);
   }
+  auto poolIndexes() const { return std::tie(innerClassInfoIndex, outerClassInfoIndex, innerNameIndex); }
 };
 
 // Reads a u2 count and then that many records; writes them back the same way.
@@ -95,11 +105,14 @@ template <class Record>
 bool ReadTable(DataInput& input, std::vector<Record>& out);
 template <class Record>
 void WriteTable(DataOutput& output, const std::vector<Record>& records);
+template <class Record>
+uint16_t HighestReference(const std::vector<Record>& records);
 
 class CodeAttrInfo : public AttrInfo {
 public:
   using AttrInfo::AttrInfo;
-  uint32_t getLength() const override;
+  uint64_t getLength() const override;
+  uint16_t highestReference() const override;
   std::string_view getName() const override { return attribute_names::Code; }
   bool readBody(DataInput& input, const ConstantPool& pool, int depth) override;
   void writeBody(DataOutput& output) const override;
@@ -117,6 +130,7 @@ public:
   using AttrInfo::AttrInfo;
   bool readBody(DataInput& input, const ConstantPool& pool, int depth) override;
   void writeBody(DataOutput& output) const override;
+  uint16_t highestReference() const override { return std::max(nameIndex, index); }
 
 protected:
   uint16_t index = 0;
@@ -143,6 +157,7 @@ public:
   using AttrInfo::AttrInfo;
   bool readBody(DataInput& input, const ConstantPool&, int) override { return ReadTable(input, entries); }
   void writeBody(DataOutput& output) const override { WriteTable(output, entries); }
+  uint16_t highestReference() const override { return std::max(nameIndex, HighestReference(entries)); }
 
   std::vector<Record> entries;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "classfile/attributes.h"
 #include "classfile/constant_pool.h"
 #include "classfile/string_items.h"
@@ -17,6 +18,7 @@ class ClassItemInfo {
 public:
   bool read(DataInput& input, const ConstantPool& pool);
   void write(DataOutput& output) const;
+  uint16_t highestReference() const;
 
   uint16_t accessFlags = 0;
   uint16_t nameIndex = 0;
@@ -34,10 +36,12 @@ public:
   static constexpr uint32_t Magic = 0xCAFEBABE;
 
   // Reads a whole class from `bytes`, which it keeps: parts of the model are views into them.
-  // Reports the first failure and yields nothing.
-  static std::unique_ptr<ClassFile> read(std::vector<uint8_t> bytes);
-  // Reports "No output stream was provided." and writes nothing when `output` is not open.
+  // Yields the first failure otherwise.
+  static Result<std::unique_ptr<ClassFile>> read(std::vector<uint8_t> bytes);
   void write(DataOutput& output) const;
+  // The highest constant-pool index that anything the model parses refers to (bytecode operands
+  // are not parsed). One at or past the end of the pool refers to nothing yet.
+  uint16_t highestPoolReference() const;
 
   // Appends one item per String entry whose Utf8 text is not empty, in pool order, each with an
   // untranslated record. The same class always gives the same items in the same order.
@@ -68,7 +72,10 @@ private:
   std::vector<uint8_t> source;
 };
 
-// Loads the class at `path`, or yields nothing after reporting why.
-std::unique_ptr<ClassFile> LoadClassFile(const std::string& path);
+// Loads the class at `path`. A file that cannot be read fails with "No input stream was provided."
+// and the path and the system's reason as the detail.
+Result<std::unique_ptr<ClassFile>> LoadClassFile(const std::string& path);
 // The same over bytes already in memory.
-inline std::unique_ptr<ClassFile> ReadClassFile(std::vector<uint8_t> bytes) { return ClassFile::read(std::move(bytes)); }
+inline Result<std::unique_ptr<ClassFile>> ReadClassFile(std::vector<uint8_t> bytes) {
+  return ClassFile::read(std::move(bytes));
+}

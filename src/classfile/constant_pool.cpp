@@ -1,8 +1,10 @@
 #include "classfile/constant_pool.h"
 
+#include <algorithm>
+
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
-#include "classfile/report.h"
+#include "classfile/messages.h"
 #include "text/modified_utf8.h"
 
 void CpInfo::write(DataOutput& out) const {
@@ -10,14 +12,13 @@ void CpInfo::write(DataOutput& out) const {
   writeBody(out);
 }
 
-
 bool Utf8CpInfo::readBody(DataInput& in) {
   uint16_t length = 0;
   return in.readU2(length) && in.readBytes(bytes, length);
 }
 
 void Utf8CpInfo::writeBody(DataOutput& out) const {
-  out.writeU2(static_cast<uint16_t>(bytes.size()));
+  out.writeCountU2(bytes.size());
   out.writeBytes(bytes.data(), bytes.size());
 }
 
@@ -92,9 +93,9 @@ CpInfoPtr ReadCpInfo(DataInput& in, std::pmr::memory_resource& memory) {
   uint8_t tag = 0;
   if (!in.readU1(tag)) return nullptr;
   CpInfoPtr entry = NewCpInfo(tag, memory);
+  // Unknown tags have always been told with this message.
   if (!entry) {
-    // Unknown tags have always been reported with this message.
-    Report(messages::NoInputStream);
+    in.fail(messages::NoInputStream);
     return nullptr;
   }
   if (!entry->readBody(in)) return nullptr;
@@ -109,15 +110,28 @@ std::unique_ptr<ConstantPool> ConstantPool::read(DataInput& in) {
   // Every entry has at least three bytes; a forged count is refused before the slots are made.
   if (!in.readU2(count) || !in.require(count > 0 ? (count - 1) * std::size_t{3} : 0)) return nullptr;
   std::unique_ptr<ConstantPool> pool(new ConstantPool(count));
-  for (uint16_t i = 1; i < count; ++i) {
+  for (std::size_t i = 1; i < count; ++i) {
     CpInfoPtr& slot = pool->entries[i];
     slot = ReadCpInfo(in, pool->arena);
     if (!slot) return nullptr;
-    // A Long or Double takes two slots; the second stays empty.
-    if (slot->tag == tags::Long || slot->tag == tags::Double) ++i;
+    // A Long or Double takes two slots; the second stays empty, and must be inside the pool.
+    if (slot->tag == tags::Long || slot->tag == tags::Double) {
+      if (++i >= count) {
+        in.fail(messages::WideEntryInLastSlot);
+        return nullptr;
+      }
+    }
   }
   pool->loaded = count;
   return pool;
+}
+
+uint16_t ConstantPool::highestReference() const {
+  uint16_t highest = 0;
+  for (const CpInfoPtr& entry : entries) {
+    if (entry) highest = std::max(highest, entry->highestReference());
+  }
+  return highest;
 }
 
 CpInfo* ConstantPool::getEntry(int32_t index) const {

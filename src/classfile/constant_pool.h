@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
@@ -29,6 +30,8 @@ public:
   virtual bool readBody(DataInput& in) = 0;
   void write(DataOutput& out) const;
   virtual void writeBody(DataOutput& out) const = 0;
+  // The highest pool index the entry refers to; 0 when it refers to none.
+  virtual uint16_t highestReference() const { return 0; }
 
   const uint8_t tag;
 };
@@ -87,6 +90,7 @@ public:
   using CpInfo::CpInfo;
   bool readBody(DataInput& in) override;
   void writeBody(DataOutput& out) const override;
+  uint16_t highestReference() const override { return index; }
 
 protected:
   uint16_t index = 0;
@@ -129,6 +133,7 @@ public:
   using CpInfo::CpInfo;
   bool readBody(DataInput& in) override;
   void writeBody(DataOutput& out) const override;
+  uint16_t highestReference() const override { return std::max(first, second); }
 
 protected:
   uint16_t first = 0;
@@ -170,6 +175,8 @@ public:
   explicit DynamicCpInfo(uint8_t tag = tags::Dynamic) : PairCpInfo(tag) {}
   uint16_t bootstrapMethodAttrIndex() const { return first; }
   uint16_t nameAndTypeIndex() const { return second; }
+  // The first index is into the bootstrap methods, not the pool.
+  uint16_t highestReference() const override { return second; }
 };
 
 class InvokeDynamicCpInfo : public DynamicCpInfo {
@@ -182,6 +189,7 @@ public:
   MethodHandleCpInfo() : CpInfo(tags::MethodHandle) {}
   bool readBody(DataInput& in) override;
   void writeBody(DataOutput& out) const override;
+  uint16_t highestReference() const override { return referenceIndex; }
   uint8_t referenceKind = 0;
   uint16_t referenceIndex = 0;
 };
@@ -193,7 +201,7 @@ struct DestroyOnly {
 };
 using CpInfoPtr = std::unique_ptr<CpInfo, DestroyOnly>;
 
-// Reads one entry, tag first, into `memory`. Reports "No input stream was provided." for a tag
+// Reads one entry, tag first, into `memory`. Fails with "No input stream was provided." for a tag
 // outside the format, and yields nothing then or when the body is cut short.
 CpInfoPtr ReadCpInfo(DataInput& in, std::pmr::memory_resource& memory);
 
@@ -202,7 +210,8 @@ class ConstantPool {
 public:
   static constexpr int32_t MaxCount = 65535;
 
-  // Reads the count and then the entries; yields nothing when an entry cannot be read.
+  // Reads the count and then the entries; yields nothing when an entry cannot be read or a Long or
+  // Double would take a slot past the end.
   static std::unique_ptr<ConstantPool> read(DataInput& in);
 
   int32_t getCount() const { return static_cast<int32_t>(entries.size()); }
@@ -214,6 +223,8 @@ public:
     return entry && entry->tag == tag ? static_cast<T*>(entry) : nullptr;
   }
   Utf8CpInfo* getUtf8(int32_t index) const { return getEntryAs<Utf8CpInfo>(index, tags::Utf8); }
+  // The highest index that any entry refers to.
+  uint16_t highestReference() const;
 
   // The number of slots the class was read with; entries from here on were added by this program.
   int32_t loadedCount() const { return loaded; }

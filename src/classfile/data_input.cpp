@@ -1,11 +1,7 @@
 #include "classfile/data_input.h"
 
-#include "classfile/report.h"
-
-bool DataInput::reportEnd() {
-  // Once: the first short read ends the load.
-  if (!exhausted) Report(messages::UnexpectedEnd);
-  exhausted = true;
+bool DataInput::fail(std::string_view message) {
+  if (!failure) failure = Error{std::string(message), {}};
   return false;
 }
 

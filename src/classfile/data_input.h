@@ -2,11 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "base/result.h"
+#include "classfile/messages.h"
+
 // Big-endian reader over a whole class file held in memory. Every read checks the bytes that
-// remain first: a read past the end fails, reporting "Unexpected end of file." once, and never
-// invents bytes.
+// remain first: a read past the end fails with "Unexpected end of file." and never invents bytes.
+// The first failure, of a read or of a check made by the reader's caller, is kept as the reason
+// the read failed; every read after it fails too.
 class DataInput {
 public:
   // Reads from bytes that the caller keeps alive for the life of the stream.
@@ -15,8 +20,8 @@ public:
 
   std::size_t remaining() const { return view.size() - position; }
 
-  // Fails, reporting the end of the file, when fewer than `n` bytes remain.
-  bool require(std::size_t n) { return (!exhausted && n <= remaining()) || reportEnd(); }
+  // Fails when fewer than `n` bytes remain.
+  bool require(std::size_t n) { return (!failure && n <= remaining()) || fail(messages::UnexpectedEnd); }
   // Inline: a class is read a byte or two at a time.
   bool readU1(uint8_t& value) {
     if (!require(1)) return false;
@@ -39,10 +44,13 @@ public:
   // The next `n` bytes, as a view into the bytes being read.
   bool readBytes(std::span<const uint8_t>& out, std::size_t n);
 
-private:
-  bool reportEnd();
+  // Records why the read fails, unless an earlier failure is already recorded; always false.
+  bool fail(std::string_view message);
+  // The first failure, if any.
+  const std::optional<Error>& error() const { return failure; }
 
+private:
   std::span<const uint8_t> view;
   std::size_t position = 0;
-  bool exhausted = false;
+  std::optional<Error> failure;
 };

@@ -2,25 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "base/result.h"
-
-// Big-endian writer. The bytes gather in memory; with a path they replace the file there only
-// through commit(), so a failed or abandoned save never leaves a half-written class.
+// Big-endian writer into memory. A count or length that the format holds in fewer bits than its
+// value needs is never cut silently: it is written as its low bits and the output is marked as
+// not fitting, so that nobody takes the bytes for the class.
 class DataOutput {
 public:
-  // Writes to memory only; always open.
-  DataOutput() = default;
-  // Not open when a save to `path` cannot even begin (a missing folder, a folder or a read-only
-  // file at the path).
-  explicit DataOutput(std::string path);
-  virtual ~DataOutput() = default;
-
-  bool isOpen() const { return !refusal; }
-
   // Inline: a class is written a byte or two at a time.
   void writeU1(uint8_t value) { buffer.push_back(value); }
   void writeU2(uint16_t value) {
@@ -34,16 +23,24 @@ public:
   }
   void writeBytes(const uint8_t* bytes, std::size_t n) { buffer.insert(buffer.end(), bytes, bytes + n); }
 
+  // A count or length held in a u2 or a u4.
+  void writeCountU2(std::size_t value) {
+    fitted = fitted && value <= UINT16_MAX;
+    writeU2(static_cast<uint16_t>(value));
+  }
+  void writeCountU4(uint64_t value) {
+    fitted = fitted && value <= UINT32_MAX;
+    writeU4(static_cast<uint32_t>(value));
+  }
+  // False once a count or length did not fit its field.
+  bool fits() const { return fitted; }
+
   const std::vector<uint8_t>& bytes() const { return buffer; }
+  std::vector<uint8_t> takeBytes() { return std::move(buffer); }
   // Room for the bytes about to be written, so that a large class is not copied as it grows.
   void reserve(std::size_t expected) { buffer.reserve(expected); }
 
-  // Puts the bytes written in place of the file at the path. Returns the reason on failure,
-  // leaving that file as it was. A memory stream has nothing to commit and always succeeds.
-  std::optional<std::string> commit();
-
 private:
-  std::optional<std::string> target;
-  std::optional<Error> refusal;
   std::vector<uint8_t> buffer;
+  bool fitted = true;
 };

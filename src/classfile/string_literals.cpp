@@ -1,21 +1,11 @@
 #include "classfile/string_literals.h"
 
+#include <optional>
 #include <utility>
-#include <vector>
 
+#include "io/atomic_save.h"
 #include "classfile/data_output.h"
-#include "classfile/translation_plan.h"
 #include "text/modified_utf8.h"
-
-namespace {
-void MoveTranslationsIntoItems(const TranslationPlan& plan, ItemList& items) {
-  for (const TranslationPlan::Literal& literal : plan.literals) {
-    StringItem& item = items[literal.position];
-    item.text = std::exchange(item.record.translation, std::u16string());
-    item.record.index = literal.utf8Index;
-  }
-}
-}  // namespace
 
 void ClassFile::forEachLiteral(
     const std::function<void(int32_t stringIndex, int32_t utf8Index, std::u16string_view units)>& visit) const {
@@ -37,19 +27,58 @@ void ClassFile::collectStrings(ItemList& items) const {
   });
 }
 
-std::optional<std::string> SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path) {
-  const TranslationPlan plan = PlanTranslations(cls, items);
-  if (plan.error) return plan.error;
-  DataOutput output(path);
-  // Not open: commit() tells why the file cannot be created, before the class is touched.
-  if (!output.isOpen()) return output.commit();
-  PlanApplication applied(*cls.pool, plan);
-  output.reserve(cls.bytesRead().size() + plan.addedBytes());
-  cls.write(output);
-  if (std::optional<std::string> error = output.commit()) {
-    applied.undo();
-    return error;
+namespace {
+std::size_t CountLiterals(const ClassFile& cls) {
+  std::size_t count = 0;
+  cls.forEachLiteral([&](int32_t, int32_t, std::u16string_view) { ++count; });
+  return count;
+}
+
+// The written class must be one this program can open again, listing the literals the class had.
+Status VerifyWritten(const DataOutput& output, std::size_t literals) {
+  if (!output.fits()) {
+    return Error{"The translated class does not fit the class-file format: a count or length is too large.", {}};
   }
-  MoveTranslationsIntoItems(plan, items);
-  return std::nullopt;
+  const Result<std::unique_ptr<ClassFile>> reread = ReadClassFile(output.bytes());
+  if (!reread) return Error{"The translated class would not load again: " + reread.error().message, {}};
+  if (const std::size_t listed = CountLiterals(**reread); listed != literals) {
+    return Error{"The translated class would list " + std::to_string(listed) + " string literals instead of " +
+                 std::to_string(literals) + ".", {}};
+  }
+  return {};
+}
+}  // namespace
+
+ClassTranslation::ClassTranslation(std::unique_ptr<PlanApplication> applied,
+                                   std::vector<TranslationPlan::Literal> literals, std::vector<uint8_t> written)
+    : applied(std::move(applied)), literals(std::move(literals)), written(std::move(written)) {}
+
+void ClassTranslation::commit(ItemList& items) {
+  applied->keep();
+  for (const TranslationPlan::Literal& literal : std::exchange(literals, {})) {
+    if (literal.position >= items.size()) continue;
+    StringItem& item = items[literal.position];
+    item.text = std::exchange(item.record.translation, std::u16string());
+    item.record.index = literal.utf8Index;
+  }
+}
+
+Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items) {
+  Result<TranslationPlan> plan = PlanTranslations(cls, items);
+  if (!plan) return plan.error();
+  const std::size_t literals = CountLiterals(cls);
+  auto applied = std::make_unique<PlanApplication>(*cls.pool, *plan);
+  DataOutput output;
+  output.reserve(cls.bytesRead().size() + plan->addedBytes());
+  cls.write(output);
+  if (Status verified = VerifyWritten(output, literals); !verified) return verified.error();
+  return ClassTranslation(std::move(applied), std::move(plan->literals), output.takeBytes());
+}
+
+Status SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path) {
+  Result<ClassTranslation> translation = TranslateClass(cls, items);
+  if (!translation) return translation.error();
+  if (Result<SaveMode> saved = SaveFile(path, translation->bytes()); !saved) return saved.error();
+  translation->commit(items);
+  return {};
 }

@@ -1,16 +1,47 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "base/result.h"
 #include "classfile/class_file.h"
 #include "classfile/string_items.h"
+#include "classfile/translation_plan.h"
 
-// Writes the class with every translation of `items` in place of its literal, and only then moves
-// each translation into its item's text and clears it. A translated String entry is pointed at a
-// Utf8 entry holding just its translation; the entries the class was loaded with never change, so
-// a name or descriptor sharing a literal's text keeps it.
-// On any failure (a translation that does not fit, a file that cannot be written) the message is
-// returned, and the class, the items and the file on disk are all as they were.
-std::optional<std::string> SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path);
+// The class with the translations of a list of items in place, written and read back in memory.
+// A translated String entry is pointed at a Utf8 entry holding just its translation; the entries
+// the class was loaded with never change, so a name or descriptor sharing a literal's text keeps it.
+// Until commit() the class is changed only for this object's lifetime: when it ends uncommitted
+// (on any failure path) the pool is put back as it was. It must end before the class does, and
+// only one may be alive for a class at a time.
+class ClassTranslation {
+public:
+  ClassTranslation(ClassTranslation&&) noexcept = default;
+  ClassTranslation& operator=(ClassTranslation&&) noexcept = default;
+
+  // The whole translated class.
+  const std::vector<uint8_t>& bytes() const { return written; }
+  // Keeps the class as translated, and moves each translation into its item's text, clearing the
+  // translation and pointing the item at its new Utf8 entry. `items` is the list translated.
+  void commit(ItemList& items);
+
+private:
+  friend Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items);
+  ClassTranslation(std::unique_ptr<PlanApplication> applied, std::vector<TranslationPlan::Literal> literals,
+                   std::vector<uint8_t> written);
+
+  std::unique_ptr<PlanApplication> applied;
+  std::vector<TranslationPlan::Literal> literals;
+  std::vector<uint8_t> written;
+};
+
+// Fails, with the class and the items as they were, when a translation does not fit the class or
+// the class written would not load again with the same number of literals.
+Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items);
+
+// Translates the class and puts it in place of the file at `path`, and only then commits the
+// translation into the class and the items. On any failure the class, the items and the file on
+// disk are all as they were.
+Status SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path);

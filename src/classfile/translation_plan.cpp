@@ -1,5 +1,6 @@
 #include "classfile/translation_plan.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -107,7 +108,25 @@ private:
 };
 }  // namespace
 
-TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
+namespace {
+// A new entry would give a reference past the end a meaning it never had. Such a class is carried
+// unchanged, but not translated.
+std::optional<Error> ReferencePastThePool(const ClassFile& cls) {
+  const uint16_t highest = cls.highestPoolReference();
+  if (highest < cls.pool->getCount()) return std::nullopt;
+  return Error{"The class refers to constant-pool entry " + std::to_string(highest) +
+               ", past the end of its pool (" + std::to_string(cls.pool->getCount()) +
+               " entries); it cannot be translated safely.",
+               {}};
+}
+}  // namespace
+
+Result<TranslationPlan> PlanTranslations(const ClassFile& cls, const ItemList& items) {
+  const bool translating =
+      std::any_of(items.begin(), items.end(), [](const StringItem& item) { return !item.record.translation.empty(); });
+  if (translating) {
+    if (std::optional<Error> dangling = ReferencePastThePool(cls)) return *dangling;
+  }
   Planner planner(*cls.pool);
   TranslationPlan& plan = planner.plan;
   for (std::size_t position = 0; position < items.size(); ++position) {
@@ -116,15 +135,14 @@ TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items) {
     if (record.translation.empty() || !literal) continue;
     const std::string encoded = EncodeModifiedUtf8(record.translation);
     if (encoded.size() > MaxUtf8Length) {
-      plan.error = "The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
-                   std::to_string(encoded.size()) + " bytes encoded, at most 65535.";
-      break;
+      return Error{"The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
+                   std::to_string(encoded.size()) + " bytes encoded, at most 65535.",
+                   {}};
     }
     const std::optional<int32_t> target = planner.place(*literal, encoded);
     if (!target) {
-      plan.error = "The class has no room for the translation of " + DescribeItem(items, position) +
-                   ": its constant pool would exceed 65535 entries.";
-      break;
+      return Error{"The class has no room for the translation of " + DescribeItem(items, position) +
+                   ": its constant pool would exceed 65535 entries.", {}};
     }
     plan.literals.push_back({position, literal, *target});
   }
@@ -152,7 +170,8 @@ PlanApplication::PlanApplication(ConstantPool& pool, const TranslationPlan& plan
   }
 }
 
-void PlanApplication::undo() {
+PlanApplication::~PlanApplication() {
+  if (kept) return;
   for (auto it = previousIndexes.rbegin(); it != previousIndexes.rend(); ++it) {
     it->first->setStringIndex(it->second);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "classfile/class_file.h"
 #include "classfile/string_items.h"
 
@@ -29,23 +30,31 @@ struct TranslationPlan {
   std::deque<std::string> appended;  // new Utf8 entries, in pool order
   std::deque<Rewrite> rewritten;     // entries added by earlier saves, reused, in order
   std::vector<Literal> literals;
-  std::optional<std::string> error;  // why the translations cannot go into the class
 
   // How much the written class grows at most.
   std::size_t addedBytes() const;
 };
 
-TranslationPlan PlanTranslations(const ClassFile& cls, const ItemList& items);
+// Fails when a translation does not fit the class: too long, no room left in the pool, or a class
+// that refers to entries past the end of its pool, which new entries would give a meaning.
+Result<TranslationPlan> PlanTranslations(const ClassFile& cls, const ItemList& items);
 
-// Carries a plan out on the pool, and can put the pool back as it was.
+// Carries a plan out on the pool for its own lifetime: unless kept, the pool is put back as it was
+// when it ends, whatever path that is on.
 class PlanApplication {
 public:
   PlanApplication(ConstantPool& pool, const TranslationPlan& plan);
-  void undo();
+  ~PlanApplication();
+  PlanApplication(const PlanApplication&) = delete;
+  PlanApplication& operator=(const PlanApplication&) = delete;
+
+  // Leaves the pool as the plan made it.
+  void keep() { kept = true; }
 
 private:
   ConstantPool& pool;
   int32_t count;
   std::vector<TranslationPlan::Rewrite> previousBytes;
   std::vector<std::pair<StringCpInfo*, uint16_t>> previousIndexes;
+  bool kept = false;
 };

@@ -35,20 +35,18 @@ std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
 int RunApply(std::span<const std::string> args) {
   const std::optional<ApplyArgs> parsed = ParseApplyArgs(args);
   if (!parsed) return UsageError("apply needs a class file, an optional side file and -o OUT");
-  const std::unique_ptr<ClassFile> cls = LoadClassFile(parsed->classPath);
-  if (!cls) return 1;
+  const Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(parsed->classPath);
+  if (!loaded) return Failure(loaded.error());
+  ClassFile& cls = **loaded;
   ItemList items;
-  cls->collectStrings(items);
+  cls.collectStrings(items);
   if (!ReadTranslations(parsed->sideFilePath, items)) {
     std::cerr << "verdalune-cli: cannot read the side file " << parsed->sideFilePath << "\n";
     return 1;
   }
   const auto applied = std::count_if(items.begin(), items.end(),
                                      [](const StringItem& item) { return !item.record.translation.empty(); });
-  if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, parsed->outPath)) {
-    std::cerr << "verdalune-cli: " << *error << "\n";
-    return 1;
-  }
+  if (const Status saved = SaveTranslatedClass(cls, items, parsed->outPath); !saved) return Failure(saved.error());
   std::cout << "applied " << applied << " translations to " << parsed->outPath << "\n";
   return 0;
 }

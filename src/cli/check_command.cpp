@@ -10,7 +10,6 @@
 
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
-#include "classfile/report.h"
 #include "cli/commands.h"
 #include "io/whole_file.h"
 
@@ -48,21 +47,20 @@ std::optional<std::string> CollectClassFiles(std::span<const std::string> args, 
 }
 
 Verdict CheckOne(const fs::path& path) {
-  std::string problem;
-  ScopedReportSink sink([&](const std::string& message) { problem = message; });
   Result<std::vector<uint8_t>> bytes = ReadWholeFile(path.string());
-  const bool readable = bytes.ok();
-  Verdict verdict{Outcome::Identical, readable ? bytes->size() : 0, {}};
-  const std::unique_ptr<ClassFile> cls = readable ? ReadClassFile(std::move(bytes).value()) : nullptr;
+  Verdict verdict{Outcome::Identical, bytes ? bytes->size() : 0, {}};
+  const Result<std::unique_ptr<ClassFile>> cls =
+      bytes ? ReadClassFile(std::move(bytes).value())
+            : Result<std::unique_ptr<ClassFile>>(Error{"cannot be read: " + bytes.error().detail, {}});
   if (!cls) {
     verdict.outcome = Outcome::Failed;
-    verdict.line = path.string() + ": failed: " + (readable ? problem : "cannot be read");
+    verdict.line = path.string() + ": failed: " + cls.error().message;
     return verdict;
   }
-  const std::vector<uint8_t>& original = cls->bytesRead();
+  const std::vector<uint8_t>& original = (*cls)->bytesRead();
   DataOutput output;
   output.reserve(original.size());
-  cls->write(output);
+  (*cls)->write(output);
   if (output.bytes() != original) {
     verdict.outcome = Outcome::Differs;
     verdict.line = path.string() + ": differs (" + std::to_string(output.bytes().size()) + " bytes written, " +

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
+
 // Each command takes its own arguments and yields the process's exit code:
 // 0 success, 1 a class or file that failed, 2 arguments that make no sense.
 int RunCheck(std::span<const std::string> args);
@@ -10,3 +12,5 @@ int RunStrings(std::span<const std::string> args);
 int RunApply(std::span<const std::string> args);
 
 int UsageError(const std::string& problem);
+// Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.
+int Failure(const Error& error);

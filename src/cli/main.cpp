@@ -23,6 +23,12 @@ int UsageError(const std::string& problem) {
   return 2;
 }
 
+int Failure(const Error& error) {
+  std::cerr << "verdalune-cli: " << error.message << "\n";
+  if (!error.detail.empty()) std::cerr << "verdalune-cli: " << error.detail << "\n";
+  return 1;
+}
+
 int main(int argc, char** argv) {
   PrepareBatchHeap();
   const std::vector<std::string> args(argv + 1, argv + argc);

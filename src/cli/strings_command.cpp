@@ -22,8 +22,9 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 int RunStrings(std::span<const std::string> args) {
   if (args.size() != 1) return UsageError("strings needs exactly one class file");
-  const std::unique_ptr<ClassFile> cls = LoadClassFile(args[0]);
-  if (!cls) return 1;
+  const Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(args[0]);
+  if (!loaded) return Failure(loaded.error());
+  const std::unique_ptr<ClassFile>& cls = *loaded;
   // Written in chunks: a listing of tens of thousands of literals need not sit in memory whole.
   constexpr std::size_t chunk = 1 << 16;
   std::string out;

@@ -23,7 +23,12 @@ void TForm1::OpenClassFile(const QString& path) {
 void TForm1::LoadClass(const QString& path) {
   FileName = QFile::encodeName(path).toStdString();
   try {
-    if (ShowClass(LoadClassFile(FileName))) return;
+    Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(FileName);
+    if (!loaded) {
+      ShowModelMessage(dialogs, loaded.error().message);
+    } else if (ShowClass(std::move(*loaded))) {
+      return;
+    }
   } catch (...) {
   }
   dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), QStringLiteral("Error while open file"));

@@ -25,10 +25,10 @@ void TForm1::SaveAs1Click() {
 
 // The class on disk, the items and Modified change only when the whole file is in place.
 bool TForm1::WriteClass(const std::string& path) {
-  const std::optional<std::string> error =
+  const Status saved =
       model->changeAll([&](ItemList& items) { return SaveTranslatedClass(*CurrentClass, items, path); });
-  if (error) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(*error));
+  if (!saved) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().message));
     return false;
   }
   Modified = false;

@@ -24,10 +24,8 @@ std::optional<QString> Chosen(const QString& path) {
 }
 }  // namespace
 
-ReportSink DialogsReportSink(Dialogs& dialogs) {
-  return [&dialogs](const std::string& message) {
-    dialogs.inform(nullptr, Dialogs::Icon::None, QStringLiteral("Error"), FromUtf8Message(message));
-  };
+void ShowModelMessage(Dialogs& dialogs, const std::string& message) {
+  dialogs.inform(nullptr, Dialogs::Icon::None, QStringLiteral("Error"), FromUtf8Message(message));
 }
 
 std::optional<QString> QtDialogs::openClassFile(QWidget* owner) {

@@ -2,8 +2,7 @@
 
 #include <QString>
 #include <optional>
-
-#include "classfile/report.h"
+#include <string>
 
 class QWidget;
 
@@ -25,8 +24,8 @@ public:
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
 };
 
-// The model's reports, each as its own box: caption "Error", no icon, no owner.
-ReportSink DialogsReportSink(Dialogs& dialogs);
+// A message of the model, as the model's own box: caption "Error", no icon, no owner.
+void ShowModelMessage(Dialogs& dialogs, const std::string& message);
 
 // The desktop's file dialogs and message boxes.
 class QtDialogs : public Dialogs {

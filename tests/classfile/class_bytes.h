@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "classfile/report.h"
+#include "classfile/messages.h"
 
 // Builds class-file bytes by hand, big-endian, for the malformed and edge cases.
 struct ClassBytes {
@@ -35,10 +35,4 @@ struct ClassBytes {
   // access flags, this, super, no interfaces.
   ClassBytes& classInfo() { return u2(0x21).u2(0).u2(0).u2(0); }
   ClassBytes& noMembers() { return u2(0).u2(0); }
-};
-
-// Collects what the model reports while it lives.
-struct ReportRecorder {
-  std::vector<std::string> messages;
-  ScopedReportSink sink{[this](const std::string& message) { messages.push_back(message); }};
 };

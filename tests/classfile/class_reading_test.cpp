@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "class_bytes.h"
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
+#include "support/temp_dir.h"
 
 namespace {
 // Pool: 1 "Code", 2 "Foo", 3 a String, 4-5 a Long and its hole. A class attribute named by
@@ -30,6 +34,23 @@ ClassBytes NestedCode(int depth) {
   return b;
 }
 
+// A pool of `count` slots whose last entry is a Long or Double, so that its second slot would lie
+// past the end; all the entries before it are Integers.
+ClassBytes WideEntryLast(uint32_t count, uint8_t tag) {
+  ClassBytes b;
+  b.header(count);
+  for (uint32_t i = 1; i < count - 1; ++i) b.u1(3).u4(i);
+  return b.u1(tag).u4(1).u4(2).classInfo().noMembers().u2(0);
+}
+
+// A Code attribute whose length, as written, is more than a u4 holds: a nested Synthetic claims
+// a body of nearly 4 GiB that it does not have.
+ClassBytes CodeTooLongToWrite() {
+  ClassBytes b;
+  b.header(3).utf8("Code").utf8("Synthetic").classInfo().noMembers().u2(1);
+  return b.u2(1).u4(18).u2(0).u2(0).u4(0).u2(0).u2(1).u2(2).u4(0xFFFFFFF0);
+}
+
 ClassBytes Truncated(ClassBytes b, std::size_t cut) {
   b.bytes.resize(b.bytes.size() - cut);
   return b;
@@ -43,11 +64,11 @@ struct RefusedCase {
 
 class RefusedClassTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedClassTest, YieldsNoClassAfterExactlyOneMessage) {
-  ReportRecorder recorder;
-  EXPECT_EQ(ReadClassFile(GetParam().bytes.bytes), nullptr);
-  ASSERT_EQ(recorder.messages.size(), 1u);
-  EXPECT_EQ(recorder.messages[0], GetParam().message);
+TEST_P(RefusedClassTest, YieldsNoClassButTheFirstFailure) {
+  const Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(GetParam().bytes.bytes);
+  ASSERT_FALSE(cls.ok());
+  EXPECT_EQ(cls.error().message, GetParam().message);
+  EXPECT_EQ(cls.error().detail, "");
 }
 
 const ClassBytes valid = RawAttribute(2);
@@ -79,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                     messages::UnexpectedEnd},
         RefusedCase{"HugeFieldCount", ClassBytes().header(1).classInfo().u2(0xFFFF), messages::UnexpectedEnd},
         RefusedCase{"HugePoolCount", ClassBytes().header(0xFFFF).utf8("a"), messages::UnexpectedEnd},
-        RefusedCase{"CodeNestedDeeply", NestedCode(100000), messages::NestedTooDeep}),
+        RefusedCase{"CodeNestedDeeply", NestedCode(100000), messages::NestedTooDeep},
+        RefusedCase{"LongInLastSlot", WideEntryLast(2, 5), messages::WideEntryInLastSlot},
+        RefusedCase{"DoubleInLastSlot", WideEntryLast(3, 6), messages::WideEntryInLastSlot},
+        // A 16-bit slot counter would step from 65534 past 65535 back to 0 here.
+        RefusedCase{"LongInSlot65534", WideEntryLast(65535, 5), messages::WideEntryInLastSlot},
+        RefusedCase{"CodeLongerThanAU4Holds", CodeTooLongToWrite(), messages::CodeTooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KeptCase {
@@ -90,13 +116,12 @@ struct KeptCase {
 class KeptClassTest : public testing::TestWithParam<KeptCase> {};
 
 TEST_P(KeptClassTest, LoadsAndWritesBackTheSameBytes) {
-  ReportRecorder recorder;
-  const std::unique_ptr<ClassFile> cls = ReadClassFile(GetParam().bytes.bytes);
-  ASSERT_NE(cls, nullptr) << (recorder.messages.empty() ? "" : recorder.messages[0]);
+  const Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(GetParam().bytes.bytes);
+  ASSERT_TRUE(cls.ok()) << cls.error().message;
   DataOutput out;
-  cls->write(out);
+  (*cls)->write(out);
   EXPECT_EQ(out.bytes(), GetParam().bytes.bytes);
-  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_TRUE(out.fits());
 }
 
 ClassBytes LargePool() {
@@ -140,7 +165,9 @@ ClassBytes ParsedAndRawAttributes() {
   return b;
 }
 
-ClassBytes LongInLastSlot() { return ClassBytes().header(2).u1(5).u4(1).u4(2).classInfo().noMembers().u2(0); }
+ClassBytes LongInSecondToLastSlot() {
+  return ClassBytes().header(3).u1(5).u4(1).u4(2).classInfo().noMembers().u2(0);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, KeptClassTest,
@@ -148,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptCase{"PoolAbove32767Slots", LargePool()}, KeptCase{"Utf8Of65535Bytes", LongUtf8()},
                     KeptCase{"Utf8NotDecodable",
                              ClassBytes().header(2).u1(1).u2(2).raw({0xC3, 0x41}).classInfo().noMembers().u2(0)},
-                    KeptCase{"AllConstantKinds", AllConstantKinds()}, KeptCase{"LongInLastSlot", LongInLastSlot()},
+                    KeptCase{"AllConstantKinds", AllConstantKinds()}, KeptCase{"LongInSecondToLastSlot", LongInSecondToLastSlot()},
                     KeptCase{"RawAttribute", valid}, KeptCase{"ParsedAndRawAttributes", ParsedAndRawAttributes()},
                     KeptCase{"CodeNestedWithinLimit", NestedCode(MaxCodeNesting - 1)}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -157,27 +184,23 @@ TEST(ClassWriting, CodeGetsItsComputedLengthAndTrailingBytesAreDropped) {
   ClassBytes stored = WithClassAttribute(1, [](ClassBytes& b) { b.u4(99).u2(1).u2(1).u4(1).u1(0xB1).u2(0).u2(0); });
   ClassBytes expected = WithClassAttribute(1, [](ClassBytes& b) { b.u4(13).u2(1).u2(1).u4(1).u1(0xB1).u2(0).u2(0); });
   stored.raw({0xDE, 0xAD});
-  const std::unique_ptr<ClassFile> cls = ReadClassFile(stored.bytes);
-  ASSERT_NE(cls, nullptr);
+  const Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(stored.bytes);
+  ASSERT_TRUE(cls.ok());
   DataOutput out;
-  cls->write(out);
+  (*cls)->write(out);
   EXPECT_EQ(out.bytes(), expected.bytes);
 }
 
-TEST(ClassWriting, ClosedOutputReportsAndWritesNothing) {
-  const std::unique_ptr<ClassFile> cls = ReadClassFile(valid.bytes);
-  ASSERT_NE(cls, nullptr);
-  DataOutput out("/nonexistent-folder/x.class");
-  ASSERT_FALSE(out.isOpen());
-  ReportRecorder recorder;
-  cls->write(out);
-  EXPECT_TRUE(out.bytes().empty());
-  EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(messages::NoOutputStream)});
-}
-
-TEST(ClassLoading, MissingFileReportsNoInputStream) {
-  ReportRecorder recorder;
-  EXPECT_EQ(LoadClassFile("/nonexistent-folder/x.class"), nullptr);
-  EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(messages::NoInputStream)});
+TEST(ClassLoading, UnreadableFileGivesTheMessageAndThePathWithTheReason) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("Folder.class"));
+  const std::pair<std::string, int> cases[] = {{dir.file("Missing.class"), ENOENT}, {dir.file("Folder.class"), EISDIR}};
+  for (const auto& [path, reason] : cases) {
+    const Result<std::unique_ptr<ClassFile>> cls = LoadClassFile(path);
+    ASSERT_FALSE(cls.ok()) << path;
+    EXPECT_EQ(cls.error().message, messages::NoInputStream);
+    EXPECT_EQ(cls.error().detail, path + ": " + std::strerror(reason));
+    EXPECT_EQ(cls.error().code, reason);
+  }
 }
 }  // namespace

@@ -20,14 +20,13 @@ std::size_t ExpectRoundTrip(const fs::path& root) {
     if (entry.path().extension() != ".class") continue;
     ++count;
     const std::vector<uint8_t> original = ReadFileBytes(entry.path().string());
-    ReportRecorder recorder;
-    const std::unique_ptr<ClassFile> cls = ReadClassFile(original);
+    const Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(original);
     if (!cls) {
-      ADD_FAILURE() << entry.path() << ": " << (recorder.messages.empty() ? "" : recorder.messages[0]);
+      ADD_FAILURE() << entry.path() << ": " << cls.error().message;
       continue;
     }
     DataOutput out;
-    cls->write(out);
+    (*cls)->write(out);
     EXPECT_EQ(out.bytes().size(), original.size()) << entry.path();
     EXPECT_TRUE(out.bytes() == original) << entry.path();
   }

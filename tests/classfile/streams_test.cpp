@@ -8,19 +8,28 @@
 namespace {
 TEST(DataInput, ReadsBigEndianAndRefusesToReadPastTheEnd) {
   const std::vector<uint8_t> bytes{0xFF, 0xFE, 0xCA, 0xFE, 0xBA, 0xBE, 0x01, 0x02, 0x03};
-  ReportRecorder recorder;
   DataInput in(bytes);
-  uint8_t u1 = 0;
   uint16_t u2 = 0;
   uint32_t u4 = 0;
   std::span<const uint8_t> rest;
   ASSERT_TRUE(in.readU2(u2) && in.readU4(u4));
   EXPECT_EQ(u2, 0xFFFE);
   EXPECT_EQ(u4, 0xCAFEBABE);
+  EXPECT_FALSE(in.error().has_value());
   EXPECT_FALSE(in.readBytes(rest, 5));
   EXPECT_TRUE(rest.empty());
-  EXPECT_FALSE(in.readU1(u1));
-  EXPECT_EQ(recorder.messages, std::vector<std::string>{std::string(messages::UnexpectedEnd)});
+  ASSERT_TRUE(in.error().has_value());
+  EXPECT_EQ(in.error()->message, messages::UnexpectedEnd);
+}
+
+TEST(DataInput, KeepsTheFirstFailureAndFailsEveryReadAfterIt) {
+  const std::vector<uint8_t> bytes{1, 2, 3, 4};
+  DataInput in(bytes);
+  uint8_t u1 = 0;
+  EXPECT_FALSE(in.fail(messages::NotAClassFile));
+  EXPECT_FALSE(in.readU1(u1)) << "bytes remain, but the read has failed";
+  EXPECT_FALSE(in.fail(messages::NestedTooDeep));
+  EXPECT_EQ(in.error()->message, messages::NotAClassFile);
 }
 
 TEST(DataOutput, WritesBigEndianLowBitsOnly) {
@@ -31,41 +40,18 @@ TEST(DataOutput, WritesBigEndianLowBitsOnly) {
   EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0x23, 0x45, 0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 1}));
 }
 
-// The save itself is SaveFile's (tests/io); here only what DataOutput adds to it.
-TEST(DataOutput, ReplacesTheFileOnlyOnCommit) {
-  TempDir dir;
-  const std::string path = dir.file("A.class");
-  WriteFileBytes(path, std::vector<uint8_t>(1000, 7));
-  {
-    DataOutput abandoned(path);
-    abandoned.writeU4(1);
-  }
-  EXPECT_EQ(ReadFileBytes(path), std::vector<uint8_t>(1000, 7));
-  DataOutput out(path);
-  out.writeU2(0xABCD);
-  ASSERT_EQ(out.commit(), std::nullopt);
-  EXPECT_EQ(ReadFileBytes(path), (std::vector<uint8_t>{0xAB, 0xCD}));
-  EXPECT_EQ(dir.entries(), 1u) << "no temporary file may be left behind";
-}
-
-// Known before the class is written; and an output refused at the start stays refused, so that
-// its empty buffer can never become the file once the obstacle is gone.
-TEST(DataOutput, NotOpenWhenTheSaveCannotBeginAndStaysSo) {
-  TempDir dir;
-  const std::string folder = dir.file("Folder.class");
-  std::filesystem::create_directory(folder);
-  DataOutput onFolder(folder);
-  EXPECT_FALSE(onFolder.isOpen());
-  const std::optional<std::string> error = onFolder.commit();
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "Unable to write to " + folder + " (" + folder + ": Is a directory)");
-  EXPECT_TRUE(std::filesystem::is_directory(folder));
-
-  const std::string inMissing = dir.file("missing/A.class");
-  DataOutput inMissingFolder(inMissing);
-  EXPECT_FALSE(inMissingFolder.isOpen());
-  std::filesystem::create_directory(dir.file("missing"));
-  EXPECT_TRUE(inMissingFolder.commit().has_value());
-  EXPECT_FALSE(std::filesystem::exists(inMissing));
+TEST(DataOutput, CountOrLengthThatDoesNotFitItsFieldMarksTheOutput) {
+  DataOutput out;
+  out.writeCountU2(0xFFFF);
+  out.writeCountU4(0xFFFFFFFF);
+  EXPECT_TRUE(out.fits());
+  DataOutput wideU2;
+  wideU2.writeCountU2(0x10000);
+  EXPECT_FALSE(wideU2.fits());
+  DataOutput wideU4;
+  wideU4.writeCountU4(0x100000000);
+  EXPECT_FALSE(wideU4.fits());
+  wideU4.writeCountU4(0);
+  EXPECT_FALSE(wideU4.fits()) << "stays marked";
 }
 }  // namespace

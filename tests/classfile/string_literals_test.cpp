@@ -6,6 +6,8 @@
 #include "classfile/string_literals.h"
 #include "support/temp_dir.h"
 
+#include <functional>
+
 namespace {
 using Bytes = std::vector<uint8_t>;
 
@@ -18,10 +20,22 @@ ClassBytes Literals() {
   return b.u2(0x21).u2(8).u2(0).u2(0).u2(0).u2(1).u2(1).u2(13).u2(1).u2(0).u2(0);
 }
 
-std::unique_ptr<ClassFile> Load(const ClassBytes& bytes) {
-  std::unique_ptr<ClassFile> cls = ReadClassFile(bytes.bytes);
-  EXPECT_NE(cls, nullptr);
-  return cls;
+std::unique_ptr<ClassFile> Loaded(Result<std::unique_ptr<ClassFile>> cls) {
+  if (!cls) {
+    ADD_FAILURE() << cls.error().message;
+    return nullptr;
+  }
+  return std::move(*cls);
+}
+
+std::unique_ptr<ClassFile> Load(const ClassBytes& bytes) { return Loaded(ReadClassFile(bytes.bytes)); }
+
+std::unique_ptr<ClassFile> LoadFile(const std::string& path) { return Loaded(LoadClassFile(path)); }
+
+// Empty when the save succeeded, else its message.
+std::string Save(ClassFile& cls, ItemList& items, const std::string& path) {
+  const Status saved = SaveTranslatedClass(cls, items, path);
+  return saved ? std::string() : saved.error().message;
 }
 
 ItemList Collect(const ClassFile& cls) {
@@ -75,9 +89,9 @@ TEST(SaveTranslatedClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   ItemList items = Collect(*cls);
   items[0].record.translation = u"\u041F\u0440\u0438";
   items[3].record.translation = u"go";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
 
-  const std::unique_ptr<ClassFile> saved = LoadClassFile(dir.file("A.class"));
+  const std::unique_ptr<ClassFile> saved = LoadFile(dir.file("A.class"));
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->pool->getCount(), 17);
   const ItemList reread = Collect(*saved);
@@ -100,12 +114,12 @@ TEST(SaveTranslatedClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
   items[2].record.translation = u"one";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   const int32_t count = cls->pool->getCount();
   items[2].record.translation = u"two";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(cls->pool->getCount(), count);
-  EXPECT_EQ(Collect(*LoadClassFile(dir.file("A.class")))[2].text, u"two");
+  EXPECT_EQ(Collect(*LoadFile(dir.file("A.class")))[2].text, u"two");
 }
 
 TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
@@ -115,7 +129,7 @@ TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) 
   items[0].record.translation = u"same";
   items[1].record.translation = u"same";
   items[2].record.translation = u"run";  // already the method's name: pointing there changes nothing
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(cls->pool->getCount(), 16);
   EXPECT_EQ(items[0].record.index, 15);
   EXPECT_EQ(items[1].record.index, 15);
@@ -124,12 +138,12 @@ TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) 
 
   // The entry the two now share is rewritten only once neither uses its text any more.
   items[0].record.translation = u"first";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(cls->pool->getUtf8(15)->getText(), u"same");
   items[1].record.translation = u"second";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(cls->pool->getCount(), 17);
-  const ItemList reread = Collect(*LoadClassFile(dir.file("A.class")));
+  const ItemList reread = Collect(*LoadFile(dir.file("A.class")));
   EXPECT_EQ(reread[0].text, u"first");
   EXPECT_EQ(reread[1].text, u"second");
   EXPECT_EQ(reread[2].text, u"run");
@@ -148,7 +162,7 @@ TEST_P(TranslationEncodingTest, TranslationIsStoredAsTheClassFileEncodesIt) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
   items[2].record.translation = GetParam().translation;
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(Utf8Bytes(*cls, items[2].record.index), GetParam().utf8);
 }
 
@@ -171,16 +185,15 @@ TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
   items[1].record.translation = u"ok";
   items[2].record.translation = std::u16string(32768, u'\u0430');  // two bytes each encoded: one too many
   const ItemList itemsBefore = items;
-  const std::optional<std::string> error = SaveTranslatedClass(*cls, items, dir.file("A.class"));
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("string 3 \"Hello\""), std::string::npos) << *error;
-  EXPECT_NE(error->find("65536 bytes"), std::string::npos) << *error;
+  const std::string error = Save(*cls, items, dir.file("A.class"));
+  EXPECT_NE(error.find("string 3 \"Hello\""), std::string::npos) << error;
+  EXPECT_NE(error.find("65536 bytes"), std::string::npos) << error;
   EXPECT_EQ(dir.entries(), 0u);
   EXPECT_EQ(Written(*cls), before);
   EXPECT_EQ(items[1].record.translation, itemsBefore[1].record.translation);
 
   items[2].record.translation = std::u16string(32767, u'\u0430');
-  EXPECT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  EXPECT_EQ(Save(*cls, items, dir.file("A.class")), "");
 }
 
 TEST(SaveTranslatedClass, FullPoolIsRefused) {
@@ -192,9 +205,8 @@ TEST(SaveTranslatedClass, FullPoolIsRefused) {
   ItemList items = Collect(*cls);
   ASSERT_EQ(items.size(), 1u);
   items[0].record.translation = u"y";
-  const std::optional<std::string> error = SaveTranslatedClass(*cls, items, dir.file("A.class"));
-  ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("string 1 \"x\""), std::string::npos) << *error;
+  const std::string error = Save(*cls, items, dir.file("A.class"));
+  EXPECT_NE(error.find("string 1 \"x\""), std::string::npos) << error;
   EXPECT_EQ(cls->pool->getCount(), 65535);
   EXPECT_EQ(dir.entries(), 0u);
 }
@@ -204,7 +216,7 @@ TEST(SaveTranslatedClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
   items[0].record.translation = u"first";
-  ASSERT_EQ(SaveTranslatedClass(*cls, items, dir.file("A.class")), std::nullopt);
+  ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   const Bytes before = Written(*cls);
   const ItemList itemsBefore = items;
 
@@ -212,14 +224,210 @@ TEST(SaveTranslatedClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
   items[2].record.translation = u"new";
   std::filesystem::create_directory(dir.file("Folder.class"));
   for (const std::string& path : {dir.file("Folder.class"), dir.file("missing/A.class")}) {
-    const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find(path), std::string::npos) << *error;
+    const std::string error = Save(*cls, items, path);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(Written(*cls), before);
     EXPECT_EQ(items[0].text, itemsBefore[0].text);
     EXPECT_EQ(items[0].record.translation, u"again");
     EXPECT_EQ(items[2].record.index, itemsBefore[2].record.index);
   }
   EXPECT_EQ(ReadFileBytes(dir.file("A.class")), before);
+}
+
+TEST(TranslateClass, BuildsTheClassInMemoryAndChangesItOnlyWhenCommitted) {
+  const std::unique_ptr<ClassFile> cls = Load(Literals());
+  const Bytes before = Written(*cls);
+  ItemList items = Collect(*cls);
+  items[0].record.translation = u"\u041F\u0440\u0438";
+  items[3].record.translation = u"go";
+  const ItemList untouched = items;
+  Bytes translated;
+  {
+    const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+    ASSERT_TRUE(translation.ok()) << translation.error().message;
+    translated = translation->bytes();
+  }
+  EXPECT_EQ(Written(*cls), before) << "dropped uncommitted, the class is as it was";
+  EXPECT_EQ(cls->pool->getCount(), 15);
+  const ItemList reread = Collect(*Load(ClassBytes{translated}));
+  ASSERT_EQ(reread.size(), 4u);
+  EXPECT_EQ(reread[0].text, u"\u041F\u0440\u0438");
+  EXPECT_EQ(reread[3].text, u"go");
+
+  Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  ASSERT_TRUE(translation.ok());
+  ClassTranslation moved = std::move(*translation);
+  EXPECT_EQ(moved.bytes(), translated) << "the same items give the same class";
+  EXPECT_EQ(items[0].text, untouched[0].text) << "nothing changes in the items before commit";
+  moved.commit(items);
+  EXPECT_EQ(Written(*cls), translated);
+  EXPECT_EQ(items[0].text, u"\u041F\u0440\u0438");
+  EXPECT_TRUE(items[0].record.translation.empty());
+  EXPECT_EQ(items[0].record.index, reread[0].record.index);
+  EXPECT_EQ(items[1].text, untouched[1].text);
+}
+
+// A translation that would make the class list another number of literals is not applied: an
+// item for a String entry the class does not list (its text is undecodable) would add one.
+TEST(TranslateClass, ClassThatWouldListOtherLiteralsIsNeverCommitted) {
+  const std::unique_ptr<ClassFile> cls = Load(Literals());
+  const Bytes before = Written(*cls);
+  ItemList items = Collect(*cls);
+  items.push_back({u"", data{3, u"abc", 6}});
+  const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  ASSERT_FALSE(translation.ok());
+  EXPECT_EQ(translation.error().message, "The translated class would list 5 string literals instead of 4.");
+  EXPECT_EQ(Written(*cls), before);
+}
+
+// The model in memory can hold what no class file can say; such a class is never written.
+struct CorruptionCase {
+  const char* name;
+  std::function<void(ClassFile&)> corrupt;
+  std::string message;
+};
+
+class CorruptClassTest : public testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(CorruptClassTest, WrittenClassThatWouldNotLoadAgainIsNeverCommitted) {
+  TempDir dir;
+  const std::unique_ptr<ClassFile> cls = Load(Literals());
+  GetParam().corrupt(*cls);
+  const Bytes before = Written(*cls);
+  ItemList items = Collect(*cls);
+  items[0].record.translation = u"new";
+  const ItemList itemsBefore = items;
+  EXPECT_EQ(Save(*cls, items, dir.file("A.class")), GetParam().message);
+  EXPECT_EQ(Written(*cls), before);
+  EXPECT_EQ(items[0].text, itemsBefore[0].text);
+  EXPECT_EQ(items[0].record.translation, u"new");
+  EXPECT_EQ(dir.entries(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InMemory, CorruptClassTest,
+    testing::Values(
+        CorruptionCase{"AttributeNamedByAString",
+                       [](ClassFile& cls) { cls.attributes.push_back(std::make_unique<AttrInfo>(4, 0)); },
+                       "The translated class would not load again: Inconsistent reference to Constant Pool."},
+        CorruptionCase{"AttributeShorterThanItsLength",
+                       [](ClassFile& cls) { cls.attributes.push_back(std::make_unique<AttrInfo>(1, 5)); },
+                       "The translated class would not load again: Unexpected end of file."},
+        CorruptionCase{"Utf8LongerThanAU2Holds",
+                       [](ClassFile& cls) { cls.pool->getUtf8(2)->setBytes(std::string(65536, 'a')); },
+                       "The translated class does not fit the class-file format: a count or length is too large."},
+        CorruptionCase{"MoreInterfacesThanAU2Holds", [](ClassFile& cls) { cls.interfaces.resize(65536, 8); },
+                       "The translated class does not fit the class-file format: a count or length is too large."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pool: 1 "x", 2 String "x", 3 "Code", 4 "ConstantValue", 5 "Exceptions", 6 "InnerClasses",
+// 7 "LocalVariableTable", 8 "SourceFile", 9 Class "x", 10 "I", then one more entry if given.
+struct Shape {
+  ClassBytes entry;
+  uint32_t thisClass = 9;
+  uint32_t superClass = 0;
+  ClassBytes interfaces = ClassBytes().u2(0);
+  ClassBytes fields = ClassBytes().u2(0);
+  ClassBytes methods = ClassBytes().u2(0);
+  ClassBytes attributes = ClassBytes().u2(0);
+};
+
+ClassBytes Build(const Shape& shape) {
+  ClassBytes b;
+  b.header(shape.entry.bytes.empty() ? 11 : 12).utf8("x").string(1).utf8("Code").utf8("ConstantValue");
+  b.utf8("Exceptions").utf8("InnerClasses").utf8("LocalVariableTable").utf8("SourceFile").u1(7).u2(1).utf8("I");
+  b.raw(shape.entry.bytes).u2(0x21).u2(shape.thisClass).u2(shape.superClass).raw(shape.interfaces.bytes);
+  return b.raw(shape.fields.bytes).raw(shape.methods.bytes).raw(shape.attributes.bytes);
+}
+
+// A method whose Code has one exception entry catching `catchType` and the nested attribute given.
+ClassBytes MethodWithCode(uint32_t catchType, const ClassBytes& nested = ClassBytes().u2(0)) {
+  ClassBytes code;
+  code.u2(1).u2(1).u4(1).u1(0xB1).u2(1).u2(0).u2(1).u2(0).u2(catchType).raw(nested.bytes);
+  ClassBytes b;
+  b.u2(1).u2(0).u2(1).u2(10).u2(1).u2(3).u4(static_cast<uint32_t>(code.bytes.size()));
+  return b.raw(code.bytes);
+}
+
+constexpr uint32_t Far = 999;
+
+struct DanglingCase {
+  const char* name;
+  std::function<void(Shape&)> shape;
+  uint32_t index = Far;
+};
+
+class DanglingReferenceTest : public testing::TestWithParam<DanglingCase> {};
+
+TEST_P(DanglingReferenceTest, ClassLoadsAndIsKeptButNotTranslated) {
+  Shape shape;
+  GetParam().shape(shape);
+  const ClassBytes bytes = Build(shape);
+  const std::unique_ptr<ClassFile> cls = Load(bytes);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(Written(*cls), bytes.bytes);
+  ItemList items = Collect(*cls);
+  ASSERT_EQ(items.size(), 1u) << "a String that names no Utf8 entry is not listed";
+  {
+    const Result<ClassTranslation> untranslated = TranslateClass(*cls, items);
+    ASSERT_TRUE(untranslated.ok()) << untranslated.error().message;
+    EXPECT_EQ(untranslated->bytes(), bytes.bytes) << "with nothing translated, the class is written as it is";
+  }
+  items[0].record.translation = u"y";
+  const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  ASSERT_FALSE(translation.ok());
+  EXPECT_EQ(translation.error().message, "The class refers to constant-pool entry " +
+                                             std::to_string(GetParam().index) + ", past the end of its pool (" +
+                                             std::to_string(cls->pool->getCount()) +
+                                             " entries); it cannot be translated safely.");
+  EXPECT_EQ(Written(*cls), bytes.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryParsedIndex, DanglingReferenceTest,
+    testing::Values(
+        DanglingCase{"String", [](Shape& s) { s.entry.string(Far); }},
+        DanglingCase{"StringJustPastTheEnd", [](Shape& s) { s.entry.string(12); }, 12},
+        DanglingCase{"Class", [](Shape& s) { s.entry.u1(7).u2(Far); }},
+        DanglingCase{"FieldrefClass", [](Shape& s) { s.entry.u1(9).u2(Far).u2(1); }},
+        DanglingCase{"MethodrefNameAndType", [](Shape& s) { s.entry.u1(10).u2(9).u2(Far); }},
+        DanglingCase{"InterfaceMethodref", [](Shape& s) { s.entry.u1(11).u2(9).u2(Far); }},
+        DanglingCase{"NameAndTypeDescriptor", [](Shape& s) { s.entry.u1(12).u2(1).u2(Far); }},
+        DanglingCase{"MethodHandle", [](Shape& s) { s.entry.u1(15).u1(6).u2(Far); }},
+        DanglingCase{"MethodType", [](Shape& s) { s.entry.u1(16).u2(Far); }},
+        DanglingCase{"DynamicNameAndType", [](Shape& s) { s.entry.u1(17).u2(0).u2(Far); }},
+        DanglingCase{"InvokeDynamicNameAndType", [](Shape& s) { s.entry.u1(18).u2(0).u2(Far); }},
+        DanglingCase{"Module", [](Shape& s) { s.entry.u1(19).u2(Far); }},
+        DanglingCase{"Package", [](Shape& s) { s.entry.u1(20).u2(Far); }},
+        DanglingCase{"ThisClass", [](Shape& s) { s.thisClass = Far; }},
+        DanglingCase{"SuperClass", [](Shape& s) { s.superClass = Far; }},
+        DanglingCase{"Interface", [](Shape& s) { s.interfaces = ClassBytes().u2(2).u2(9).u2(Far); }},
+        DanglingCase{"FieldName", [](Shape& s) { s.fields = ClassBytes().u2(1).u2(0).u2(Far).u2(10).u2(0); }},
+        DanglingCase{"MethodDescriptor", [](Shape& s) { s.methods = ClassBytes().u2(1).u2(0).u2(1).u2(Far).u2(0); }},
+        DanglingCase{"ConstantValue",
+                     [](Shape& s) { s.fields = ClassBytes().u2(1).u2(0).u2(1).u2(10).u2(1).u2(4).u4(2).u2(Far); }},
+        DanglingCase{"Exceptions",
+                     [](Shape& s) { s.methods = ClassBytes().u2(1).u2(0).u2(1).u2(10).u2(1).u2(5).u4(4).u2(1).u2(Far); }},
+        DanglingCase{"CodeCatchType", [](Shape& s) { s.methods = MethodWithCode(Far); }},
+        DanglingCase{"LocalVariableName",
+                     [](Shape& s) {
+                       s.methods = MethodWithCode(0, ClassBytes().u2(1).u2(7).u4(12).u2(1).u2(0).u2(1).u2(Far).u2(10).u2(0));
+                     }},
+        DanglingCase{"InnerClassOuter",
+                     [](Shape& s) { s.attributes = ClassBytes().u2(1).u2(6).u4(10).u2(1).u2(9).u2(Far).u2(0).u2(0); }},
+        DanglingCase{"SourceFile", [](Shape& s) { s.attributes = ClassBytes().u2(1).u2(8).u4(2).u2(Far); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TranslateClass, IndexesThatAreNotIntoThePoolOrNameItsLastSlotDoNotStopIt) {
+  // A Dynamic entry's first index is into the bootstrap methods; the last slot is inside the pool.
+  for (const ClassBytes& entry : {ClassBytes().u1(17).u2(Far).u2(1), ClassBytes().string(11)}) {
+    Shape shape;
+    shape.entry = entry;
+    const std::unique_ptr<ClassFile> cls = Load(Build(shape));
+    ItemList items = Collect(*cls);
+    items[0].record.translation = u"y";
+    const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+    EXPECT_TRUE(translation.ok()) << translation.error().message;
+  }
 }
 }  // namespace

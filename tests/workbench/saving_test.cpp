@@ -17,11 +17,10 @@
 namespace {
 // The literals of the class on disk, as the window would list them.
 QStringList LiteralsOnDisk(const QString& path) {
-  const ScopedReportSink quiet([](const std::string&) {});
-  const std::unique_ptr<ClassFile> cls = LoadClassFile(QFile::encodeName(path).toStdString());
+  const Result<std::unique_ptr<ClassFile>> cls = LoadClassFile(QFile::encodeName(path).toStdString());
   if (!cls) return {QStringLiteral("<not a class>")};
   ItemList items;
-  cls->collectStrings(items);
+  (*cls)->collectStrings(items);
   QStringList texts;
   for (const StringItem& item : items) texts << ToWidgetText(item.text);
   return texts;

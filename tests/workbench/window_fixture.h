@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "classfile/report.h"
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 
@@ -49,7 +48,7 @@ struct PrivateSettings {
   PrivateSettings();
 };
 
-// A shown and active window, with the model's reports going to its scripted dialogs.
+// A shown and active window, its dialogs scripted.
 class Workbench {
 public:
   Workbench();
@@ -77,7 +76,6 @@ public:
 
   PrivateSettings settings;
   ScriptedDialogs dialogs;
-  ScopedReportSink sink{DialogsReportSink(dialogs)};
   TForm1 form{dialogs};
 };
 
