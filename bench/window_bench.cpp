@@ -165,7 +165,7 @@ private:
     const std::unique_ptr<ClassFile> cls = LoadClassFile(listClass);
     ItemList items;
     cls->collectStrings(items);
-    LoadTranslations(listClass, items);
+    if (!ReadTranslations(SideFilePath(listClass), items)) throw std::runtime_error("the side file did not load");
     return SecondsSince(start);
   }
 
@@ -209,7 +209,7 @@ private:
     const std::unique_ptr<ClassFile> cls = LoadClassFile(path);
     ItemList items;
     cls->collectStrings(items);
-    LoadTranslations(path, items);
+    if (!ReadTranslations(SideFilePath(path), items)) throw std::runtime_error("the side file did not load");
     const auto start = Clock::now();
     if (const std::optional<std::string> error = SaveTranslatedClass(*cls, items, path)) {
       throw std::runtime_error(*error);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace {
 // The mode a newly created file gets: 0666 less the umask, which can only be read by setting it.
@@ -28,15 +27,14 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target) : target(std::move(target)) {
-  std::vector<char> name(this->target.begin(), this->target.end());
-  const char suffix[] = ".verdalune-XXXXXX";
-  name.insert(name.end(), suffix, suffix + sizeof suffix);
+  // The name is complete before the file exists: nothing that may fail comes between the two.
+  std::string name = this->target + ".verdalune-XXXXXX";
   fd = mkstemp(name.data());
   if (fd < 0) {
     openError = failure(std::strerror(errno));
     return;
   }
-  tempPath.assign(name.data());
+  tempPath = std::move(name);
 }
 
 AtomicFile::~AtomicFile() { discard(); }
@@ -58,7 +56,8 @@ std::optional<std::string> AtomicFile::commit(std::span<const uint8_t> bytes) {
   const bool written = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   const bool closed = ::close(std::exchange(fd, -1)) == 0;
   if (written && closed && ::rename(tempPath.c_str(), target.c_str()) == 0) return std::nullopt;
-  openError = failure(std::strerror(errno ? errno : EIO));
-  ::unlink(tempPath.c_str());
+  const int error = errno ? errno : EIO;
+  ::unlink(tempPath.c_str());  // first, as telling why takes memory
+  openError = failure(std::strerror(error));
   return openError;
 }
