@@ -170,7 +170,7 @@ private:
     const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(listClass));
     ItemList items;
     cls->collectStrings(items);
-    LoadTranslations(listClass, items);
+    if (!ReadTranslations(SideFilePath(listClass), items)) throw std::runtime_error("the side file did not load");
     return SecondsSince(start);
   }
 
@@ -214,7 +214,7 @@ private:
     const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(path));
     ItemList items;
     cls->collectStrings(items);
-    LoadTranslations(path, items);
+    if (!ReadTranslations(SideFilePath(path), items)) throw std::runtime_error("the side file did not load");
     const auto start = Clock::now();
     if (const Status saved = SaveTranslatedClass(*cls, items, path); !saved) {
       throw std::runtime_error(saved.error().describe());

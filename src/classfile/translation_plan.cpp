@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "text/modified_utf8.h"
+#include "text/utf8.h"
 
 namespace {
 constexpr std::size_t MaxUtf8Length = 65535;

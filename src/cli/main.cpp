@@ -14,7 +14,9 @@ constexpr const char* Usage =
     "                                folders, and report each one that does not come out identical\n"
     "  strings CLASS                 list the string literals: position, Utf8 index, text (UTF-8)\n"
     "  apply CLASS [SIDEFILE] -o OUT write CLASS with the translations of SIDEFILE (default: the\n"
-    "                                class's .rus file) to OUT, which may be CLASS itself\n"
+    "        [--ignore-unknown-keys] class's .rus file) to OUT, which may be CLASS itself; keys of the\n"
+    "                                side file that are no position of the class stop it, unless\n"
+    "                                --ignore-unknown-keys is given\n"
     "  --help                        show this text\n";
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "classfile/class_file.h"
 #include "cli/commands.h"
-#include "text/modified_utf8.h"
+#include "text/utf8.h"
 
 namespace {
 // One line per literal: what could break a line or a column is escaped.

@@ -1,6 +1,8 @@
 #include "sidefile/profile_text.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 constexpr std::string_view kBlanks = " \t";
@@ -39,8 +41,10 @@ std::optional<std::string_view> KeyName(std::string_view text) {
   return Trim(text.substr(0, equals));
 }
 
+bool EndsLine(char c) { return c == '\n' || c == '\r'; }
+
 void StartLine(std::string& out) {
-  if (!out.empty() && out.back() != '\n') out += kLineEnd;
+  if (!out.empty() && !EndsLine(out.back())) out += kLineEnd;
 }
 
 void AppendEntry(std::string& out, const std::pair<std::string, std::string>& entry) {
@@ -51,107 +55,116 @@ void AppendEntry(std::string& out, const std::pair<std::string, std::string>& en
 }
 }  // namespace
 
-ProfileText::ProfileText(std::string_view content, std::string_view section) : contentSize(content.size()) {
-  lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t textEnd = std::min(content.find('\n', start), content.size());
-    const std::size_t end = std::min(textEnd + 1, content.size());
-    std::string_view text = content.substr(start, textEnd - start);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    lines.push_back({content.substr(start, end - start), text});
-    start = end;
-  }
-  indexSection(section);
+struct ProfileText::Line {
+  std::size_t start;
+  std::size_t end;  // after the line end, if the line has one
+  std::string_view text;  // without the line end
+};
+
+ProfileText::Line ProfileText::lineAt(std::size_t start) const {
+  const std::size_t textEnd = std::min(content.find_first_of(kLineEnd, start), content.size());
+  std::size_t end = textEnd;
+  if (end < content.size()) end += content.compare(end, 2, kLineEnd) == 0 ? 2 : 1;
+  return {start, end, content.substr(start, textEnd - start)};
 }
 
-void ProfileText::indexSection(std::string_view section) {
-  sectionName = section;
+ProfileText::ProfileText(std::string_view content, std::string_view section) : content(content), sectionName(section) {
   const std::string wanted = Folded(section);
-  positionLines.assign(lines.size(), std::nullopt);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i].text);
+  std::size_t number = 1;
+  for (std::size_t start = 0; start < content.size(); ++number) {
+    const Line line = lineAt(start);
+    start = line.end;
+    const auto name = SectionName(line.text);
     if (!name) {
-      if (!header) continue;
-      if (const auto key = KeyName(lines[i].text)) {
-        addKey(*key, i);
-        lastKeyLine = i;
-      }
+      if (header && KeyName(line.text)) lastKeyStart = line.start;
       continue;
     }
-    if (header) break;  // only the first section of that name counts
+    if (header) break;  // the section ends at the next header
     if (Folded(*name) == wanted) {
-      header = i;
-      lastKeyLine = i;
+      header = Header{line.start, number};
+      lastKeyStart = line.start;
     }
   }
 }
 
-std::optional<std::size_t> ProfileText::position(std::string_view key) const {
-  if (key.empty() || key.size() > 9 || (key.size() > 1 && key.front() == '0')) return std::nullopt;
-  std::size_t number = 0;
-  for (const char c : key) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (number >= positionLines.size()) return std::nullopt;
-  return number;
-}
-
-void ProfileText::addKey(std::string_view key, std::size_t line) {
-  if (const auto number = position(key)) {
-    if (!positionLines[*number]) positionLines[*number] = line;
-  } else {
-    otherKeyLines.try_emplace(Folded(key), line);
+void ProfileText::scanSection(const std::function<void(const Key&, const Line&)>& visit) const {
+  if (!header) return;
+  std::size_t number = header->line + 1;
+  for (std::size_t start = lineAt(header->start).end; start < content.size(); ++number) {
+    const Line line = lineAt(start);
+    start = line.end;
+    if (SectionName(line.text)) return;
+    if (const auto name = KeyName(line.text)) {
+      visit({number, *name, line.text.substr(line.text.find('=') + 1)}, line);
+    }
   }
 }
 
-std::optional<std::size_t> ProfileText::findKey(std::string_view key) const {
-  key = Trim(key);
-  if (const auto number = position(key)) return positionLines[*number];
-  const auto found = otherKeyLines.find(Folded(key));
-  if (found == otherKeyLines.end()) return std::nullopt;
-  return found->second;
+void ProfileText::forEachKey(const std::function<void(const Key&)>& visit) const {
+  scanSection([&visit](const Key& key, const Line&) { visit(key); });
 }
 
 std::optional<std::string_view> ProfileText::value(std::string_view key) const {
-  const auto line = findKey(key);
-  if (!line) return std::nullopt;
-  const std::string_view text = lines[*line].text;
-  return text.substr(text.find('=') + 1);
+  const std::string wanted = Folded(Trim(key));
+  std::optional<std::string_view> found;
+  scanSection([&](const Key& line, const Line&) {
+    if (!found && Folded(line.name) == wanted) found = line.value;
+  });
+  return found;
 }
 
-std::string ProfileText::withValues(std::span<const std::pair<std::string, std::string>> entries) const {
-  std::vector<const std::string*> replacements(lines.size(), nullptr);
-  std::vector<const std::pair<std::string, std::string>*> missing;
+std::string ProfileText::withValues(std::span<const std::pair<std::string, std::string>> entries,
+                                    const Rewrite& rewrite) const {
+  std::unordered_map<std::string, std::size_t> wanted;
+  wanted.reserve(entries.size());
   std::size_t newBytes = 0;
-  for (const auto& entry : entries) {
-    newBytes += entry.first.size() + entry.second.size() + 3;
-    if (const auto line = findKey(entry.first)) {
-      replacements[*line] = &entry.second;
-    } else {
-      missing.push_back(&entry);
-    }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    wanted.try_emplace(Folded(Trim(entries[i].first)), i);
+    newBytes += entries[i].first.size() + entries[i].second.size() + 3;
   }
 
   std::string out;
-  out.reserve(contentSize + newBytes + sectionName.size() + 8);
+  out.reserve(content.size() + newBytes + sectionName.size() + 8);
+  std::vector<bool> placed(entries.size(), false);
   const auto appendMissing = [&] {
-    if (missing.empty()) return;
-    StartLine(out);
-    for (const auto* entry : missing) AppendEntry(out, *entry);
-  };
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view text = lines[i].text;
-    if (replacements[i]) {
-      out += text.substr(0, text.find('=') + 1);
-      out += *replacements[i];
-      out += kLineEnd;
-    } else {
-      out += lines[i].raw;
+    bool started = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (placed[i] || wanted.at(Folded(Trim(entries[i].first))) != i) continue;
+      if (!started) StartLine(out);
+      started = true;
+      AppendEntry(out, entries[i]);
     }
-    if (header && i == lastKeyLine) appendMissing();
+  };
+  const auto setLine = [&](const Line& line, std::string_view value) {
+    out += line.text.substr(0, line.text.find('=') + 1);
+    out += value;
+    out += kLineEnd;
+  };
+
+  std::size_t copied = 0;  // the content up to here is in `out`
+  scanSection([&](const Key& key, const Line& line) {
+    const auto entry = wanted.find(Folded(key.name));
+    std::optional<std::string> rewritten;
+    if (entry != wanted.end() && !placed[entry->second]) {
+      placed[entry->second] = true;
+      out += content.substr(copied, line.start - copied);
+      setLine(line, entries[entry->second].second);
+    } else if (rewrite && (rewritten = rewrite(key))) {
+      out += content.substr(copied, line.start - copied);
+      setLine(line, *rewritten);
+    } else {
+      out += content.substr(copied, line.end - copied);
+    }
+    copied = line.end;
+    if (line.start == lastKeyStart) appendMissing();
+  });
+  if (header && lastKeyStart == header->start) {
+    const Line headerLine = lineAt(header->start);
+    out += content.substr(copied, headerLine.end - copied);
+    copied = headerLine.end;
+    appendMissing();
   }
+  out += content.substr(copied);
   if (!header) {
     StartLine(out);
     out += '[';

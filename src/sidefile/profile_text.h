@@ -1,47 +1,60 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 // One section of an INI file, read the way the Windows profile functions read it, and written
-// so that every line it does not set stays as it was. Holds views into the content it is given,
-// which must outlive it.
+// so that every line it does not set stays as it was. A line ends at CR LF, LF or a lone CR.
+// Holds a view of the content it is given, which must outlive it, and nothing per line: the
+// content is scanned again for each question, so that a file of millions of lines costs no more
+// memory than its own bytes.
 class ProfileText {
 public:
   ProfileText(std::string_view content, std::string_view section);
 
-  // Everything after the key's first "=", up to the end of its line; the first occurrence wins.
-  std::optional<std::string_view> value(std::string_view key) const;
+  // Whether the content has the section; only the first section of the name counts.
+  bool hasSection() const { return header.has_value(); }
 
-  // The content with each key set to its value: in place where the key stands, after the last
-  // key of the section where it does not, in a new section at the end where the section is missing.
-  // Lines written here end in CRLF.
-  std::string withValues(std::span<const std::pair<std::string, std::string>> entries) const;
-
-private:
-  struct Line {
-    std::string_view raw;   // with its line end, if it has one
-    std::string_view text;  // without it
+  struct Key {
+    std::size_t line;        // counted from 1
+    std::string_view name;   // without the blanks around it
+    std::string_view value;  // everything after the first "=", up to the end of the line
   };
 
-  void indexSection(std::string_view section);
-  void addKey(std::string_view key, std::size_t line);
-  std::optional<std::size_t> findKey(std::string_view key) const;
-  std::optional<std::size_t> position(std::string_view key) const;
+  // Each "key=value" line of the section, in the order of the file; a key that repeats is given
+  // each time.
+  void forEachKey(const std::function<void(const Key&)>& visit) const;
 
-  std::vector<Line> lines;
-  std::size_t contentSize = 0;
-  std::string_view sectionName;
-  std::optional<std::size_t> header;
-  std::size_t lastKeyLine = 0;
-  // The line of each key: positions (decimal keys below the number of lines) by number, for speed
-  // with tens of thousands of them, the other keys by their folded name.
-  std::vector<std::optional<std::size_t>> positionLines;
-  std::unordered_map<std::string, std::size_t> otherKeyLines;
+  // The value of the key's first line in the section. Names compare without regard to ASCII case.
+  std::optional<std::string_view> value(std::string_view key) const;
+
+  // Gives the new value for a key line that `withValues` does not set, or nothing to keep it.
+  using Rewrite = std::function<std::optional<std::string>(const Key&)>;
+
+  // The content with each key set to its value: in place of the key's first line, after the last
+  // key of the section where it has none, in a new section at the end where the section is
+  // missing. Other key lines of the section go through `rewrite`, when given. Lines written here
+  // end in CRLF.
+  std::string withValues(std::span<const std::pair<std::string, std::string>> entries,
+                         const Rewrite& rewrite = {}) const;
+
+private:
+  struct Line;
+  Line lineAt(std::size_t start) const;
+  // Calls `visit` for each key line of the section, with where the line stands.
+  void scanSection(const std::function<void(const Key&, const Line&)>& visit) const;
+
+  std::string_view content;
+  std::string sectionName;
+  struct Header {
+    std::size_t start;  // offset of the header line
+    std::size_t line;   // its number, from 1
+  };
+  std::optional<Header> header;
+  std::size_t lastKeyStart = 0;  // offset of the section's last key line, or of its header line
 };

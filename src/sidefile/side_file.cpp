@@ -1,29 +1,131 @@
 #include "sidefile/side_file.h"
 
 #include <cerrno>
+#include <cstring>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "io/atomic_save.h"
 #include "io/whole_file.h"
 #include "sidefile/profile_text.h"
-#include "sidefile/value_escape.h"
-#include "text/cp1251.h"
+#include "text/code_page.h"
 
 namespace {
 constexpr std::string_view kSection = "data";
-
-enum class ReadResult { Read, Missing, Unreadable };
-
-ReadResult ReadSideFile(const std::string& path, std::vector<uint8_t>& content) {
-  Result<std::vector<uint8_t>> read = ReadWholeFile(path);
-  if (!read) return read.error().code == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-  content = std::move(read).value();
-  return ReadResult::Read;
-}
+// Short enough to be held without allocating.
+constexpr const char* kOutOfMemory = "Out of memory";
 
 std::string_view AsText(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string_view WithoutBom(std::string_view content) {
+  return content.starts_with(kUtf8Bom) ? content.substr(kUtf8Bom.size()) : content;
+}
+
+std::string Reason(const std::string& path, int code) { return path + ": " + std::strerror(code); }
+
+Error WriteError(const std::string& path, std::string detail, int code) {
+  return Error{"Unable to write to " + path, std::move(detail), code};
+}
+
+// The list position a key stands for: decimal without leading zeros, as the keys are written.
+std::optional<std::size_t> Position(std::string_view key) {
+  if (key.empty() || key.size() > 9 || (key.size() > 1 && key.front() == '0')) return std::nullopt;
+  std::size_t number = 0;
+  for (const char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return number;
+}
+
+// A key's name for a report; bytes that are not UTF-8 in a UTF-8 file are shown as Windows-1251.
+std::u16string KeyText(std::string_view name, SideFileEncoding encoding) {
+  return DecodeText(name, encoding).value_or(Windows1251().decode(name));
+}
+
+SideFileLoad ParseTranslations(std::string_view content, ItemList& items) {
+  SideFileLoad load;
+  load.encoding = DetectEncoding(content);
+  const std::string_view body = WithoutBom(content);
+  const ValueEscapes escapes = DeclaredEscapes(body);
+  const ProfileText profile(body, kSection);
+  load.dataSection = profile.hasSection();
+
+  // Gathered apart from the items, so that a failure midway leaves them as they were.
+  std::vector<std::u16string> translations(items.size());
+  std::vector<bool> seen(items.size(), false);
+  const auto reject = [&load](const ProfileText::Key& key, UnusableKey::Reason reason) {
+    ++load.unusableKeyCount;
+    if (load.unusableKeys.size() < SideFileLoad::kListedUnusableKeys) {
+      load.unusableKeys.push_back({key.line, KeyText(key.name, load.encoding), reason});
+    }
+  };
+  profile.forEachKey([&](const ProfileText::Key& key) {
+    const std::optional<std::size_t> position = Position(key.name);
+    if (!position) return reject(key, UnusableKey::Reason::NotAPosition);
+    if (*position >= items.size()) return reject(key, UnusableKey::Reason::BeyondTheList);
+    if (seen[*position]) return reject(key, UnusableKey::Reason::Repeated);
+    seen[*position] = true;
+    std::optional<std::u16string> stored = DecodeText(key.value, load.encoding);
+    if (!stored) return reject(key, UnusableKey::Reason::NotUtf8);
+    ++load.usedKeys;
+    translations[*position] = UnescapeValue(*stored, escapes);
+  });
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!translations[i].empty()) items[i].record.translation = std::move(translations[i]);
+  }
+  return load;
+}
+
+// The content with the section "format" declaring `escapes`.
+std::string WithEscapesDeclared(const std::string& content, ValueEscapes escapes) {
+  const std::pair<std::string, std::string> marker{std::string(kEscapesKey), std::string(EscapesName(escapes))};
+  return ProfileText(content, kFormatSection).withValues({&marker, 1});
+}
+
+std::string UpdatedContent(std::string_view existing, const ItemList& items, SideFileEncoding encoding) {
+  const std::string_view body = WithoutBom(existing);
+  const ValueEscapes declared = DeclaredEscapes(body);
+  const ValueEscapes written = WrittenEscapes(encoding);
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    entries.emplace_back(std::to_string(i), EncodeText(EscapeValue(items[i].record.translation, written), encoding));
+  }
+  // Values that stay (positions beyond the list, repeats) keep their meaning under the new escapes.
+  ProfileText::Rewrite carryOver;
+  if (declared != written) {
+    carryOver = [&](const ProfileText::Key& key) -> std::optional<std::string> {
+      if (!Position(key.name)) return std::nullopt;
+      const std::optional<std::u16string> stored = DecodeText(key.value, encoding);
+      if (!stored) return std::nullopt;
+      return EncodeText(EscapeValue(UnescapeValue(*stored, declared), written), encoding);
+    };
+  }
+  std::string updated = ProfileText(body, kSection).withValues(entries, carryOver);
+  if (declared != written) updated = WithEscapesDeclared(updated, written);
+  if (encoding == SideFileEncoding::Utf8WithBom) updated.insert(0, kUtf8Bom);
+  return updated;
+}
+
+Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
+  Result<std::vector<uint8_t>> content = ReadWholeFile(path);
+  if (!content) return content.error();
+  return ParseTranslations(AsText(*content), items);
+}
+
+Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  if (!existing && existing.error().code != ENOENT) {
+    return WriteError(path, existing.error().detail, existing.error().code);
+  }
+  const std::string updated =
+      UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding);
+  Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(updated.data()), updated.size()});
+  if (!saved) return saved.error();
+  return {};
 }
 }  // namespace
 
@@ -34,29 +136,30 @@ std::string SideFilePath(std::string_view classPath) {
   return std::string(classPath.substr(0, stemEnd)) + ".rus";
 }
 
-bool ReadTranslations(std::string_view sideFilePath, ItemList& items) {
-  std::vector<uint8_t> content;
-  if (ReadSideFile(std::string(sideFilePath), content) != ReadResult::Read) return false;
-  const ProfileText profile(AsText(content), kSection);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const auto stored = profile.value(std::to_string(i));
-    if (!stored || stored->empty()) continue;
-    items[i].record.translation = Cp1251ToUtf16(UnescapeValue(*stored));
+// Memory that runs out ends the step with an error. The error is made before the step begins, so
+// that telling it needs no memory; where even that fails, a message short enough to need none.
+Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList& items) {
+  try {
+    Error outOfMemory{"Not enough memory to read " + sideFilePath, Reason(sideFilePath, ENOMEM), ENOMEM};
+    try {
+      return Read(sideFilePath, items);
+    } catch (const std::bad_alloc&) {
+      return outOfMemory;  // moved: no memory needed
+    }
+  } catch (const std::bad_alloc&) {
+    return Error{kOutOfMemory, {}, ENOMEM};
   }
-  return true;
 }
 
-void LoadTranslations(std::string_view classPath, ItemList& items) { ReadTranslations(SideFilePath(classPath), items); }
-
-void SaveTranslations(std::string_view classPath, const ItemList& items) {
-  const std::string path = SideFilePath(classPath);
-  std::vector<uint8_t> content;
-  if (ReadSideFile(path, content) == ReadResult::Unreadable) throw SideFileError("Unable to write to " + path);
-  std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) entries.emplace_back(std::to_string(i), EscapeValue(Utf16ToCp1251(items[i].record.translation)));
-  const std::string updated = ProfileText(AsText(content), kSection).withValues(entries);
-  if (!SaveFile(path, {reinterpret_cast<const uint8_t*>(updated.data()), updated.size()})) {
-    throw SideFileError("Unable to write to " + path);
+Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding) {
+  try {
+    Error outOfMemory = WriteError(sideFilePath, Reason(sideFilePath, ENOMEM), ENOMEM);
+    try {
+      return Save(sideFilePath, items, encoding);
+    } catch (const std::bad_alloc&) {
+      return outOfMemory;  // moved: no memory needed
+    }
+  } catch (const std::bad_alloc&) {
+    return Error{kOutOfMemory, {}, ENOMEM};
   }
 }

@@ -1,31 +1,53 @@
 #pragma once
 
-#include <stdexcept>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/result.h"
 #include "classfile/string_items.h"
+#include "sidefile/side_file_format.h"
 
-// Translations live next to the class, in an INI file in Windows-1251: section "data",
-// one key per list position.
+// Translations live next to the class, in an INI file: section "data", one key per list position.
 
 // The class path with its extension replaced by ".rus"; a "." in a folder name never counts.
 std::string SideFilePath(std::string_view classPath);
 
-// A side file that could not be written; the message is "Unable to write to <path>".
-class SideFileError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
+// A key of the section "data" that gave no translation.
+struct UnusableKey {
+  enum class Reason {
+    NotAPosition,   // not a list position in decimal ("x", "01", "-1")
+    BeyondTheList,  // a position the class has no literal for
+    Repeated,       // an earlier line of the section has the same position
+    NotUtf8,        // the value is not well-formed UTF-8, in a file that starts as UTF-8
+  };
+  std::size_t line;  // counted from 1
+  std::u16string key;
+  Reason reason;
 };
 
-// Attaches each non-empty stored value to the item at its position. A missing or unreadable side
-// file leaves every item untranslated.
-void LoadTranslations(std::string_view classPath, ItemList& items);
+// What reading a side file found.
+struct SideFileLoad {
+  SideFileEncoding encoding = SideFileEncoding::Windows1251;
+  bool dataSection = false;  // whether the file has the section "data" at all
+  std::size_t usedKeys = 0;  // keys that stand for a literal of the class, empty values included
+  std::size_t unusableKeyCount = 0;
+  // The first `kListedUnusableKeys` unusable keys, in the order of the file, so that a wrong file
+  // of millions of lines is told about in little memory.
+  std::vector<UnusableKey> unusableKeys;
 
-// The same from a side file named directly; false, and nothing attached, when it cannot be read.
-bool ReadTranslations(std::string_view sideFilePath, ItemList& items);
+  static constexpr std::size_t kListedUnusableKeys = 100;
+};
 
-// Writes one key per item (empty for untranslated ones), keeping every other line of the file.
-// The file is replaced only once the new content is complete; on failure it stays as it was and
-// SideFileError is thrown.
-void SaveTranslations(std::string_view classPath, const ItemList& items);
+// Attaches each non-empty stored value to the item at its position. Fails (and attaches nothing)
+// when the file cannot be read, with the error's code ENOENT when it is not there, or when memory
+// runs out.
+Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList& items);
+
+// Writes one key per item (empty for untranslated ones) in `encoding`, keeping every other line of
+// the file. A UTF-8 file is written with backslash escapes and says so in its section "format";
+// values kept from its classic escapes are carried over to them. The file is replaced only once
+// the new content is complete; on failure it stays as it was and the error is
+// "Unable to write to <path>".
+Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding);

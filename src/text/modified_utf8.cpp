@@ -2,35 +2,10 @@
 
 #include <algorithm>
 
+#include "text/utf8.h"
+
 namespace {
 bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-void AppendThreeBytes(std::string& out, char16_t unit) {
-  out += static_cast<char>(0xE0 | (unit >> 12));
-  out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (unit & 0x3F));
-}
-
-void AppendUpToThreeBytes(std::string& out, char16_t unit) {
-  if (unit < 0x80) {
-    out += static_cast<char>(unit);
-  } else if (unit < 0x800) {
-    out += static_cast<char>(0xC0 | (unit >> 6));
-    out += static_cast<char>(0x80 | (unit & 0x3F));
-  } else {
-    AppendThreeBytes(out, unit);
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendCodePoint(std::string& out, char32_t point) {
-  out += static_cast<char>(0xF0 | (point >> 18));
-  out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-  out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (point & 0x3F));
-}
 }  // namespace
 
 std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes) {
@@ -74,22 +49,7 @@ std::string EncodeModifiedUtf8(std::u16string_view units) {
     if (unit == 0) {
       out += "\xC0\x80";
     } else {
-      AppendUpToThreeBytes(out, unit);
-    }
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view units) {
-  std::string out;
-  out.reserve(units.size() * 3);
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      AppendCodePoint(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{units[i + 1]} - 0xDC00));
-      ++i;
-    } else {
-      AppendUpToThreeBytes(out, unit);
+      AppendUtf8(out, unit);
     }
   }
   return out;

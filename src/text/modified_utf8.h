@@ -18,7 +18,3 @@ bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units);
 // Encodes each unit on its own in one to three bytes; U+0000 becomes C0 80, as no zero byte may
 // stand inside a Utf8 entry. Surrogate halves become three bytes each.
 std::string EncodeModifiedUtf8(std::u16string_view units);
-
-// Standard UTF-8 for a terminal: surrogate pairs are joined; a lone surrogate keeps its
-// three-byte form so that no unit is lost.
-std::string Utf16ToUtf8(std::u16string_view units);

@@ -44,7 +44,9 @@ bool TForm1::ShowClass(std::unique_ptr<ClassFile> loaded) {
                    QStringLiteral("Where is no strings in file"));
     return true;
   }
-  ::LoadTranslations(FileName, items);
+  // A side file that is missing or cannot be read leaves the items untranslated.
+  const Result<SideFileLoad> sideFile = ReadTranslations(SideFilePath(FileName), items);
+  SideEncoding = sideFile ? sideFile->encoding : SideFileEncoding::Windows1251;
   model->setItems(std::move(items));
   CurrentClass = std::move(loaded);
   ListBox1->setEnabled(true);
@@ -66,7 +68,9 @@ bool TForm1::CloseClass() {
   if (Modified) {
     switch (dialogs.ask(this, QStringLiteral("Save"), QStringLiteral("Save Russian Text?"))) {
       case Dialogs::Answer::Cancel: return false;
-      case Dialogs::Answer::Yes: SaveTranslations(); break;
+      case Dialogs::Answer::Yes:
+        if (!SaveTranslations()) return false;
+        break;
       case Dialogs::Answer::No: break;
     }
   }
@@ -79,9 +83,11 @@ bool TForm1::CloseClass() {
   return true;
 }
 
-void TForm1::SaveTranslations() {
-  if (!ClassLoaded) return;
-  ::SaveTranslations(FileName, model->items());
+bool TForm1::SaveTranslations() {
+  if (!ClassLoaded) return true;
+  const Status saved = ::SaveTranslations(SideFilePath(FileName), model->items(), SideEncoding);
+  if (!saved) dialogs.inform(this, Dialogs::Icon::Error, product::Name, QString::fromLocal8Bit(saved.error().message));
+  return saved.ok();
 }
 
 void TForm1::Close1Click() { CloseClass(); }

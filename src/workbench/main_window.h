@@ -6,6 +6,7 @@
 #include <string>
 
 #include "classfile/class_file.h"
+#include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
 
 class QAction;
@@ -64,7 +65,8 @@ private:
   bool CloseClass();
   void Close1Click();
   void Exit1Click();
-  void SaveTranslations();
+  // False, having said why, when the side file could not be written.
+  bool SaveTranslations();
   void ShowOpenCaption();
 
   void ListBox1Click();
@@ -104,6 +106,8 @@ private:
   TranslationPane* Memo2 = nullptr;
 
   std::string FileName;
+  // The side file is written back in the encoding it was read in.
+  SideFileEncoding SideEncoding = SideFileEncoding::Windows1251;
   bool ClassLoaded = false;
   bool Modified = false;
   std::unique_ptr<ClassFile> CurrentClass;

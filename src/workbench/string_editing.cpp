@@ -3,7 +3,8 @@
 #include <QStatusBar>
 #include <QTextDocument>
 
-#include "text/cp1251.h"
+#include <algorithm>
+
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
@@ -77,8 +78,10 @@ void TForm1::StorePaneText() {
   const QModelIndex chosen = chosenIndex();
   if (!ClassLoaded || !chosen.isValid()) return;
   std::u16string text = FromWidgetText(Memo2->text());
-  bool lossy = false;
-  Utf16ToCp1251(text, &lossy);
+  const std::vector<CharacterChange> changes = PreviewReadBack(text, SideEncoding).changes;
+  const bool lossy = std::any_of(changes.begin(), changes.end(), [](const CharacterChange& change) {
+    return change.kind == CharacterChange::Kind::NotInCodePage;
+  });
   Memo2->document()->setModified(false);
   if (lossy) {
     statusBar()->showMessage(QStringLiteral("Some characters cannot be stored in the Windows-1251 side file and will read back as ?"));

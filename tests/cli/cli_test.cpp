@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <sys/wait.h>
@@ -61,21 +62,94 @@ TEST_F(GreeterTest, StringsListsEachLiteralWithItsEscapedText) {
   }
 }
 
-TEST_F(GreeterTest, AppliedTranslationsRunOnTheJvmAndNothingElseChanges) {
+// The translator's side file in each encoding it may come in; line feeds as the classic "№".
+struct SideFileRow {
+  const char* name;
+  std::function<std::string(const std::string& text)> encode;  // from UTF-8
+  bool utf8;
+};
+
+void PrintTo(const SideFileRow& row, std::ostream* os) { *os << row.name; }
+
+// Enough of Windows-1251 for the texts here: the letters А-я and "№".
+std::string ToWindows1251(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    const std::size_t length = lead >= 0xE0 ? 3 : 2;
+    unsigned point = lead & (length == 3 ? 0x0F : 0x1F);
+    for (std::size_t k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    out += point == 0x2116 ? '\xB9' : static_cast<char>(point - 0x410 + 0xC0);
+  }
+  return out;
+}
+
+class ApplyEncodingTest : public GreeterTest, public testing::WithParamInterface<SideFileRow> {};
+
+TEST_P(ApplyEncodingTest, AppliedTranslationsRunOnTheJvmAndNothingElseChanges) {
   std::map<std::string, std::string> at = Positions();
-  // Windows-1251: "Привет, мир", "первая" LF "вторая" (LF stored as byte 185), "привет", "Заголовок".
-  WriteSideFile("; made by hand\r\n[data]\r\n" + at["Hello, world"] + "=\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0\r\n" +
-                at["first line\\nsecond line"] + "=\xEF\xE5\xF0\xE2\xE0\xFF\xB9\xE2\xF2\xEE\xF0\xE0\xFF\r\n" +
-                at["greet"] + "=\xEF\xF0\xE8\xE2\xE5\xF2\r\n" + at["title"] + "=\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA\r\n");
+  WriteSideFile(GetParam().encode("; made by hand\r\n[data]\r\n" + at["Hello, world"] + "=Привет, мир\r\n" +
+                                  at["first line\\nsecond line"] + "=первая№вторая\r\n" + at["greet"] + "=привет\r\n" +
+                                  at["title"] + "=Заголовок\r\n"));
   const Result applied = Shell(cli + " apply " + cls + " -o " + cls);
   ASSERT_EQ(applied.code, 0) << applied.out;
   EXPECT_NE(applied.out.find("applied 4 translations"), std::string::npos) << applied.out;
+  EXPECT_EQ(applied.out.find("read side file " + dir.file("Greeter.rus") + " as UTF-8") != std::string::npos,
+            GetParam().utf8)
+      << applied.out;
 
   const Result ran = Shell(std::string(JAVA) + " -Dfile.encoding=UTF-8 -Dsun.stdout.encoding=UTF-8 -cp " +
                          dir.path.string() + " Greeter");
   ASSERT_EQ(ran.code, 0) << ran.out;
   EXPECT_EQ(ran.out, "Привет, мир\n\nпервая\nвторая\nпривет\nЗаголовок\n");
   EXPECT_EQ(Shell(cli + " check " + cls).code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ApplyEncodingTest,
+    testing::Values(SideFileRow{"Windows1251", ToWindows1251, false},
+                    SideFileRow{"Utf8", [](const std::string& text) { return text; }, true},
+                    SideFileRow{"Utf8WithBom", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(GreeterTest, ApplyNamesEachUnusableKeyAndWritesNothing) {
+  const std::vector<uint8_t> before = ReadFileBytes(cls);
+  const std::string side = dir.file("Greeter.rus");
+  WriteSideFile("[data]\r\n" + Positions()["greet"] + "=\xEF\xF0\xE8\xE2\xE5\xF2\r\nnotes=x\r\n9=\r\n");
+  const Result refused = Shell(cli + " apply " + cls + " -o " + cls);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find(side + ":3: key \"notes\" is not a list position"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find(side + ":4: key \"9\" is beyond the class's 4 literals"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("--ignore-unknown-keys"), std::string::npos) << refused.out;
+  EXPECT_EQ(ReadFileBytes(cls), before);
+
+  const Result applied = Shell(cli + " apply --ignore-unknown-keys " + cls + " -o " + dir.file("Out.class"));
+  EXPECT_EQ(applied.code, 0) << applied.out;
+  EXPECT_NE(applied.out.find(side + ":3: key \"notes\""), std::string::npos) << applied.out;
+  EXPECT_NE(applied.out.find("applied 1 translations"), std::string::npos) << applied.out;
+  EXPECT_NE(ReadFileBytes(dir.file("Out.class")), before);
+}
+
+// A side file with nothing for the class is told about, also when unknown keys are let pass.
+TEST_F(GreeterTest, ApplyRefusesASideFileThatGivesNoKey) {
+  const std::vector<uint8_t> before = ReadFileBytes(cls);
+  for (const std::string flag : {"", "--ignore-unknown-keys "}) {
+    const Result classGiven = Shell(cli + " apply " + flag + cls + " " + cls + " -o " + dir.file("Out.class"));
+    EXPECT_EQ(classGiven.code, 1) << classGiven.out;
+    EXPECT_NE(classGiven.out.find(cls + " has no [data] section"), std::string::npos) << classGiven.out;
+
+    WriteSideFile("[data]\r\nfirst=x\r\n");
+    const Result noPosition = Shell(cli + " apply " + flag + cls + " -o " + dir.file("Out.class"));
+    EXPECT_EQ(noPosition.code, 1) << noPosition.out;
+    EXPECT_NE(noPosition.out.find("key \"first\" is not a list position"), std::string::npos) << noPosition.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Out.class")));
+  EXPECT_EQ(ReadFileBytes(cls), before);
 }
 
 TEST_F(GreeterTest, ApplyRefusesAnUnreadableSideFileAndWritesNothing) {

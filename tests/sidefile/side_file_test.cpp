@@ -1,18 +1,39 @@
 #include "sidefile/side_file.h"
-#include "text/cp1251.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <tuple>
+#include <vector>
 #include <string>
+
+#include "allocation_meter.h"
+#include "classfile/class_bytes.h"
+#include "text/utf8.h"
 
 namespace {
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+using Encoding = SideFileEncoding;
+using Reason = UnusableKey::Reason;
+
+std::string EncodingName(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Windows1251: return "Windows1251";
+    case Encoding::Utf8: return "Utf8";
+    case Encoding::Utf8WithBom: return "Utf8WithBom";
+  }
+  return "?";
+}
 
 struct PathRow {
   const char* name;
@@ -42,108 +63,385 @@ INSTANTIATE_TEST_SUITE_P(
                     PathRow{"ColonIsPartOfTheName", "/g/c:Main", "/g/c:Main.rus"}),
     [](const auto& info) { return info.param.name; });
 
-class SideFileTest : public testing::Test {
-protected:
-  void SetUp() override {
+std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+ItemList Items(const std::vector<std::u16string>& translations) {
+  ItemList items;
+  for (const auto& t : translations) items.push_back({u"text", {0, t, 0}});
+  return items;
+}
+
+std::vector<std::u16string> Translations(const ItemList& items) {
+  std::vector<std::u16string> result;
+  for (const auto& item : items) result.push_back(item.record.translation);
+  return result;
+}
+
+// A fresh folder per test with the side file's path in it; tests that are parameterised share the
+// fixture, so the folder is named after the test's full name.
+class SideFileFolder {
+public:
+  SideFileFolder() {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("verdalune-sidefile-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir = fs::temp_directory_path() / ("verdalune-sidefile-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    classPath = (dir / "Main.class").string();
     sidePath = (dir / "Main.rus").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  ~SideFileFolder() { fs::remove_all(dir); }
 
   void writeSide(const std::string& content) const { std::ofstream(sidePath, std::ios::binary) << content; }
   std::string readSide() const {
     std::ifstream in(sidePath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-
-  // Translations given and compared as the side file's Windows-1251 bytes.
-  static ItemList Items(std::initializer_list<std::string> translations) {
-    ItemList items;
-    for (const auto& t : translations) items.push_back({u"text", {0, Cp1251ToUtf16(t), 0}});
-    return items;
-  }
-  static std::vector<std::string> Translations(const ItemList& items) {
-    std::vector<std::string> result;
-    for (const auto& item : items) result.push_back(Utf16ToCp1251(item.record.translation));
-    return result;
+  std::size_t entries() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
 
   fs::path dir;
-  std::string classPath;
   std::string sidePath;
 };
 
-TEST_F(SideFileTest, WritesOneEntryPerItem) {
-  SaveTranslations(classPath, Items({"", " \xCF\xF0\xE8\r\n", ""}));
+// The side file read into `count` untranslated items.
+struct Loaded {
+  Result<SideFileLoad> result;
+  ItemList items;
+};
+
+Loaded Load(const std::string& path, std::size_t count) {
+  ItemList items = Items(std::vector<std::u16string>(count));
+  Result<SideFileLoad> result = ReadTranslations(path, items);
+  return {std::move(result), std::move(items)};
+}
+
+class SideFileTest : public testing::Test, protected SideFileFolder {
+protected:
+  Loaded load(std::size_t count) const { return Load(sidePath, count); }
+  void save(const std::vector<std::u16string>& translations, Encoding encoding = Encoding::Windows1251) const {
+    const Status saved = SaveTranslations(sidePath, Items(translations), encoding);
+    ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  }
+};
+
+TEST_F(SideFileTest, WritesOneEntryPerItemInWindows1251) {
+  save({u"", u" \u041F\u0440\u0438\r\n", u""});
   EXPECT_EQ(readSide(), "[data]\r\n0=\r\n1=_\xCF\xF0\xE8~\xB9\r\n2=\r\n");
 }
 
-TEST_F(SideFileTest, ReadsBackWhatItWrote) {
-  const std::string longValue(5000, '\xE0');
-  const ItemList saved = Items({"\xCF\xF0\xE8", "", " two ", "a\r\nb", longValue, "x=y;z", "\"q\""});
-  SaveTranslations(classPath, saved);
-  ItemList loaded = Items({"", "", "", "", "", "", ""});
-  LoadTranslations(classPath, loaded);
-  EXPECT_EQ(Translations(loaded), Translations(saved));
-}
-
 TEST_F(SideFileTest, ManyItemsRoundTrip) {
-  ItemList saved;
-  for (int i = 0; i < 40000; ++i) saved.push_back({u"text", {i, Cp1251ToUtf16(i % 3 ? "t" + std::to_string(i) : ""), i}});
-  SaveTranslations(classPath, saved);
-  SaveTranslations(classPath, saved);  // in place this time
-  ItemList loaded(saved.size());
-  LoadTranslations(classPath, loaded);
-  EXPECT_EQ(Translations(loaded), Translations(saved));
+  std::vector<std::u16string> saved;
+  for (int i = 0; i < 40000; ++i) saved.push_back(i % 3 ? u"t" + std::u16string(1, static_cast<char16_t>(0x410 + i % 32)) : u"");
+  save(saved);
+  save(saved);  // in place this time
+  const Loaded loaded = load(saved.size());
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  EXPECT_EQ(Translations(loaded.items), saved);
+  EXPECT_EQ(loaded.result->usedKeys, saved.size());
 }
 
-TEST_F(SideFileTest, ReadsByPositionAndIgnoresKeysBeyondTheList) {
-  writeSide("[Data]\n0=zero\n1=\n2=_two_\n3=beyond\n");
-  ItemList items = Items({"", "", ""});
-  LoadTranslations(classPath, items);
-  EXPECT_EQ(Translations(items), (std::vector<std::string>{"zero", "", " two "}));
+// Whatever the encoding, what was saved reads back, and the file says which encoding it is in.
+class EncodingRoundTripTest : public testing::TestWithParam<Encoding>, protected SideFileFolder {};
+
+TEST_P(EncodingRoundTripTest, ReadsBackWhatItWroteInTheSameEncoding) {
+  const Encoding encoding = GetParam();
+  std::vector<std::u16string> saved{u"\u041F\u0440\u0438", u"", u" two ", u"a\r\nb\rc\nd", std::u16string(5000, u'\u0430'),
+                                    u"x=y;z", u"\"q\"", u"[data]", u"  "};
+  if (encoding != Encoding::Windows1251) {
+    // Everything a user can type: the classic escapes as text, any script, broken surrogates.
+    for (const std::u16string& typed : {u"\u2116 5"s, u"a~b"s, u"_x_"s, u"\u65E5\u672C"s, u"\xD83D\xDE00!"s,
+                                        u"lone \xD83D"s, u"\xDE00"s, u"\\n \\s \\\\"s, u"\ttab\t"s, u"\uFEFF"s,
+                                        u"a\0b"s}) {
+      saved.push_back(typed);
+    }
+  }
+  const Status written = SaveTranslations(sidePath, Items(saved), encoding);
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Loaded loaded = Load(sidePath, saved.size());
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  EXPECT_EQ(Translations(loaded.items), saved);
+  EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(encoding));
+  EXPECT_EQ(readSide().starts_with("\xEF\xBB\xBF"), encoding == Encoding::Utf8WithBom);
+}
+
+TEST_P(EncodingRoundTripTest, PlainAsciiKeepsItsEncoding) {
+  const Encoding encoding = GetParam();
+  const std::vector<std::u16string> saved{u"Hello", u"a_b"};
+  ASSERT_TRUE(SaveTranslations(sidePath, Items(saved), encoding).ok());
+  const Loaded loaded = Load(sidePath, saved.size());
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(encoding));
+  EXPECT_EQ(Translations(loaded.items), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, EncodingRoundTripTest,
+                         testing::Values(Encoding::Windows1251, Encoding::Utf8, Encoding::Utf8WithBom),
+                         [](const auto& info) { return EncodingName(info.param); });
+
+struct DetectRow {
+  const char* name;
+  std::string content;
+  Encoding encoding;
+  std::u16string first;  // the first item's translation
+};
+
+void PrintTo(const DetectRow& row, std::ostream* os) { *os << row.name; }
+
+class DetectEncodingTest : public testing::TestWithParam<DetectRow>, protected SideFileFolder {};
+
+TEST_P(DetectEncodingTest, ReadsInTheEncodingOfTheFile) {
+  const auto& row = GetParam();
+  writeSide(row.content);
+  const Loaded loaded = Load(sidePath, 1);
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(row.encoding));
+  EXPECT_EQ(loaded.items[0].record.translation, row.first);
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kMarker = "[format]\r\nescapes=backslash\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DetectEncodingTest,
+    testing::Values(
+        DetectRow{"Windows1251", "[data]\r\n0=\xCF\xF0\xE8\xB9_\r\n", Encoding::Windows1251, u"\u041F\u0440\u0438\n "},
+        DetectRow{"Utf8WithBom", kBom + "[data]\r\n0=" + Utf8(u"\u041F\u0440\u0438\u2116_") + "\r\n", Encoding::Utf8WithBom,
+                  u"\u041F\u0440\u0438\n "},
+        DetectRow{"BomBeforeAsciiOnly", kBom + "[data]\r\n0=a~\r\n", Encoding::Utf8WithBom, u"a\r"},
+        DetectRow{"Utf8WithoutBom", "[data]\r\n0=" + Utf8(u"\u65E5\u672C\u2116") + "\r\n", Encoding::Utf8, u"\u65E5\u672C\n"},
+        DetectRow{"Utf8OnlyInAComment", "; " + Utf8(u"\u00E9") + "\r\n[data]\r\n0=x\r\n", Encoding::Utf8, u"x"},
+        DetectRow{"AsciiOnlyIsWindows1251", "[data]\r\n0=_a\\n\r\n", Encoding::Windows1251, u" a\\n"},
+        DetectRow{"AsciiWithMarkerIsUtf8", kMarker + "[data]\r\n0=_a\\n\\s\r\n", Encoding::Utf8, u"_a\n "},
+        DetectRow{"MarkerSelectsBackslashEscapes", kBom + "[data]\r\n0=" + Utf8(u"\u2116~") + "\\r\r\n" + kMarker,
+                  Encoding::Utf8WithBom, u"\u2116~\r"},
+        DetectRow{"OtherMarkerValueIsClassic", "[format]\r\nescapes=tilde\r\n[data]\r\n0=a~\\n\r\n", Encoding::Windows1251,
+                  u"a\r\\n"},
+        DetectRow{"OneWindows1251ByteAmongUtf8", "[data]\r\n0=" + Utf8(u"\u041F") + "\xCF\r\n", Encoding::Windows1251,
+                  u"\u0420\u045F\u041F"},
+        DetectRow{"EncodedSurrogateIsNoUtf8", "[data]\r\n0=\xED\xA0\xBD\r\n", Encoding::Windows1251, u"\u043D\u00A0\u0405"},
+        DetectRow{"CrOnlyLineEnds", "[data]\r0=a\r1=b\r", Encoding::Windows1251, u"a"},
+        DetectRow{"EmptyFile", "", Encoding::Windows1251, u""},
+        DetectRow{"BomOnly", kBom, Encoding::Utf8WithBom, u""}),
+    [](const auto& info) { return info.param.name; });
+
+struct ByteExactRow {
+  const char* name;
+  std::string content;
+  std::size_t items;
+};
+
+void PrintTo(const ByteExactRow& row, std::ostream* os) { *os << row.name; }
+
+class ByteExactTest : public testing::TestWithParam<ByteExactRow>, protected SideFileFolder {};
+
+// A file read and saved again without a change is the same file, byte for byte.
+TEST_P(ByteExactTest, SavingWhatWasReadKeepsEveryByte) {
+  const auto& row = GetParam();
+  writeSide(row.content);
+  const Loaded loaded = Load(sidePath, row.items);
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  const Status saved = SaveTranslations(sidePath, loaded.items, loaded.result->encoding);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(readSide(), row.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ByteExactTest,
+    testing::Values(
+        ByteExactRow{"Windows1251", "; notes\r\n[data]\r\n0=\xCF\xF0\xE8~\xB9\r\n1=_a_\r\n2=\r\n9=kept \xB9\r\n", 3},
+        ByteExactRow{"Utf8WithBom", kBom + "[data]\r\n0=" + Utf8(u"\u65E5\u2116~_") + "\\r\\n\r\n1=\\sa\\s\r\n" + kMarker, 2},
+        ByteExactRow{"Utf8", "[data]\r\n0=" + Utf8(u"\u041F\u0440\u0438") + "\\uD83D\r\n1=\r\n" + kMarker, 2},
+        ByteExactRow{"AsciiUtf8", "[data]\r\n0=a\\\\b\r\n" + kMarker, 1},
+        ByteExactRow{"MarkerFirst", kBom + kMarker + "[data]\r\n0=" + Utf8(u"\u00E9") + "\r\n", 1}),
+    [](const auto& info) { return info.param.name; });
+
+// A UTF-8 file with the classic escapes (a Windows-1251 file an editor converted) changes to
+// backslash escapes on its first save, so that nothing typed from then on changes; every value of
+// the section keeps its meaning.
+TEST_F(SideFileTest, ClassicUtf8FileTurnsToBackslashEscapes) {
+  const std::string numero = Utf8(u"\u2116");
+  writeSide(kBom + "; notes\r\n[data]\r\n0=a" + numero + "b\r\n1=_x\r\n5=beyond" + numero + "\r\n0=again~\r\nnote=n" +
+            numero + "\r\n[other]\r\n3=o" + numero + "\r\n");
+  const Loaded loaded = load(2);
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"a\nb", u" x"}));
+  ASSERT_EQ(EncodingName(loaded.result->encoding), "Utf8WithBom");
+
+  save({u"a\nb", u"\u2116 1"}, loaded.result->encoding);
+  EXPECT_EQ(readSide(), kBom + "; notes\r\n[data]\r\n0=a\\nb\r\n1=" + numero + " 1\r\n5=beyond\\n\r\n0=again\\r\r\nnote=n" +
+                            numero + "\r\n[other]\r\n3=o" + numero + "\r\n[format]\r\nescapes=backslash\r\n");
+  const Loaded again = load(6);
+  EXPECT_EQ(Translations(again.items), (std::vector<std::u16string>{u"a\nb", u"\u2116 1", u"", u"", u"", u"beyond\n"}));
+}
+
+// Saved as Windows-1251, a file with backslash escapes goes back to the classic ones.
+TEST_F(SideFileTest, BackslashFileSavedAsWindows1251TurnsClassic) {
+  writeSide("[data]\r\n0=a\\nb\r\n3=c\\rd\r\n" + kMarker);
+  save({u"x\ny"}, Encoding::Windows1251);
+  EXPECT_EQ(readSide(), "[data]\r\n0=x\xB9y\r\n3=c~d\r\n[format]\r\nescapes=classic\r\n");
+  const Loaded loaded = load(4);
+  EXPECT_EQ(EncodingName(loaded.result->encoding), "Windows1251");
+  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"x\ny", u"", u"", u"c\rd"}));
 }
 
 TEST_F(SideFileTest, KeepsForeignLinesAndKeysBeyondTheList) {
   writeSide(";notes\n[other]\n0=x\n[data]\n1=old\n0=old\n5=kept\nkey=kept\n");
-  SaveTranslations(classPath, Items({"new", "", "two"}));
+  save({u"new", u"", u"two"});
   EXPECT_EQ(readSide(), ";notes\n[other]\n0=x\n[data]\n1=\r\n0=new\r\n5=kept\nkey=kept\n2=two\r\n");
 }
 
-TEST_F(SideFileTest, MissingFileLeavesItemsUntranslated) {
-  ItemList items = Items({"", ""});
-  LoadTranslations(classPath, items);
-  EXPECT_EQ(Translations(items), (std::vector<std::string>{"", ""}));
+struct KeyRow {
+  const char* name;
+  std::string content;
+  std::size_t items;
+  bool dataSection;
+  std::size_t usedKeys;
+  std::vector<std::tuple<std::size_t, std::u16string, Reason>> unusable;
+  std::vector<std::u16string> translations;
+};
+
+void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
+
+class UnusableKeyTest : public testing::TestWithParam<KeyRow>, protected SideFileFolder {};
+
+TEST_P(UnusableKeyTest, NamesEachKeyThatGivesNoTranslation) {
+  const auto& row = GetParam();
+  writeSide(row.content);
+  const Loaded loaded = Load(sidePath, row.items);
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  const SideFileLoad& load = *loaded.result;
+  EXPECT_EQ(load.dataSection, row.dataSection);
+  EXPECT_EQ(load.usedKeys, row.usedKeys);
+  std::vector<std::tuple<std::size_t, std::u16string, Reason>> unusable;
+  for (const UnusableKey& key : load.unusableKeys) unusable.emplace_back(key.line, key.key, key.reason);
+  EXPECT_EQ(unusable, row.unusable);
+  EXPECT_EQ(load.unusableKeyCount, row.unusable.size());
+  EXPECT_EQ(Translations(loaded.items), row.translations);
+}
+
+// The bytes of a class file, which has "=" and line ends among its bytes but no section.
+std::string ClassFileBytes() {
+  ClassBytes cls;
+  cls.header(6).utf8("Main").utf8("key=value\n0=zero\r\n").string(2).utf8("java/lang/Object").utf8("\n[date]\n1=one");
+  cls.classInfo().noMembers().u2(0);
+  return {cls.bytes.begin(), cls.bytes.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnusableKeyTest,
+    testing::Values(
+        KeyRow{"AllUsable", "[data]\r\n0=a\r\n1=\r\n", 2, true, 2, {}, {u"a", u""}},
+        KeyRow{"NoSection", "0=a\r\n1=b\r\n[date]\r\n0=c\r\n", 2, false, 0, {}, {u"", u""}},
+        KeyRow{"ClassFileGivenAsSideFile", ClassFileBytes(), 2, false, 0, {}, {u"", u""}},
+        KeyRow{"KeysThatAreNoPositions",
+               "[data]\r\nx=1\r\n01=2\r\n-1=3\r\n+1=4\r\n0=ok\r\n1 2=5\r\n1234567890=6\r\n" + Utf8(u"\u0422") + "=7\r\n",
+               1, true, 1,
+               {{2, u"x", Reason::NotAPosition}, {3, u"01", Reason::NotAPosition}, {4, u"-1", Reason::NotAPosition},
+                {5, u"+1", Reason::NotAPosition}, {7, u"1 2", Reason::NotAPosition},
+                {8, u"1234567890", Reason::NotAPosition}, {9, u"\u0422", Reason::NotAPosition}},
+               {u"ok"}},
+        KeyRow{"KeysBeyondTheList", "[data]\n0=\n1=\n2=\n\n3=c\n", 2, true, 2,
+               {{4, u"2", Reason::BeyondTheList}, {6, u"3", Reason::BeyondTheList}}, {u"", u""}},
+        KeyRow{"RepeatedKeys", "[data]\r0=a\r 0 =b\r1=\r1=c\r", 2, true, 2,
+               {{3, u"0", Reason::Repeated}, {5, u"1", Reason::Repeated}}, {u"a", u""}},
+        KeyRow{"KeysOfALaterDataSectionAreNotRead", "[data]\r\n0=a\r\n[x]\r\n[DATA]\r\n1=b\r\n", 2, true, 1, {}, {u"a", u""}},
+        KeyRow{"NoUtf8InAUtf8File", kBom + "[data]\r\n0=\xCF\xF0\r\n1=" + Utf8(u"\u0422") + "\r\n", 2, true, 1,
+               {{2, u"0", Reason::NotUtf8}}, {u"", u"\u0422"}},
+        KeyRow{"EmptySection", "[data]\r\n; nothing yet\r\n", 2, true, 0, {}, {u"", u""}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SideFileTest, ListsTheFirstUnusableKeysAndCountsAll) {
+  std::string content = "[data]\n0=a\n";
+  for (int i = 0; i < 1000; ++i) content += "k" + std::to_string(i) + "=\n";
+  writeSide(content);
+  const Loaded loaded = load(1);
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_EQ(loaded.result->unusableKeyCount, 1000u);
+  ASSERT_EQ(loaded.result->unusableKeys.size(), SideFileLoad::kListedUnusableKeys);
+  EXPECT_EQ(loaded.result->unusableKeys.back().line, SideFileLoad::kListedUnusableKeys + 2);
+  EXPECT_EQ(loaded.result->usedKeys, 1u);
+}
+
+struct PreviewRow {
+  const char* name;
+  std::u16string typed;
+  Encoding encoding;
+  std::u16string readBack;
+  std::vector<std::pair<std::size_t, CharacterChange::Kind>> changes;
+};
+
+void PrintTo(const PreviewRow& row, std::ostream* os) { *os << row.name; }
+
+class PreviewTest : public testing::TestWithParam<PreviewRow>, protected SideFileFolder {};
+
+TEST_P(PreviewTest, SaysWhatReadsBackAndItIsWhatTheFileGivesBack) {
+  const auto& row = GetParam();
+  const ReadBack preview = PreviewReadBack(row.typed, row.encoding);
+  EXPECT_EQ(preview.text, row.readBack);
+  std::vector<std::pair<std::size_t, CharacterChange::Kind>> changes;
+  for (const CharacterChange& change : preview.changes) {
+    EXPECT_EQ(change.typed, row.typed[change.position]);
+    changes.emplace_back(change.position, change.kind);
+  }
+  EXPECT_EQ(changes, row.changes);
+
+  ASSERT_TRUE(SaveTranslations(sidePath, Items({row.typed}), row.encoding).ok());
+  const Loaded loaded = Load(sidePath, 1);
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_EQ(loaded.items[0].record.translation, preview.text);
+}
+
+using Kind = CharacterChange::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PreviewTest,
+    testing::Values(
+        PreviewRow{"PlainWindows1251", u"\u041F\u0440\u0438\r\n \u043C\u0438\u0440 ", Encoding::Windows1251,
+                   u"\u041F\u0440\u0438\r\n \u043C\u0438\u0440 ", {}},
+        PreviewRow{"NumeroBecomesALineBreak", u"\u2116 5", Encoding::Windows1251, u"\n 5", {{0, Kind::ReadAsLineBreak}}},
+        PreviewRow{"TildeBecomesACarriageReturn", u"a~b", Encoding::Windows1251, u"a\rb", {{1, Kind::ReadAsCarriageReturn}}},
+        PreviewRow{"UnderscoresAtTheEndsBecomeSpaces", u"_a_b_", Encoding::Windows1251, u" a_b ",
+                   {{0, Kind::ReadAsSpace}, {4, Kind::ReadAsSpace}}},
+        PreviewRow{"CharactersTheCodePageLacks", u"\u65E5\u672C ok", Encoding::Windows1251, u"?? ok",
+                   {{0, Kind::NotInCodePage}, {1, Kind::NotInCodePage}}},
+        PreviewRow{"PairTheCodePageLacks", u"\xD83D\xDE00"s, Encoding::Windows1251, u"??",
+                   {{0, Kind::NotInCodePage}, {1, Kind::NotInCodePage}}},
+        PreviewRow{"TypedQuestionMarkIsNoChange", u"?", Encoding::Windows1251, u"?", {}},
+        PreviewRow{"NothingChangesInUtf8", u"_\u2116~\u65E5\xD83D_"s, Encoding::Utf8, u"_\u2116~\u65E5\xD83D_"s, {}},
+        PreviewRow{"NothingChangesInUtf8WithBom", u"\u2116\\n", Encoding::Utf8WithBom, u"\u2116\\n", {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SideFileTest, MissingFileIsAnErrorOfItsOwn) {
+  const Loaded loaded = load(2);
+  ASSERT_FALSE(loaded.result.ok());
+  EXPECT_EQ(loaded.result.error().code, ENOENT);
+  EXPECT_NE(loaded.result.error().describe().find(sidePath), std::string::npos);
+  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"", u""}));
   EXPECT_FALSE(fs::exists(sidePath));
 }
 
 TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
   fs::create_directory(sidePath);
-  ItemList items = Items({""});
-  LoadTranslations(classPath, items);
-  EXPECT_EQ(items[0].record.translation, u"");
-  try {
-    SaveTranslations(classPath, Items({"a"}));
-    FAIL() << "no error";
-  } catch (const SideFileError& e) {
-    EXPECT_EQ(e.what(), "Unable to write to " + sidePath);
-  }
+  const Loaded loaded = load(1);
+  ASSERT_FALSE(loaded.result.ok());
+  EXPECT_NE(loaded.result.error().code, ENOENT);
+  const Status saved = SaveTranslations(sidePath, Items({u"a"}), Encoding::Windows1251);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "Unable to write to " + sidePath);
+  EXPECT_EQ(saved.error().detail, sidePath + ": Is a directory");
   EXPECT_TRUE(fs::is_directory(sidePath));
 }
 
 TEST_F(SideFileTest, MissingFolder) {
-  const std::string missing = (dir / "gone" / "Main.class").string();
-  try {
-    SaveTranslations(missing, Items({"a"}));
-    FAIL() << "no error";
-  } catch (const SideFileError& e) {
-    EXPECT_EQ(e.what(), "Unable to write to " + (dir / "gone" / "Main.rus").string());
-  }
+  const std::string missing = (dir / "gone" / "Main.rus").string();
+  const Status saved = SaveTranslations(missing, Items({u"a"}), Encoding::Windows1251);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().message, "Unable to write to " + missing);
+  EXPECT_EQ(saved.error().detail, (dir / "gone").string() + ": No such file or directory");
   EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
@@ -170,17 +468,151 @@ private:
 TEST_F(SideFileTest, FailedWriteLeavesTheOldFile) {
   const std::string old = "; mine\n[data]\n0=old\n";
   writeSide(old);
-  bool failed = false;
+  std::optional<Status> saved;
   {
     const FileSizeLimit limit(1024);
-    try {
-      SaveTranslations(classPath, Items({std::string(4096, 'x')}));
-    } catch (const SideFileError& e) {
-      failed = e.what() == "Unable to write to " + sidePath;
-    }
+    saved = SaveTranslations(sidePath, Items({std::u16string(4096, u'x')}), Encoding::Windows1251);
   }
-  EXPECT_TRUE(failed);
+  ASSERT_FALSE(saved->ok());
+  EXPECT_EQ(saved->error().message, "Unable to write to " + sidePath);
+  EXPECT_EQ(saved->error().detail, sidePath + ": File too large");
   EXPECT_EQ(readSide(), old);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+  EXPECT_EQ(entries(), 1u) << "a temporary file was left";
+}
+
+struct MemoryRow {
+  const char* name;
+  std::function<std::string()> content;
+  std::size_t items;
+};
+
+void PrintTo(const MemoryRow& row, std::ostream* os) { *os << row.name; }
+
+class MemoryTest : public testing::TestWithParam<MemoryRow>, protected SideFileFolder {};
+
+// At most this many bytes of memory per byte of the file, the file's own bytes included; the
+// translations the items receive are counted apart.
+constexpr std::size_t kBytesPerByte = 3;
+constexpr std::size_t kBytesPerItem = 192;
+
+TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
+  const auto& row = GetParam();
+  const std::string content = row.content();
+  writeSide(content);
+  const std::size_t bound = kBytesPerByte * content.size() + kBytesPerItem * row.items;
+  ItemList items = Items(std::vector<std::u16string>(row.items));
+  std::size_t readPeak = 0, savePeak = 0;
+  {
+    // Twice the bound, so that a reader far off the mark fails fast instead of taking the machine.
+    const AllocationMeter meter(2 * bound);
+    const Result<SideFileLoad> loaded = ReadTranslations(sidePath, items);
+    readPeak = meter.peak();
+    ASSERT_TRUE(loaded.ok()) << loaded.error().describe();
+  }
+  EXPECT_LE(readPeak, bound) << readPeak / content.size() << " bytes per byte";
+  {
+    const AllocationMeter meter(2 * bound);
+    const Status saved = SaveTranslations(sidePath, items, SideFileEncoding::Windows1251);
+    savePeak = meter.peak();
+    ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  }
+  EXPECT_LE(savePeak, bound) << savePeak / content.size() << " bytes per byte";
+}
+
+constexpr std::size_t kTwentyMegabytes = 20u << 20;
+
+std::string Keys(std::size_t count, const std::string& value) {
+  std::string content = "[data]\r\n";
+  for (std::size_t i = 0; i < count; ++i) content += std::to_string(i) + "=" + value + "\r\n";
+  return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MemoryTest,
+    testing::Values(MemoryRow{"Newlines", [] { return std::string(kTwentyMegabytes, '\n'); }, 3},
+                    MemoryRow{"NewlinesInTheSection", [] { return "[data]\n" + std::string(kTwentyMegabytes, '\n'); }, 3},
+                    MemoryRow{"CarriageReturns", [] { return "[data]\r" + std::string(kTwentyMegabytes, '\r'); }, 3},
+                    MemoryRow{"HundredThousandKeys", [] { return Keys(100000, "\xCF\xF0\xE8\xE2\xE5\xF2"); }, 100000},
+                    MemoryRow{"HundredThousandKeysBeyondTheList", [] { return Keys(100000, ""); }, 3},
+                    MemoryRow{"MillionsOfRepeatedKeys",
+                              [] {
+                                std::string content = "[data]\n";
+                                while (content.size() < kTwentyMegabytes) content += "0=\n";
+                                return content;
+                              },
+                              3}),
+    [](const auto& info) { return info.param.name; });
+
+// Memory that runs out at any allocation of a read or a save gives an error, and the items or the
+// file stay as they were.
+class OutOfMemoryTest : public SideFileTest {
+protected:
+  void SetUp() override { writeSide(content); }
+
+  // How many allocations a step makes when memory does not run out.
+  template <class Step>
+  static std::size_t Allocations(const Step& step) {
+    const AllocationMeter meter;
+    step();
+    return meter.allocations();
+  }
+
+  // The message names the file, unless memory runs out while the message itself is made, which
+  // is before anything else.
+  void ExpectMessage(const Error& error, const std::string& message, std::size_t failing) {
+    EXPECT_EQ(error.code, ENOMEM);
+    if (error.message == "Out of memory") {
+      EXPECT_FALSE(namedTheFile) << "allocation " << failing;
+      EXPECT_LT(failing, 8u);
+      return;
+    }
+    namedTheFile = true;
+    // Where reading the file itself runs out, the reader of files tells it in its own words.
+    EXPECT_TRUE(error.message == message || error.message == "Unable to read " + sidePath) << error.message;
+    EXPECT_EQ(error.detail.rfind(sidePath + ": ", 0), 0u) << error.detail;
+  }
+
+  bool namedTheFile = false;
+
+  const std::string content = Keys(200, "\xCF\xF0\xE8_") + "x=y\r\n";
+};
+
+TEST_F(OutOfMemoryTest, Reading) {
+  ItemList items = Items(std::vector<std::u16string>(200));
+  const std::size_t allocations = Allocations([&] { ASSERT_TRUE(ReadTranslations(sidePath, items).ok()); });
+  ASSERT_GT(allocations, 3u);
+  for (std::size_t failing = 0; failing < allocations; ++failing) {
+    ItemList untouched = Items(std::vector<std::u16string>(200));
+    std::optional<Result<SideFileLoad>> loaded;
+    {
+      const AllocationMeter meter(AllocationMeter::kNone, failing);
+      loaded = ReadTranslations(sidePath, untouched);
+    }
+    ASSERT_FALSE(loaded->ok()) << "allocation " << failing;
+    ExpectMessage(loaded->error(), "Not enough memory to read " + sidePath, failing);
+    ASSERT_EQ(Translations(untouched), std::vector<std::u16string>(200)) << "allocation " << failing;
+  }
+}
+
+TEST_F(OutOfMemoryTest, Saving) {
+  const ItemList items = Items(std::vector<std::u16string>(300, u"\u65E5"));
+  const std::size_t allocations =
+      Allocations([&] { ASSERT_TRUE(SaveTranslations(sidePath, items, Encoding::Utf8WithBom).ok()); });
+  const std::string saved = readSide();
+  ASSERT_NE(saved, content);
+  writeSide(content);
+  for (std::size_t failing = 0; failing < allocations; ++failing) {
+    std::optional<Status> status;
+    {
+      const AllocationMeter meter(AllocationMeter::kNone, failing);
+      status = SaveTranslations(sidePath, items, Encoding::Utf8WithBom);
+    }
+    ASSERT_FALSE(status->ok()) << "allocation " << failing;
+    ExpectMessage(status->error(), "Unable to write to " + sidePath, failing);
+    ASSERT_EQ(readSide(), content) << "allocation " << failing;
+    ASSERT_EQ(entries(), 1u) << "a temporary file was left at allocation " << failing;
+  }
+  ASSERT_TRUE(SaveTranslations(sidePath, items, Encoding::Utf8WithBom).ok());
+  EXPECT_EQ(readSide(), saved);
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include "text/modified_utf8.h"
 
-#include "text/cp1251.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -99,10 +99,10 @@ class CodePageTest : public testing::TestWithParam<CodePageRow> {};
 // The road of a translation into a class file and of a literal out of it.
 TEST_P(CodePageTest, ConvertsBothWays) {
   const auto& row = GetParam();
-  EXPECT_EQ(EncodeModifiedUtf8(Cp1251ToUtf16(row.cp1251)), row.utf8);
+  EXPECT_EQ(EncodeModifiedUtf8(Windows1251().decode(row.cp1251)), row.utf8);
   const auto units = DecodeModifiedUtf8(Bytes(row.utf8));
   ASSERT_TRUE(units.has_value());
-  EXPECT_EQ(Utf16ToCp1251(*units), row.cp1251);
+  EXPECT_EQ(Windows1251().encode(*units), row.cp1251);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CodePageTest,
@@ -112,34 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, CodePageTest,
                                          CodePageRow{"NumeroSign", "\xB9", "\xE2\x84\x96"},
                                          CodePageRow{"ZeroInside", "a\0b"s, "a\xC0\x80" "b"}),
                          [](const auto& info) { return info.param.name; });
-
-struct TerminalRow {
-  const char* name;
-  std::u16string units;
-  std::string bytes;
-};
-
-void PrintTo(const TerminalRow& row, std::ostream* os) { *os << row.name; }
-
-class TerminalTest : public testing::TestWithParam<TerminalRow> {};
-
-TEST_P(TerminalTest, WritesStandardUtf8) {
-  const auto& row = GetParam();
-  EXPECT_EQ(Utf16ToUtf8(row.units), row.bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TerminalTest,
-    testing::Values(TerminalRow{"Empty", u"", ""},
-                    TerminalRow{"Nul", u"\0"s, "\0"s},
-                    TerminalRow{"Cyrillic", u"\u041F\u0440\u0438", "\xD0\x9F\xD1\x80\xD0\xB8"},
-                    TerminalRow{"PairJoined", u"a\xD83D\xDE00z"s, "a\xF0\x9F\x98\x80z"},
-                    TerminalRow{"LowestPair", u"\xD800\xDC00"s, "\xF0\x90\x80\x80"},
-                    TerminalRow{"HighestPair", u"\xDBFF\xDFFF"s, "\xF4\x8F\xBF\xBF"},
-                    TerminalRow{"LoneHigh", u"\xD83Dz"s, "\xED\xA0\xBDz"},
-                    TerminalRow{"HighAtEnd", u"z\xD83D"s, "z\xED\xA0\xBD"},
-                    TerminalRow{"LoneLow", u"\xDE00"s, "\xED\xB8\x80"},
-                    TerminalRow{"ReversedPair", u"\xDE00\xD83D"s, "\xED\xB8\x80\xED\xA0\xBD"},
-                    TerminalRow{"TwoHighsThenLow", u"\xD83D\xD83D\xDE00"s, "\xED\xA0\xBD\xF0\x9F\x98\x80"}),
-    [](const auto& info) { return info.param.name; });
 }  // namespace

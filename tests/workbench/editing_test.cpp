@@ -6,7 +6,7 @@
 
 #include "list_pixels.h"
 #include "sidefile/side_file.h"
-#include "text/cp1251.h"
+#include "text/code_page.h"
 #include "window_fixture.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
@@ -119,7 +119,7 @@ private slots:
     window.clickRow(2);
 
     QVERIFY(!window.form.modified());
-    QCOMPARE(window.translation(1), ToWidgetText(Cp1251ToUtf16(stored.toStdString())));
+    QCOMPARE(window.translation(1), ToWidgetText(Windows1251().decode(stored.toStdString())));
   }
 
   void clickingTheUpperPaneEndsTheEditing() {

@@ -13,7 +13,7 @@
 #include "sidefile/side_file.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
-#include "text/cp1251.h"
+#include "text/code_page.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -149,10 +149,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations) {
   ItemList items;
-  for (const std::string& translation : translations) items.push_back({{}, data{0, Cp1251ToUtf16(translation), 0}});
-  SaveTranslations(QFile::encodeName(classPath).toStdString(), items);
+  for (const std::string& translation : translations) items.push_back({{}, data{0, Windows1251().decode(translation), 0}});
+  const Status saved = SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), items, SideFileEncoding::Windows1251);
+  if (!saved) qFatal("%s", saved.error().describe().c_str());
 }
 
-std::string Cp1251(const QString& text) { return Utf16ToCp1251(FromWidgetText(text)); }
+std::string Cp1251(const QString& text) { return Windows1251().encode(FromWidgetText(text)); }
 
 QString JavaExecutable() { return QStringLiteral(VERDALUNE_JAVA); }

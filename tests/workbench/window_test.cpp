@@ -34,7 +34,8 @@ QStringList ItemTexts(const Workbench& window) {
 // The stored translations, read back as the window would read them.
 QStringList StoredTranslations(const QString& classPath, std::size_t count) {
   ItemList items(count);
-  LoadTranslations(QFile::encodeName(classPath).toStdString(), items);
+  const Result<SideFileLoad> loaded = ReadTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), items);
+  if (!loaded) return {QString::fromStdString(loaded.error().describe())};
   QStringList translations;
   for (const StringItem& item : items) translations << ToWidgetText(item.record.translation);
   return translations;

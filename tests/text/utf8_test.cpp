@@ -1,0 +1,124 @@
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+using namespace std::string_literals;
+
+struct DecodeRow {
+  const char* name;
+  std::string bytes;
+  std::optional<std::u16string> units;  // nothing: not well-formed
+  Utf8Check check;
+};
+
+void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }
+
+class Utf8DecodeTest : public testing::TestWithParam<DecodeRow> {};
+
+TEST_P(Utf8DecodeTest, DecodesStrictly) {
+  const auto& row = GetParam();
+  EXPECT_EQ(Utf8ToUtf16(row.bytes), row.units);
+  EXPECT_EQ(CheckUtf8(row.bytes), row.check);
+}
+
+constexpr Utf8Check Bad = Utf8Check::Invalid;
+constexpr Utf8Check Ascii = Utf8Check::Ascii;
+constexpr Utf8Check Multi = Utf8Check::MultiByte;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf8DecodeTest,
+    testing::Values(
+        DecodeRow{"Empty", "", u"", Ascii},
+        DecodeRow{"AsciiWithNul", "a\0b"s, u"a\0b"s, Ascii},
+        DecodeRow{"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", u"\u041F\u0440\u0438", Multi},
+        DecodeRow{"NumeroSign", "\xE2\x84\x96", u"\u2116", Multi},
+        DecodeRow{"ByteOrderMark", "\xEF\xBB\xBF", u"\uFEFF", Multi},
+        DecodeRow{"Smallest2Byte", "\xC2\x80", u"\x80", Multi},
+        DecodeRow{"Smallest3Byte", "\xE0\xA0\x80", u"\x800", Multi},
+        DecodeRow{"LastBeforeSurrogates", "\xED\x9F\xBF", u"\xD7FF", Multi},
+        DecodeRow{"FirstAfterSurrogates", "\xEE\x80\x80", u"\xE000", Multi},
+        DecodeRow{"Largest3Byte", "\xEF\xBF\xBF", u"\xFFFF", Multi},
+        DecodeRow{"Smallest4ByteBecomesAPair", "\xF0\x90\x80\x80", u"\xD800\xDC00"s, Multi},
+        DecodeRow{"EmojiBecomesAPair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"s, Multi},
+        DecodeRow{"LargestCodePoint", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"s, Multi},
+        DecodeRow{"StrayContinuation", "a\x80", std::nullopt, Bad},
+        DecodeRow{"Windows1251Text", "\xCF\xF0\xE8\xE2\xE5\xF2", std::nullopt, Bad},
+        DecodeRow{"Windows1251Numero", "\xB9", std::nullopt, Bad},
+        DecodeRow{"OverlongNul", "\xC0\x80", std::nullopt, Bad},
+        DecodeRow{"Overlong2Byte", "\xC1\xBF", std::nullopt, Bad},
+        DecodeRow{"Overlong3Byte", "\xE0\x9F\xBF", std::nullopt, Bad},
+        DecodeRow{"Overlong4Byte", "\xF0\x8F\xBF\xBF", std::nullopt, Bad},
+        DecodeRow{"EncodedHighSurrogate", "\xED\xA0\xBD", std::nullopt, Bad},
+        DecodeRow{"EncodedLowSurrogate", "\xED\xB8\x80", std::nullopt, Bad},
+        DecodeRow{"AboveLargestCodePoint", "\xF4\x90\x80\x80", std::nullopt, Bad},
+        DecodeRow{"LeadF5", "\xF5\x80\x80\x80", std::nullopt, Bad},
+        DecodeRow{"LeadFF", "\xFF", std::nullopt, Bad},
+        DecodeRow{"Cut2Byte", "a\xD0", std::nullopt, Bad},
+        DecodeRow{"Cut4Byte", "\xF0\x9F\x98", std::nullopt, Bad},
+        DecodeRow{"ThirdByteNotContinuation", "\xE2\x84\x41", std::nullopt, Bad},
+        DecodeRow{"FourthByteNotContinuation", "\xF0\x9F\x98\x41", std::nullopt, Bad}),
+    [](const auto& info) { return info.param.name; });
+
+struct EncodeRow {
+  const char* name;
+  std::u16string units;
+  std::string bytes;
+};
+
+void PrintTo(const EncodeRow& row, std::ostream* os) { *os << row.name; }
+
+class Utf8EncodeTest : public testing::TestWithParam<EncodeRow> {};
+
+TEST_P(Utf8EncodeTest, WritesStandardUtf8) {
+  const auto& row = GetParam();
+  EXPECT_EQ(Utf16ToUtf8(row.units), row.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf8EncodeTest,
+    testing::Values(EncodeRow{"Empty", u"", ""},
+                    EncodeRow{"Nul", u"\0"s, "\0"s},
+                    EncodeRow{"Largest1Byte", u"\x7F", "\x7F"},
+                    EncodeRow{"Largest2Byte", u"\x7FF", "\xDF\xBF"},
+                    EncodeRow{"Cyrillic", u"\u041F\u0440\u0438", "\xD0\x9F\xD1\x80\xD0\xB8"},
+                    EncodeRow{"PairJoined", u"a\xD83D\xDE00z"s, "a\xF0\x9F\x98\x80z"},
+                    EncodeRow{"LowestPair", u"\xD800\xDC00"s, "\xF0\x90\x80\x80"},
+                    EncodeRow{"HighestPair", u"\xDBFF\xDFFF"s, "\xF4\x8F\xBF\xBF"},
+                    EncodeRow{"LoneHigh", u"\xD83Dz"s, "\xED\xA0\xBDz"},
+                    EncodeRow{"HighAtEnd", u"z\xD83D"s, "z\xED\xA0\xBD"},
+                    EncodeRow{"LoneLow", u"\xDE00"s, "\xED\xB8\x80"},
+                    EncodeRow{"ReversedPair", u"\xDE00\xD83D"s, "\xED\xB8\x80\xED\xA0\xBD"},
+                    EncodeRow{"TwoHighsThenLow", u"\xD83D\xD83D\xDE00"s, "\xED\xA0\xBD\xF0\x9F\x98\x80"}),
+    [](const auto& info) { return info.param.name; });
+
+bool IsSurrogate(char32_t point) { return point >= 0xD800 && point <= 0xDFFF; }
+
+TEST(Utf8, EveryCodePointSurvivesARoundTrip) {
+  std::u16string all;
+  for (char32_t point = 0; point <= 0x10FFFF; ++point) {
+    if (IsSurrogate(point)) continue;
+    if (point < 0x10000) {
+      all += static_cast<char16_t>(point);
+    } else {
+      all += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+      all += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  const std::string encoded = Utf16ToUtf8(all);
+  EXPECT_EQ(CheckUtf8(encoded), Utf8Check::MultiByte);
+  EXPECT_EQ(Utf8ToUtf16(encoded), all);
+}
+
+// A lone surrogate reaches a terminal in its three-byte form, but no file read back strictly
+// accepts it: whoever writes a file escapes it first.
+TEST(Utf8, LoneSurrogateIsWrittenButNotReadBack) {
+  const std::string written = Utf16ToUtf8(u"a\xD83D" u"b"s);
+  EXPECT_EQ(written, "a\xED\xA0\xBD" "b");
+  EXPECT_EQ(CheckUtf8(written), Utf8Check::Invalid);
+  EXPECT_EQ(Utf8ToUtf16(written), std::nullopt);
+}
+}  // namespace
