@@ -19,7 +19,8 @@
 class ClassTranslation {
 public:
   ClassTranslation(ClassTranslation&&) noexcept = default;
-  ClassTranslation& operator=(ClassTranslation&&) noexcept = default;
+  // Assigning would keep two alive for one class for a moment, undoing in the wrong order.
+  ClassTranslation& operator=(ClassTranslation&&) = delete;
 
   // The whole translated class.
   const std::vector<uint8_t>& bytes() const { return written; }

@@ -184,6 +184,17 @@ TEST_F(GreeterTest, CheckSummarisesAndReportsEachClassThatFailsInPathOrder) {
       << checked.out;
 }
 
+TEST(CommandLine, AClassThatCannotBeReadIsToldWithItsPathAndTheReason) {
+  const std::string missing = "/nonexistent-folder/Missing.class";
+  for (const std::string& args : {"strings " + missing, "apply " + missing + " -o /nonexistent-folder/Out.class"}) {
+    const Result result = Shell(cli + " " + args);
+    EXPECT_EQ(result.code, 1) << args;
+    EXPECT_EQ(result.out, "verdalune-cli: No input stream was provided.\nverdalune-cli: " + missing +
+                              ": No such file or directory\n")
+        << args;
+  }
+}
+
 TEST(CommandLine, BadArgumentsGiveTheUsageAndExitTwo) {
   for (const std::string args : {"", "frobnicate", "check", "strings", "apply A.class", "check /nonexistent"}) {
     const Result result = Shell(cli + " " + args);
