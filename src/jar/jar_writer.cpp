@@ -16,7 +16,7 @@ namespace {
 struct Changes {
   std::vector<std::pair<std::size_t, std::span<const uint8_t>>> replace;  // entry index, new bytes
   std::vector<std::size_t> remove;
-  std::vector<uint8_t> manifest;  // a manifest cut to its main section, when there is one
+  std::vector<uint8_t> manifest;  // the manifest cut to its main section, which `replace` points to
   std::vector<std::string> notices;
 };
 
@@ -56,6 +56,7 @@ void DropSignature(const Jar& source, const ReplacedEntries& replaced, Changes& 
     changes.manifest.assign(main.begin(), main.end());
     changes.replace.emplace_back(i, changes.manifest);
     changes.notices.push_back("The per-entry sections of " + entries[i].name + " (the signed digests) were removed.");
+    return;  // one manifest: `changes.manifest` holds the bytes the replacement points to
   }
 }
 

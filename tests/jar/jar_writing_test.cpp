@@ -126,6 +126,21 @@ TEST(JarWriting, RefusesEntriesTheJarDoesNotHave) {
   }
 }
 
+// Names differ in case only, so both entries stand; the one the JVM reads first is cut.
+TEST(JarWriting, SignedJarWithTwoManifestSpellingsCutsTheFirst) {
+  const std::string manifest = "Manifest-Version: 1.0\r\n\r\nName: a.class\r\nSHA-256-Digest: x=\r\n\r\n";
+  const Jar jar = OpenJar(BuildZip({DeflatedEntry("META-INF/MANIFEST.MF", Bytes(manifest)),
+                                    DeflatedEntry("meta-inf/manifest.mf", Bytes(manifest + "Name: b\r\n\r\n")),
+                                    StoredEntry("META-INF/GAME.SF", Bytes("signature")), StoredEntry("a.class", Bytes("x"))}));
+  Result<WrittenJar> written = WriteJar(jar, {{"a.class", Bytes("y")}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Jar out = OpenJar(written->bytes);
+  ASSERT_EQ(out.entries().size(), 3u);
+  Result<std::vector<uint8_t>> cut = out.read(0);
+  ASSERT_TRUE(cut.ok());
+  EXPECT_EQ(*cut, Bytes("Manifest-Version: 1.0\r\n\r\n"));
+}
+
 // Archives the fuzzer found: what opens must save with an entry replaced and open again.
 TEST(JarWriting, FuzzerFindsSaveOrFailCleanly) {
   std::size_t saved = 0;
