@@ -1,0 +1,166 @@
+#include "jar/jar.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "jar/central_directory.h"
+#include "jar/zip_handles.h"
+
+namespace {
+
+constexpr uint16_t kEncryptedFlag = 0x0001;
+constexpr uint16_t kStrongEncryptionFlag = 0x0040;
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+constexpr uint16_t kAesMethod = 99;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+Error Refused(const std::string& why) { return Error{"The jar cannot be opened: " + why + ".", ""}; }
+
+// The reason one entry makes the jar unsafe or unreadable, if it does.
+std::optional<Error> CheckEntry(const CentralEntry& entry) {
+  const std::string name = Quoted(entry.name);
+  if (entry.zip64) return Refused("entry " + name + " uses ZIP64 records, which are not supported");
+  if ((entry.flags & (kEncryptedFlag | kStrongEncryptionFlag)) != 0 || entry.method == kAesMethod) {
+    return Refused("entry " + name + " is encrypted");
+  }
+  if (entry.method != kStored && entry.method != kDeflated) {
+    return Refused("entry " + name + " uses compression method " + std::to_string(entry.method) +
+                   ", which is not supported");
+  }
+  if (entry.method == kStored && entry.size != entry.compressedSize) {
+    return Refused("entry " + name + " is stored but records two different sizes");
+  }
+  if (entry.size > kMaxEntrySize) {
+    return Refused("entry " + name + " inflates to " + std::to_string(entry.size) +
+                   " bytes, more than the 64 MiB allowed for one entry");
+  }
+  if (entry.size > entry.compressedSize * kMaxEntryRatio) {
+    return Refused("entry " + name + " inflates " + std::to_string(entry.compressedSize) + " bytes to " +
+                   std::to_string(entry.size) + ", more than 1,000 times its compressed size");
+  }
+  return std::nullopt;
+}
+
+std::optional<Error> CheckEntries(const std::vector<CentralEntry>& entries) {
+  std::unordered_map<std::string_view, std::size_t> seen;
+  uint64_t total = 0;
+  for (const CentralEntry& entry : entries) {
+    if (std::optional<Error> refusal = CheckEntry(entry)) return refusal;
+    if (!seen.emplace(entry.name, 0).second) return Refused("entry " + Quoted(entry.name) + " appears twice");
+    total += entry.size;
+    if (total > kMaxJarSize) {
+      return Refused("its entries inflate to more than 2 GiB in all (reached at entry " + Quoted(entry.name) + ")");
+    }
+  }
+  return std::nullopt;
+}
+
+Error OpenFailure(ZipError& error) {
+  switch (zip_error_code_zip(error.get())) {
+    case ZIP_ER_NOZIP:
+      return Error{"This is not a jar: it is not a zip archive.", error.text()};
+    case ZIP_ER_INCONS:
+      return Error{"The jar is damaged.", error.text()};
+    default:
+      return Error{"The jar cannot be opened.", error.text()};
+  }
+}
+
+JarEntry ToJarEntry(const CentralEntry& central) {
+  JarEntry entry;
+  entry.name = central.name;
+  entry.isClass = entry.name.ends_with(".class");
+  entry.stored = central.method == kStored;
+  entry.size = central.size;
+  entry.compressedSize = central.compressedSize;
+  entry.crc = central.crc;
+  entry.dosTime = central.dosTime;
+  entry.dosDate = central.dosDate;
+  return entry;
+}
+
+Error ReadFailure(const JarEntry& entry, const std::string& why) {
+  return Error{"Cannot read entry " + Quoted(entry.name) + " of the jar: " + why + ".", ""};
+}
+
+}  // namespace
+
+struct Jar::Archive {
+  std::vector<uint8_t> bytes;
+  ZipArchive zip;
+  std::vector<JarEntry> entries;
+  std::unordered_map<std::string, std::size_t> byName;
+};
+
+Jar::Jar(std::unique_ptr<Archive> archive) : archive(std::move(archive)) {}
+Jar::Jar(Jar&&) noexcept = default;
+Jar& Jar::operator=(Jar&&) noexcept = default;
+Jar::~Jar() = default;
+
+Result<Jar> Jar::Open(std::vector<uint8_t> bytes) {
+  auto archive = std::make_unique<Archive>();
+  archive->bytes = std::move(bytes);
+  Result<std::vector<CentralEntry>> central = ReadCentralDirectory(archive->bytes);
+  // libzip's own consistency check (ZIP_CHECKCONS) refuses the local headers that zip writes when
+  // it streams; the reading of the central directory checks the local headers instead.
+  if (!central) return central.error();
+  if (std::optional<Error> refusal = CheckEntries(*central)) return *refusal;
+
+  ZipError error;
+  ZipSource source(zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, error.get()));
+  if (!source) return OpenFailure(error);
+  archive->zip.reset(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+  if (!archive->zip) return OpenFailure(error);
+  source.release();  // the archive owns it now
+
+  // libzip must see the same entries as the checks above did.
+  if (zip_get_num_entries(archive->zip.get(), 0) != static_cast<zip_int64_t>(central->size())) {
+    return Error{"The jar is damaged: its entries cannot be counted consistently.", ""};
+  }
+  for (std::size_t i = 0; i < central->size(); ++i) {
+    const char* name = zip_get_name(archive->zip.get(), i, ZIP_FL_ENC_RAW);
+    if (name == nullptr || (*central)[i].name != name) {
+      return Error{"The jar is damaged: entry " + Quoted((*central)[i].name) + " is not where it is listed.", ""};
+    }
+    archive->entries.push_back(ToJarEntry((*central)[i]));
+    archive->byName.emplace(archive->entries.back().name, i);
+  }
+  return Jar(std::move(archive));
+}
+
+const std::vector<JarEntry>& Jar::entries() const { return archive->entries; }
+
+std::optional<std::size_t> Jar::find(std::string_view name) const {
+  const auto found = archive->byName.find(std::string(name));
+  if (found == archive->byName.end()) return std::nullopt;
+  return found->second;
+}
+
+std::span<const uint8_t> Jar::bytes() const { return archive->bytes; }
+
+Result<std::vector<uint8_t>> Jar::read(std::size_t index) const {
+  if (index >= archive->entries.size()) return Error{"Cannot read an entry that the jar does not have.", ""};
+  const JarEntry& entry = archive->entries[index];
+  ZipFile file(zip_fopen_index(archive->zip.get(), index, 0));
+  if (!file) return ReadFailure(entry, zip_strerror(archive->zip.get()));
+
+  // The recorded size was checked against the limits when the jar was opened; one byte past it
+  // shows a size that lies, without inflating any further.
+  std::vector<uint8_t> out;
+  out.reserve(entry.size);
+  while (true) {
+    const std::size_t done = out.size();
+    const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, entry.size + 1 - done));
+    out.resize(done + want);
+    const zip_int64_t got = zip_fread(file.get(), out.data() + done, want);
+    if (got < 0) return ReadFailure(entry, zip_file_strerror(file.get()));
+    out.resize(done + static_cast<std::size_t>(got));
+    if (out.size() > entry.size) return ReadFailure(entry, "it inflates past its recorded size");
+    if (got == 0) break;
+  }
+  if (out.size() < entry.size) return ReadFailure(entry, "it ends before its recorded size");
+  return out;
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game.h"
+#include "jar/jar_writer.h"
+#include "jar/signature.h"
+#include "zip_bytes.h"
+
+namespace {
+
+// Every recorded field of every entry of `out` matches `source`; entries not in `changed` keep
+// their stored bytes, the changed ones are deflated anew.
+void ExpectSameEntries(const std::vector<uint8_t>& source, const std::vector<uint8_t>& out,
+                       const std::set<std::string>& changed) {
+  const ParsedZip before = ParseZip(source), after = ParseZip(out);
+  EXPECT_EQ(after.comment, before.comment);
+  ASSERT_EQ(after.entries.size(), before.entries.size());
+  for (std::size_t i = 0; i < before.entries.size(); ++i) {
+    const ParsedEntry &a = before.entries[i], &b = after.entries[i];
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.dosTime, a.dosTime);
+    EXPECT_EQ(b.dosDate, a.dosDate);
+    EXPECT_EQ(b.comment, a.comment);
+    EXPECT_EQ(b.externalAttributes, a.externalAttributes);
+    EXPECT_EQ(b.centralExtra, a.centralExtra);
+    EXPECT_EQ(b.localExtra, a.localExtra);
+    if (changed.contains(a.name)) {
+      EXPECT_EQ(b.method, 8);
+      EXPECT_NE(b.crc, a.crc);
+    } else {
+      EXPECT_EQ(b.method, a.method);
+      EXPECT_EQ(b.crc, a.crc);
+      EXPECT_EQ(b.stored, a.stored);
+    }
+  }
+}
+
+// One way games get packed, run inside the folder of compiled classes to make ../Game.jar.
+struct Packing {
+  std::string name;
+  std::string command;
+};
+
+void PrintTo(const Packing& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Packing> kPackings = {
+    {"ZipWithComments",
+     "chmod 755 t0.png && printf 'the start\\nthe text\\n\\nthe art\\n' | zip -q -c ../Game.jar a.class b.class c.class "
+     "t0.png && echo 'a game' | zip -q -z ../Game.jar"},
+    {"ZipStored", "zip -q -0 ../Game.jar a.class b.class c.class t0.png"},
+    {"ZipStreamedWithDataDescriptors", "zip -q - a.class b.class c.class t0.png | cat >../Game.jar"},
+    {"JarToolNoManifest", "jar --create --no-manifest --file ../Game.jar a.class b.class c.class t0.png"},
+    {"JarToolStoredWithManifest", "jar --create --no-compress --main-class a --file ../Game.jar a.class b.class c.class t0.png"},
+    {"ManifestLast",
+     "mkdir -p META-INF && printf 'Manifest-Version: 1.0\\r\\nMain-Class: a\\r\\n\\r\\n' >META-INF/MANIFEST.MF && "
+     "zip -q ../Game.jar a.class b.class c.class t0.png META-INF/MANIFEST.MF"},
+};
+
+class JarSaving : public testing::TestWithParam<Packing> {
+protected:
+  void SetUp() override {
+    classes = CompileGame(dir);
+    Shell("cd " + Quote(classes) + " && " + GetParam().command);
+    source = ReadFileBytes(dir.file("Game.jar"));
+  }
+
+  TempDir dir;
+  std::string classes;
+  std::vector<uint8_t> source;
+};
+
+TEST_P(JarSaving, UnchangedSaveIsTheSameArchive) {
+  const Jar jar = OpenJar(source);
+  Result<std::vector<uint8_t>> b = jar.read(*jar.find("b.class"));
+  ASSERT_TRUE(b.ok());
+  for (const ReplacedEntries& replaced : {ReplacedEntries{}, ReplacedEntries{{"b.class", *b}}}) {
+    Result<WrittenJar> written = WriteJar(jar, replaced);
+    ASSERT_TRUE(written.ok()) << written.error().describe();
+    EXPECT_EQ(written->bytes, source);
+    EXPECT_TRUE(written->notices.empty());
+  }
+}
+
+TEST_P(JarSaving, ReplacedClassRunsAndEverythingElseIsKept) {
+  const Jar jar = OpenJar(source);
+  const std::vector<uint8_t> changed = ChangedClassB(dir);
+  Result<WrittenJar> written = WriteJar(jar, {{"b.class", changed}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  EXPECT_TRUE(written->notices.empty());
+  ExpectSameEntries(source, written->bytes, {"b.class"});
+
+  const Jar out = OpenJar(written->bytes);
+  Result<std::vector<uint8_t>> b = out.read(*out.find("b.class"));
+  ASSERT_TRUE(b.ok());
+  EXPECT_EQ(*b, changed);
+  WriteFileBytes(dir.file("Out.jar"), written->bytes);
+  Shell("unzip -tqq " + Quote(dir.file("Out.jar")));
+  EXPECT_EQ(Shell(std::string(JAVA) + " -cp " + Quote(dir.file("Out.jar")) + " a"), "Zdravstvuj, putnik 3\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Packings, JarSaving, testing::ValuesIn(kPackings),
+                         [](const testing::TestParamInfo<Packing>& info) { return info.param.name; });
+
+// libzip keeps times as calendar time and cannot hold every DOS time as written.
+TEST(JarWriting, KeepsDosTimesLibzipCannotRepresent) {
+  std::vector<RawEntry> entries = {DeflatedEntry("a.class", Bytes("first")), DeflatedEntry("b.class", Bytes("second")),
+                                   StoredEntry("t0.png", Bytes("picture"))};
+  entries[0].dosTime = entries[0].dosDate = 0;
+  entries[1].dosTime = 0xbf7d;  // 23:59:58 on 31 February 2099
+  entries[1].dosDate = 0xf25f;
+  entries[2].dosDate = 0x21;  // day 1 of month 1 of 1980, all fields set
+  const std::vector<uint8_t> source = BuildZip(entries);
+  Result<WrittenJar> written = WriteJar(OpenJar(source), {{"b.class", Bytes("third")}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  ExpectSameEntries(source, written->bytes, {"b.class"});
+}
+
+TEST(JarWriting, RefusesEntriesTheJarDoesNotHave) {
+  const Jar jar = OpenJar(BuildZip({StoredEntry("res/", {}), StoredEntry("a.class", Bytes("x"))}));
+  for (const std::string name : {"b.class", "res/", "A.class"}) {
+    Result<WrittenJar> written = WriteJar(jar, {{name, Bytes("y")}});
+    ASSERT_FALSE(written.ok()) << name;
+    EXPECT_NE(written.error().describe().find("no file named \"" + name + "\""), std::string::npos);
+  }
+}
+
+// Names differ in case only, so both entries stand; the one the JVM reads first is cut.
+TEST(JarWriting, SignedJarWithTwoManifestSpellingsCutsTheFirst) {
+  const std::string manifest = "Manifest-Version: 1.0\r\n\r\nName: a.class\r\nSHA-256-Digest: x=\r\n\r\n";
+  const Jar jar = OpenJar(BuildZip({DeflatedEntry("META-INF/MANIFEST.MF", Bytes(manifest)),
+                                    DeflatedEntry("meta-inf/manifest.mf", Bytes(manifest + "Name: b\r\n\r\n")),
+                                    StoredEntry("META-INF/GAME.SF", Bytes("signature")), StoredEntry("a.class", Bytes("x"))}));
+  Result<WrittenJar> written = WriteJar(jar, {{"a.class", Bytes("y")}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Jar out = OpenJar(written->bytes);
+  ASSERT_EQ(out.entries().size(), 3u);
+  Result<std::vector<uint8_t>> cut = out.read(0);
+  ASSERT_TRUE(cut.ok());
+  EXPECT_EQ(*cut, Bytes("Manifest-Version: 1.0\r\n\r\n"));
+}
+
+// Archives the fuzzer found: what opens must save with an entry replaced and open again.
+TEST(JarWriting, FuzzerFindsSaveOrFailCleanly) {
+  std::size_t saved = 0;
+  for (const auto& file : std::filesystem::directory_iterator(FIXTURES "/crashers")) {
+    SCOPED_TRACE(file.path().filename().string());
+    Result<Jar> jar = Jar::Open(ReadFileBytes(file.path().string()));
+    if (!jar) continue;
+    ReplacedEntries replaced;
+    for (std::size_t i = 0; i < jar->entries().size(); ++i) {
+      Result<std::vector<uint8_t>> bytes = jar->read(i);
+      if (bytes && replaced.empty() && !jar->entries()[i].name.ends_with('/')) {
+        bytes->push_back(0);
+        replaced.emplace(jar->entries()[i].name, std::move(*bytes));
+      }
+    }
+    if (replaced.empty()) continue;
+    Result<WrittenJar> written = WriteJar(*jar, replaced);
+    if (!written) continue;
+    EXPECT_TRUE(Jar::Open(written->bytes).ok());
+    ++saved;
+  }
+  EXPECT_GT(saved, 0u);
+}
+
+class SignedJar : public testing::Test {
+protected:
+  void SetUp() override {
+    classes = CompileGame(dir);
+    const std::string jdk = std::string(JAVA_HOME) + "/bin/";
+    Shell(jdk + "jar --create --file " + Quote(dir.file("Signed.jar")) + " --main-class a -C " + Quote(classes) + " .");
+    Shell(jdk + "keytool -genkeypair -keystore " + Quote(dir.file("keys.p12")) +
+        " -storetype PKCS12 -storepass secret -keypass secret -alias game -dname CN=Game -keyalg RSA -keysize 2048 "
+        "-validity 2");
+    Shell(jdk + "jarsigner -keystore " + Quote(dir.file("keys.p12")) + " -storepass secret " +
+        Quote(dir.file("Signed.jar")) + " game");
+    source = ReadFileBytes(dir.file("Signed.jar"));
+  }
+
+  std::string RunJar(const std::string& path, int* status = nullptr) {
+    return Shell(std::string(JAVA) + " -jar " + Quote(path), status);
+  }
+
+  TempDir dir;
+  std::string classes;
+  std::vector<uint8_t> source;
+};
+
+TEST_F(SignedJar, ChangedClassDropsTheSignatureAndRuns) {
+  ASSERT_EQ(RunJar(dir.file("Signed.jar")), "Hello, traveller 3\n");
+  const std::vector<uint8_t> changed = ChangedClassB(dir);
+  // Swapping the class without touching the signature is what the JVM refuses.
+  std::filesystem::copy_file(dir.file("Signed.jar"), dir.file("Tampered.jar"));
+  Shell("cd " + Quote(dir.file("changed")) + " && zip -q " + Quote(dir.file("Tampered.jar")) + " b.class");
+  int status = 0;
+  EXPECT_NE(RunJar(dir.file("Tampered.jar"), &status).find("digest error"), std::string::npos);
+  EXPECT_NE(status, 0);
+
+  const Jar jar = OpenJar(source);
+  Result<WrittenJar> written = WriteJar(jar, {{"b.class", changed}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  EXPECT_EQ(written->notices.size(), 2u);
+  const Jar out = OpenJar(written->bytes);
+  std::vector<std::string> expected, names;
+  for (const JarEntry& entry : jar.entries()) {
+    if (!IsSignatureFile(entry.name)) expected.push_back(entry.name);
+  }
+  for (const JarEntry& entry : out.entries()) names.push_back(entry.name);
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(expected.size(), jar.entries().size() - 2);  // the .SF and the .RSA
+
+  Result<std::vector<uint8_t>> manifest = jar.read(*jar.find("META-INF/MANIFEST.MF"));
+  Result<std::vector<uint8_t>> cut = out.read(*out.find("META-INF/MANIFEST.MF"));
+  ASSERT_TRUE(manifest.ok() && cut.ok());
+  const std::span<const uint8_t> main = ManifestMainSection(*manifest);
+  EXPECT_LT(main.size(), manifest->size());
+  EXPECT_EQ(*cut, std::vector<uint8_t>(main.begin(), main.end()));
+
+  WriteFileBytes(dir.file("Out.jar"), written->bytes);
+  EXPECT_EQ(RunJar(dir.file("Out.jar")), "Zdravstvuj, putnik 3\n");
+}
+
+TEST_F(SignedJar, UnchangedSaveKeepsTheSignature) {
+  Result<WrittenJar> written = WriteJar(OpenJar(source), {});
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(written->bytes, source);
+  EXPECT_TRUE(written->notices.empty());
+}
+
+}  // namespace
