@@ -18,11 +18,12 @@ struct Call : MemberRef {
   int argument = 0;
 };
 
-// One place where a method's code loads a literal.
+// One place where a method's code loads a literal, or reads it back from a field of the class.
 struct LiteralUse {
   std::string method;
   std::string methodDescriptor;
-  // The ldc, or the invokedynamic whose concatenation recipe holds the literal.
+  // The ldc, the invokedynamic whose concatenation recipe holds the literal, or the read of the
+  // field.
   uint32_t pc = 0;
   // The first call that takes the value, followed through appends, concatenation and conversions;
   // nothing when the value is stored, returned or lost at a branch first.
@@ -31,6 +32,8 @@ struct LiteralUse {
   bool indirect = false;
   // What this use alone says: the consumer's rule, else Unknown.
   Kind kind = Kind::Unknown;
+  // The field ("owner.name") the literal, or an array holding it, was read back from.
+  std::string field;
 };
 
 struct LiteralAnalysis {

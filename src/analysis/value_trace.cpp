@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "analysis/descriptors.h"
+#include "classfile/class_file.h"
 
 namespace {
 // Consumers sit within a few dozen instructions of the literal; the cap keeps a forged method of
@@ -14,13 +15,26 @@ constexpr int MaxSteps = 1000;
 // Slots below those seen never hold it.
 class SlotStack {
 public:
-  void push(bool holds, int count = 1) {
-    slots.insert(slots.end(), static_cast<std::size_t>(count), holds);
-    if (holds) copies += count;
+  // A slot, and the instruction that pushed a constant into it.
+  struct Slot {
+    bool holds = false;
+    int64_t origin = -1;
+  };
+
+  void push(bool holds, int count = 1) { push(Slot{holds, -1}, count); }
+  void push(Slot slot, int count = 1) {
+    slots.insert(slots.end(), static_cast<std::size_t>(count), slot);
+    if (slot.holds) copies += count;
+  }
+  // The slot `depth` below the top; an empty one below those seen.
+  Slot at(int depth) const {
+    return static_cast<std::size_t>(depth) < slots.size() ? slots[slots.size() - 1 - static_cast<std::size_t>(depth)]
+                                                          : Slot{};
   }
   // Whether the slot `depth` below the top holds the value.
-  bool holds(int depth) const {
-    return static_cast<std::size_t>(depth) < slots.size() && slots[slots.size() - 1 - static_cast<std::size_t>(depth)];
+  bool holds(int depth) const { return at(depth).holds; }
+  void setTopOrigin(int64_t origin) {
+    if (!slots.empty()) slots.back().origin = origin;
   }
   // Of the top `count` slots, the lowest that holds the value, counted from the lowest of them;
   // -1 when none does.
@@ -32,27 +46,28 @@ public:
   }
   void pop(int count) {
     const std::size_t keep = slots.size() - std::min(slots.size(), static_cast<std::size_t>(count));
-    copies -= static_cast<int>(std::count(slots.begin() + static_cast<std::ptrdiff_t>(keep), slots.end(), true));
+    copies -= static_cast<int>(std::count_if(slots.begin() + static_cast<std::ptrdiff_t>(keep), slots.end(),
+                                             [](const Slot& slot) { return slot.holds; }));
     slots.resize(keep);
   }
   // The slot now on top holds the value: the object a constructor has just initialised.
   void markTop() {
     if (slots.empty()) return push(true);
-    if (!slots.back()) ++copies;
-    slots.back() = true;
+    if (!slots.back().holds) ++copies;
+    slots.back().holds = true;
   }
   // Pops `count` slots and pushes them again in `order` (indexes from the lowest popped): the dup
   // family and swap.
   void permute(int count, std::initializer_list<int> order) {
-    std::vector<bool> popped(static_cast<std::size_t>(count), false);
-    for (int k = 0; k < count; ++k) popped[static_cast<std::size_t>(k)] = holds(count - 1 - k);
+    std::vector<Slot> popped(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) popped[static_cast<std::size_t>(k)] = at(count - 1 - k);
     pop(count);
     for (const int k : order) push(popped[static_cast<std::size_t>(k)]);
   }
   bool holdsValue() const { return copies > 0; }
 
 private:
-  std::vector<bool> slots;
+  std::vector<Slot> slots;
   int copies = 0;
 };
 
@@ -69,18 +84,20 @@ int ArgumentAt(int slot, bool hasReceiver, const std::vector<uint8_t>& arguments
 
 int SlotsOf(const MethodSlots& slots) { return std::accumulate(slots.arguments.begin(), slots.arguments.end(), 0); }
 
+constexpr uint8_t AALoad = 0x32, AAStore = 0x53;
+
 bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
 
 // One walk from one starting point.
 class Walk {
 public:
   Walk(const ValueTracer& tracer, const ConstantPool& pool, std::span<const Instruction> code)
-      : tracer(tracer), pool(pool), code(code) {}
+      : tracer(tracer), rules(tracer.ruleLookup()), pool(pool), code(code) {}
 
   void pushValue() { stack.push(true); }
   // Applies what `call` does with the value; false once the walk is over.
   bool consume(Call call, uint8_t resultSlots, bool constructor) {
-    const CallRule* rule = FindCallRule(call.owner, call.name, call.argument);
+    const CallRule* rule = rules.find(call);
     if (rule && rule->role == Role::Carries && (resultSlots > 0 || constructor)) {
       outcome.indirect = true;
       if (constructor) stack.markTop();
@@ -97,6 +114,7 @@ public:
     for (int step = 0; step < MaxSteps && at < code.size(); ++step) {
       const Instruction& instruction = code[at];
       if (!apply(instruction)) break;
+      if (instruction.opcode == opcodes::Ldc || instruction.opcode == opcodes::LdcW) stack.setTopOrigin(static_cast<int64_t>(at));
       if (instruction.flow == Flow::Stop) break;
       if (instruction.flow != Flow::Jump) {
         ++at;
@@ -140,6 +158,15 @@ private:
         stack.push(false);
         return true;
       case opcodes::CheckCast: return true;  // the same reference, only checked
+      case AALoad:
+        if (!stack.holds(1)) break;
+        stack.pop(2);
+        outcome.indirect = true;
+        stack.push(true);
+        return true;
+      case AAStore:
+        if (stack.holds(2) && stack.at(0).origin >= 0) outcome.arrayElements.push_back(static_cast<std::size_t>(stack.at(0).origin));
+        break;
       case opcodes::Dup: stack.permute(1, {0, 0}); return true;
       case opcodes::DupX1: stack.permute(2, {1, 0, 1}); return true;
       case opcodes::DupX2: stack.permute(3, {2, 0, 1, 2}); return true;
@@ -189,23 +216,51 @@ private:
   }
 
   bool field(const Instruction& instruction) {
-    const std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
+    std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
     const std::optional<uint8_t> slots = member ? FieldSlots(member->descriptor) : std::nullopt;
     if (!slots) return false;
     const int object = instruction.opcode == opcodes::GetField || instruction.opcode == opcodes::PutField ? 1 : 0;
     const bool read = instruction.opcode == opcodes::GetStatic || instruction.opcode == opcodes::GetField;
-    if (!drop(read ? object : object + *slots)) return false;
+    const bool storesValue = !read && stack.holds(0);
+    if (!drop(read ? object : object + *slots)) {
+      if (storesValue) outcome.storedIn = std::move(*member);
+      return false;
+    }
     stack.push(false, read ? *slots : 0);
     return true;
   }
 
   const ValueTracer& tracer;
+  const RuleLookup& rules;
   const ConstantPool& pool;
   std::span<const Instruction> code;
   SlotStack stack;
   TraceOutcome outcome;
 };
 }  // namespace
+
+RuleLookup::RuleLookup(const ClassFile& cls) {
+  const auto className = [&](int32_t index) {
+    const auto* entry = cls.pool->getEntryAs<ClassCpInfo>(index, tags::Class);
+    std::string name = entry ? PoolText(*cls.pool, entry->nameIndex()).value_or("") : "";
+    std::replace(name.begin(), name.end(), '/', '.');
+    return name;
+  };
+  thisClass = className(cls.thisClass);
+  superClass = className(cls.superClass);
+  for (const MethodInfo& method : cls.methods) {
+    declared.emplace_back(PoolText(*cls.pool, method.nameIndex).value_or(""),
+                          PoolText(*cls.pool, method.descriptorIndex).value_or(""));
+  }
+}
+
+const CallRule* RuleLookup::find(const Call& call) const {
+  if (const CallRule* rule = FindCallRule(call.owner, call.name, call.argument)) return rule;
+  const bool inherited = !thisClass.empty() && !superClass.empty() && call.owner == thisClass &&
+                         std::find(declared.begin(), declared.end(), std::pair(call.name, call.descriptor)) ==
+                             declared.end();
+  return inherited ? FindCallRule(superClass, call.name, call.argument) : nullptr;
+}
 
 TraceOutcome ValueTracer::follow(std::size_t start) const {
   Walk walk(*this, pool, code);

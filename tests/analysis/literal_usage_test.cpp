@@ -75,6 +75,8 @@ const UseCase UsesRows[] = {
     {"Ticker", u"Welcome aboard", Kind::Text, "javax.microedition.lcdui.Ticker.<init>"},
     {"SetTitle", u"High scores", Kind::Text, "javax.microedition.lcdui.Canvas.setTitle"},
     {"SetTitleOnOwnClass", u"Pause menu", Kind::Text, "Uses$TitleCanvas.setTitle"},
+    {"SuperConstructor", u"Own form", Kind::Text, "javax.microedition.lcdui.Form.<init>"},
+    {"InheritedAppend", u"Own line", Kind::Text, "Uses$OwnForm.append"},
     {"SetLabel", u"Difficulty", Kind::Text, "javax.microedition.lcdui.Item.setLabel"},
     {"Resource", u"/lang/en.txt", Kind::Technical, "java.lang.Class.getResourceAsStream"},
     {"Image", u"splash", Kind::Technical, "javax.microedition.lcdui.Image.createImage"},
@@ -124,10 +126,28 @@ TEST_F(UsesOfApis, AnyTechnicalUseMakesTheLiteralTechnical) {
   EXPECT_EQ(literal->analysis.kind, Kind::Technical);
 }
 
+// A literal stored into a field, or into an array a field holds, is used again where the field is
+// read; the store itself reaches no call.
+TEST_F(UsesOfApis, FieldsAreFollowedToWhereTheyAreRead) {
+  for (const auto& [text, field] : {std::pair(u"Arcade", "Uses.MODES"), std::pair(u"Story", "Uses.MODES"),
+                                    std::pair(u"Welcome back", "Uses.banner")}) {
+    const AnalysedLiteral* literal = FindLiteral(fixture->literals, text);
+    ASSERT_NE(literal, nullptr) << field;
+    const std::vector<LiteralUse>& uses = literal->analysis.uses;
+    ASSERT_EQ(uses.size(), 2u) << field;
+    EXPECT_FALSE(uses[0].consumer.has_value());
+    EXPECT_TRUE(uses[0].field.empty());
+    EXPECT_EQ(uses[1].field, field);
+    EXPECT_EQ(uses[1].method, field == std::string("Uses.MODES") ? "mode" : "banner");
+    EXPECT_EQ(uses[1].consumer ? uses[1].consumer->qualifiedName() : "", DrawString);
+    EXPECT_EQ(literal->analysis.kind, Kind::Text);
+  }
+}
+
 TEST(DecideKind, CallsFirstThenShape) {
   const auto uses = [](std::initializer_list<Kind> kinds) {
     std::vector<LiteralUse> list;
-    for (const Kind kind : kinds) list.push_back({"m", "()V", 0, std::nullopt, false, kind});
+    for (const Kind kind : kinds) list.push_back({"m", "()V", 0, std::nullopt, false, kind, ""});
     return list;
   };
   EXPECT_EQ(DecideKind(uses({Kind::Text, Kind::Unknown}), TextShape::Path), Kind::Text);
