@@ -55,7 +55,9 @@ private:
                                                                            : -1;
   }
 
-  ValueTracer tracer(const DecodedMethod& method) const { return ValueTracer(*cls.pool, rules, bootstraps, method.code); }
+  ValueTracer tracer(const DecodedMethod& method) const {
+    return ValueTracer(*cls.pool, rules, bootstraps, method.code);
+  }
 
   void scanLoads(const DecodedMethod& method) {
     const ValueTracer trace = tracer(method);
@@ -100,7 +102,8 @@ private:
     const std::vector<uint16_t>& arguments = bootstraps[site->bootstrapIndex].arguments;
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       const int position = listed(arguments[k]);
-      if (position >= 0) add(method, position, method.code[at].pc, trace.followBootstrapArgument(at, static_cast<int>(k)));
+      if (position < 0) continue;
+      add(method, position, method.code[at].pc, trace.followBootstrapArgument(at, static_cast<int>(k)));
     }
   }
 

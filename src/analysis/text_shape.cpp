@@ -50,9 +50,10 @@ bool IsMimeType(std::u16string_view text) {
   const std::u16string_view subtype = text.substr(slash + 1, text.find(u';') - slash - 1);
   constexpr std::array<std::u16string_view, 9> types{u"application", u"audio", u"font", u"image", u"message",
                                                      u"model", u"multipart", u"text", u"video"};
+  constexpr std::u16string_view punctuation = u"!#$&^_.+-";
   return std::find(types.begin(), types.end(), type) != types.end() && !subtype.empty() &&
-         std::all_of(subtype.begin(), subtype.end(), [](char16_t c) {
-           return IsAsciiLetter(c) || IsDigit(c) || std::u16string_view(u"!#$&^_.+-").find(c) != std::u16string_view::npos;
+         std::all_of(subtype.begin(), subtype.end(), [&](char16_t c) {
+           return IsAsciiLetter(c) || IsDigit(c) || punctuation.find(c) != std::u16string_view::npos;
          });
 }
 

@@ -114,7 +114,9 @@ public:
     for (int step = 0; step < MaxSteps && at < code.size(); ++step) {
       const Instruction& instruction = code[at];
       if (!apply(instruction)) break;
-      if (instruction.opcode == opcodes::Ldc || instruction.opcode == opcodes::LdcW) stack.setTopOrigin(static_cast<int64_t>(at));
+      if (instruction.opcode == opcodes::Ldc || instruction.opcode == opcodes::LdcW) {
+        stack.setTopOrigin(static_cast<int64_t>(at));
+      }
       if (instruction.flow == Flow::Stop) break;
       if (instruction.flow != Flow::Jump) {
         ++at;
@@ -165,7 +167,9 @@ private:
         stack.push(true);
         return true;
       case AAStore:
-        if (stack.holds(2) && stack.at(0).origin >= 0) outcome.arrayElements.push_back(static_cast<std::size_t>(stack.at(0).origin));
+        if (stack.holds(2) && stack.at(0).origin >= 0) {
+          outcome.arrayElements.push_back(static_cast<std::size_t>(stack.at(0).origin));
+        }
         break;
       case opcodes::Dup: stack.permute(1, {0, 0}); return true;
       case opcodes::DupX1: stack.permute(2, {1, 0, 1}); return true;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "analysis/bytecode.h"
 #include "analysis/descriptors.h"
 #include "analysis/literal_usage.h"
 #include "classfile/class_bytes.h"
 #include "classfile/class_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -58,6 +62,37 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LookupSwitchPairsPastEnd", {0xab, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}, {}},
         DecodeCase{"SwitchPaddingPastEnd", {0x00, 0x00, 0xaa}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Real code of every kind: each method of the JDK's base module decodes to its last byte, and the
+// analysis finds calls for most literals.
+TEST(Decoding, EveryMethodOfTheJdkDecodes) {
+  TempDir dir;
+  const std::string extract = std::string(JIMAGE) + " extract --dir " + dir.path.string() +
+                              " --include 'regex:/java.base/java/(lang|util)/.*' " + JAVA_HOME + "/lib/modules";
+  ASSERT_EQ(std::system(extract.c_str()), 0) << extract;
+  std::size_t classes = 0, methods = 0, literals = 0, consumed = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) {
+    if (entry.path().extension() != ".class") continue;
+    const std::unique_ptr<ClassFile> cls = ReadClassFile(ReadFileBytes(entry.path().string()));
+    ASSERT_NE(cls, nullptr) << entry.path();
+    ++classes;
+    for (const MethodInfo& method : cls->methods) {
+      for (const auto& attribute : method.attributes) {
+        if (attribute->getName() != attribute_names::Code) continue;
+        ++methods;
+        EXPECT_TRUE(DecodeCode(static_cast<const CodeAttrInfo&>(*attribute).code).has_value()) << entry.path();
+      }
+    }
+    for (const LiteralAnalysis& literal : AnalyseClass(*cls).literals) {
+      ++literals;
+      consumed += std::any_of(literal.uses.begin(), literal.uses.end(),
+                              [](const LiteralUse& use) { return use.consumer.has_value(); });
+    }
+  }
+  EXPECT_GT(classes, 1000u);
+  EXPECT_GT(methods, 10000u);
+  EXPECT_GT(consumed * 2, literals) << consumed << " of " << literals;
+}
 
 TEST(Descriptors, SlotsOfArgumentsAndResult) {
   const std::optional<MethodSlots> slots = ParseMethodDescriptor("(JLjava/lang/String;[DDI[[J)J");
@@ -126,8 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"WideForm", {LdcW, 0, 2, Call, 0, 11, Return}, {0}, "Sink.show"},
         WalkCase{"AfterWideInstructions", {0xc4, 0x84, 1, 0, 0, 1, 0xc4, 0x15, 0, 1, 0x57, Ldc, 2, Call, 0, 11, Return},
                  {11}, "Sink.show"},
-        WalkCase{"AfterSwitch", {0x03, 0xaa, 0, 0, 0, 0, 0, 23, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23, Ldc, 2, Call, 0, 11, Return},
-                 {20}, "Sink.show"},
+        WalkCase{"AfterSwitch",
+                 {0x03, 0xaa, 0, 0, 0, 0, 0, 23, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23, Ldc, 2, Call, 0, 11, Return},
+                 {20},
+                 "Sink.show"},
         WalkCase{"ForwardGoto", {Ldc, 2, Goto, 0, 4, Nop, Nop, Call, 0, 11, Return}, {0}, "Sink.show"},
         WalkCase{"GotoIntoAnInstruction", {Ldc, 2, Goto, 0, 4, Call, 0, 11, Return}, {0}, ""},
         WalkCase{"GotoPastTheEnd", {Ldc, 2, Goto, 0x7f, 0xff, Return}, {0}, ""},

@@ -16,8 +16,6 @@ struct UseCase {
   bool indirect = false;
 };
 
-void PrintTo(const UseCase& row, std::ostream* out) { *out << row.name; }
-
 void ExpectUse(const std::vector<AnalysedLiteral>& literals, const UseCase& row) {
   const AnalysedLiteral* literal = FindLiteral(literals, row.text);
   ASSERT_NE(literal, nullptr) << Utf16ToUtf8(row.text);
@@ -104,17 +102,22 @@ const UseCase UsesRows[] = {
     {"OptionPane", u"Saved!", Kind::Text, "javax.swing.JOptionPane.showMessageDialog", 1},
 };
 
-class UsesOfApis : public testing::TestWithParam<UseCase> {
+// Compiled once for the tests that look into it; each test runs in a process of its own.
+class UsesOfApis : public testing::Test {
 protected:
-  static void SetUpTestSuite() { fixture = std::make_unique<CompiledFixture>("8", std::vector<std::string>{"Uses.java"}); }
+  static void SetUpTestSuite() {
+    fixture = std::make_unique<CompiledFixture>("8", std::vector<std::string>{"Uses.java"});
+  }
   static void TearDownTestSuite() { fixture.reset(); }
   static inline std::unique_ptr<CompiledFixture> fixture;
 };
 
-TEST_P(UsesOfApis, LiteralReachesItsCallAndTakesItsKind) { ExpectUse(fixture->literals, GetParam()); }
-
-INSTANTIATE_TEST_SUITE_P(Release8, UsesOfApis, testing::ValuesIn(UsesRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(UsesOfApis, EachLiteralReachesItsCallAndTakesItsKind) {
+  for (const UseCase& row : UsesRows) {
+    SCOPED_TRACE(row.name);
+    ExpectUse(fixture->literals, row);
+  }
+}
 
 TEST_F(UsesOfApis, AnyTechnicalUseMakesTheLiteralTechnical) {
   const AnalysedLiteral* literal = FindLiteral(fixture->literals, u"Arena");
