@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// What a literal is to whoever translates the game.
+enum class Kind : uint8_t {
+  Text,       // a player sees it: translate
+  Technical,  // the game looks something up by it: a translation breaks the game
+  Unknown,    // nothing tells
+};
+
+constexpr std::string_view KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Text: return "text";
+    case Kind::Technical: return "technical";
+    case Kind::Unknown: break;
+  }
+  return "unknown";
+}

@@ -1,0 +1,176 @@
+#include "analysis/literal_usage.h"
+
+#include <algorithm>
+#include <map>
+
+#include "analysis/bytecode.h"
+#include "analysis/value_trace.h"
+#include "classfile/class_file.h"
+
+namespace {
+constexpr uint8_t ANewArray = 0xbd;
+
+const CodeAttrInfo* CodeOf(const MethodInfo& method) {
+  for (const auto& attribute : method.attributes) {
+    if (attribute->getName() == attribute_names::Code) return static_cast<const CodeAttrInfo*>(attribute.get());
+  }
+  return nullptr;
+}
+
+bool IsLdc(uint8_t opcode) { return opcode == opcodes::Ldc || opcode == opcodes::LdcW; }
+bool IsFieldRead(uint8_t opcode) { return opcode == opcodes::GetStatic || opcode == opcodes::GetField; }
+
+// A method whose code decodes.
+struct DecodedMethod {
+  std::string name;
+  std::string descriptor;
+  std::vector<Instruction> code;
+};
+
+// Finds the uses of the listed literals: first where code loads them, noting which fields they go
+// into (themselves or as elements of an array); then where code reads those fields back.
+class ClassScan {
+public:
+  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions)
+      : cls(cls), usage(usage), positions(std::move(positions)), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
+    for (const MethodInfo& method : cls.methods) {
+      const CodeAttrInfo* code = CodeOf(method);
+      std::optional<std::vector<Instruction>> instructions = code ? DecodeCode(code->code) : std::nullopt;
+      if (!instructions) continue;
+      methods.push_back({PoolText(*cls.pool, method.nameIndex).value_or(""),
+                         PoolText(*cls.pool, method.descriptorIndex).value_or(""), std::move(*instructions)});
+    }
+  }
+
+  void run() {
+    for (const DecodedMethod& method : methods) scanLoads(method);
+    if (held.empty()) return;
+    for (const DecodedMethod& method : methods) scanFieldReads(method);
+  }
+
+private:
+  // The list position of the String entry at `index`, or -1.
+  int listed(int64_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < positions.size() ? positions[static_cast<std::size_t>(index)]
+                                                                           : -1;
+  }
+
+  ValueTracer tracer(const DecodedMethod& method) const {
+    return ValueTracer(*cls.pool, rules, bootstraps, method.code);
+  }
+
+  void scanLoads(const DecodedMethod& method) {
+    const ValueTracer trace = tracer(method);
+    for (std::size_t at = 0; at < method.code.size(); ++at) {
+      const Instruction& instruction = method.code[at];
+      if (IsLdc(instruction.opcode)) {
+        const int position = listed(instruction.index);
+        if (position >= 0) add(method, position, instruction.pc, trace.follow(at + 1));
+      } else if (instruction.opcode == opcodes::InvokeDynamic) {
+        scanBootstrapArguments(method, trace, at);
+      } else if (instruction.opcode == ANewArray) {
+        const TraceOutcome outcome = trace.follow(at + 1);
+        if (outcome.storedIn) holdElements(method, *outcome.storedIn, outcome);
+      } else if (IsFieldRead(instruction.opcode)) {
+        const std::optional<MemberRef> field = ResolveMemberRef(*cls.pool, instruction.index);
+        if (field) holdElements(method, *field, trace.follow(at + 1));
+      }
+    }
+  }
+
+  void scanFieldReads(const DecodedMethod& method) {
+    const ValueTracer trace = tracer(method);
+    for (std::size_t at = 0; at < method.code.size(); ++at) {
+      const Instruction& instruction = method.code[at];
+      if (!IsFieldRead(instruction.opcode)) continue;
+      const std::optional<MemberRef> field = ResolveMemberRef(*cls.pool, instruction.index);
+      const auto holding = field ? held.find(field->qualifiedName()) : held.end();
+      if (holding == held.end()) continue;
+      const TraceOutcome outcome = trace.follow(at + 1);
+      if (!outcome.consumer) continue;
+      for (const int position : holding->second) {
+        record(position, {method.name, method.descriptor, instruction.pc, outcome.consumer, true,
+                          kindOf(outcome.consumer), holding->first});
+      }
+    }
+  }
+
+  // Concatenation recipes and other static arguments of the call site's bootstrap method.
+  void scanBootstrapArguments(const DecodedMethod& method, const ValueTracer& trace, std::size_t at) {
+    const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(*cls.pool, method.code[at].index);
+    if (!site || site->bootstrapIndex >= bootstraps.size()) return;
+    const std::vector<uint16_t>& arguments = bootstraps[site->bootstrapIndex].arguments;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+      const int position = listed(arguments[k]);
+      if (position < 0) continue;
+      add(method, position, method.code[at].pc, trace.followBootstrapArgument(at, static_cast<int>(k)));
+    }
+  }
+
+  // The literals that `outcome` saw stored into an array held by `field`.
+  void holdElements(const DecodedMethod& method, const MemberRef& field, const TraceOutcome& outcome) {
+    for (const std::size_t origin : outcome.arrayElements) hold(field, listed(method.code[origin].index));
+  }
+
+  void hold(const MemberRef& field, int position) {
+    if (position < 0) return;
+    std::vector<int>& positions = held[field.qualifiedName()];
+    if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
+  }
+
+  void add(const DecodedMethod& method, int position, uint32_t pc, TraceOutcome outcome) {
+    if (outcome.storedIn) hold(*outcome.storedIn, position);
+    const Kind kind = kindOf(outcome.consumer);
+    record(position, {method.name, method.descriptor, pc, std::move(outcome.consumer), outcome.indirect, kind, {}});
+  }
+
+  void record(int position, LiteralUse use) {
+    usage.literals[static_cast<std::size_t>(position)].uses.push_back(std::move(use));
+  }
+
+  Kind kindOf(const std::optional<Call>& call) const {
+    const CallRule* rule = call ? rules.find(*call) : nullptr;
+    if (!rule || rule->role == Role::Carries) return Kind::Unknown;
+    return rule->role == Role::Text ? Kind::Text : Kind::Technical;
+  }
+
+  const ClassFile& cls;
+  LiteralUsage& usage;
+  const std::vector<int> positions;
+  const RuleLookup rules;
+  const std::vector<BootstrapMethod> bootstraps;
+  std::vector<DecodedMethod> methods;
+  // The literals each field ("owner.name") holds, itself or in an array.
+  std::map<std::string, std::vector<int>> held;
+};
+}  // namespace
+
+const LiteralAnalysis* LiteralUsage::find(int32_t stringIndex) const {
+  const auto found = std::find_if(literals.begin(), literals.end(),
+                                  [&](const LiteralAnalysis& literal) { return literal.stringIndex == stringIndex; });
+  return found == literals.end() ? nullptr : &*found;
+}
+
+// Any technical use decides: left untranslated, a shown text only looks unfinished, while a
+// translated resource name, key or class name breaks the game. A call says more than the shape, so
+// the shape counts only for literals that no call shows.
+Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape) {
+  const auto any = [&](Kind kind) {
+    return std::any_of(uses.begin(), uses.end(), [&](const LiteralUse& use) { return use.kind == kind; });
+  };
+  if (any(Kind::Technical)) return Kind::Technical;
+  if (any(Kind::Text)) return Kind::Text;
+  return shape == TextShape::Plain ? Kind::Unknown : Kind::Technical;
+}
+
+LiteralUsage AnalyseClass(const ClassFile& cls) {
+  LiteralUsage usage;
+  std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
+  cls.forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) {
+    positions[static_cast<std::size_t>(stringIndex)] = static_cast<int>(usage.literals.size());
+    usage.literals.push_back({stringIndex, ShapeOf(units), {}, Kind::Unknown});
+  });
+  ClassScan(cls, usage, std::move(positions)).run();
+  for (LiteralAnalysis& literal : usage.literals) literal.kind = DecideKind(literal.uses, literal.shape);
+  return usage;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/call_rules.h"
+#include "analysis/kind.h"
+#include "analysis/member_refs.h"
+#include "analysis/text_shape.h"
+
+class ClassFile;
+
+// A call that received a literal's value.
+struct Call : MemberRef {
+  // Which argument the value was: 0 for the first after the object called, or Receiver.
+  int argument = 0;
+};
+
+// One place where a method's code loads a literal, or reads it back from a field of the class.
+struct LiteralUse {
+  std::string method;
+  std::string methodDescriptor;
+  // The ldc, the invokedynamic whose concatenation recipe holds the literal, or the read of the
+  // field.
+  uint32_t pc = 0;
+  // The first call that takes the value, followed through appends, concatenation and conversions;
+  // nothing when the value is stored, returned or lost at a branch first.
+  std::optional<Call> consumer;
+  // The value reached the consumer inside another string or buffer.
+  bool indirect = false;
+  // What this use alone says: the consumer's rule, else Unknown.
+  Kind kind = Kind::Unknown;
+  // The field ("owner.name") the literal, or an array holding it, was read back from.
+  std::string field;
+};
+
+struct LiteralAnalysis {
+  int32_t stringIndex = 0;
+  TextShape shape = TextShape::Plain;
+  std::vector<LiteralUse> uses;
+  Kind kind = Kind::Unknown;
+};
+
+struct LiteralUsage {
+  // One entry per listed literal, in the order of ClassFile::forEachLiteral and collectStrings.
+  std::vector<LiteralAnalysis> literals;
+
+  // The analysis of the String entry at `stringIndex`, or nothing when it is not listed.
+  const LiteralAnalysis* find(int32_t stringIndex) const;
+};
+
+// Where the class's code uses each of its literals and what kind each is. Methods whose code
+// cannot be decoded are passed over; nothing in the class can make this fail.
+LiteralUsage AnalyseClass(const ClassFile& cls);
+
+// A literal's kind from its uses and its shape.
+Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape);

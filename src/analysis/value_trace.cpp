@@ -1,0 +1,289 @@
+#include "analysis/value_trace.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "analysis/descriptors.h"
+#include "classfile/class_file.h"
+
+namespace {
+// Consumers sit within a few dozen instructions of the literal; the cap keeps a forged method of
+// thousands of literals from costing the square of its length.
+constexpr int MaxSteps = 1000;
+
+// The top of the operand stack, as far as the walk has seen it: which slots hold the value.
+// Slots below those seen never hold it.
+class SlotStack {
+public:
+  // A slot, and the instruction that pushed a constant into it.
+  struct Slot {
+    bool holds = false;
+    int64_t origin = -1;
+  };
+
+  void push(bool holds, int count = 1) { push(Slot{holds, -1}, count); }
+  void push(Slot slot, int count = 1) {
+    slots.insert(slots.end(), static_cast<std::size_t>(count), slot);
+    if (slot.holds) copies += count;
+  }
+  // The slot `depth` below the top; an empty one below those seen.
+  Slot at(int depth) const {
+    return static_cast<std::size_t>(depth) < slots.size() ? slots[slots.size() - 1 - static_cast<std::size_t>(depth)]
+                                                          : Slot{};
+  }
+  // Whether the slot `depth` below the top holds the value.
+  bool holds(int depth) const { return at(depth).holds; }
+  void setTopOrigin(int64_t origin) {
+    if (!slots.empty()) slots.back().origin = origin;
+  }
+  // Of the top `count` slots, the lowest that holds the value, counted from the lowest of them;
+  // -1 when none does.
+  int findValue(int count) const {
+    for (int k = 0; k < count; ++k) {
+      if (holds(count - 1 - k)) return k;
+    }
+    return -1;
+  }
+  void pop(int count) {
+    const std::size_t keep = slots.size() - std::min(slots.size(), static_cast<std::size_t>(count));
+    copies -= static_cast<int>(std::count_if(slots.begin() + static_cast<std::ptrdiff_t>(keep), slots.end(),
+                                             [](const Slot& slot) { return slot.holds; }));
+    slots.resize(keep);
+  }
+  // The slot now on top holds the value: the object a constructor has just initialised.
+  void markTop() {
+    if (slots.empty()) return push(true);
+    if (!slots.back().holds) ++copies;
+    slots.back().holds = true;
+  }
+  // Pops `count` slots and pushes them again in `order` (indexes from the lowest popped): the dup
+  // family and swap.
+  void permute(int count, std::initializer_list<int> order) {
+    std::vector<Slot> popped(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) popped[static_cast<std::size_t>(k)] = at(count - 1 - k);
+    pop(count);
+    for (const int k : order) push(popped[static_cast<std::size_t>(k)]);
+  }
+  bool holdsValue() const { return copies > 0; }
+
+private:
+  std::vector<Slot> slots;
+  int copies = 0;
+};
+
+// The argument a popped slot belongs to, given the slots of each argument.
+int ArgumentAt(int slot, bool hasReceiver, const std::vector<uint8_t>& arguments) {
+  if (hasReceiver && slot == 0) return Receiver;
+  int offset = slot - (hasReceiver ? 1 : 0);
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    offset -= arguments[k];
+    if (offset < 0) return static_cast<int>(k);
+  }
+  return static_cast<int>(arguments.size());
+}
+
+int SlotsOf(const MethodSlots& slots) { return std::accumulate(slots.arguments.begin(), slots.arguments.end(), 0); }
+
+constexpr uint8_t AALoad = 0x32, AAStore = 0x53;
+
+bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
+
+// One walk from one starting point.
+class Walk {
+public:
+  Walk(const ValueTracer& tracer, const ConstantPool& pool, std::span<const Instruction> code)
+      : tracer(tracer), rules(tracer.ruleLookup()), pool(pool), code(code) {}
+
+  void pushValue() { stack.push(true); }
+  // Applies what `call` does with the value; false once the walk is over.
+  bool consume(Call call, uint8_t resultSlots, bool constructor) {
+    const CallRule* rule = rules.find(call);
+    if (rule && rule->role == Role::Carries && (resultSlots > 0 || constructor)) {
+      outcome.indirect = true;
+      if (constructor) stack.markTop();
+      stack.push(true, resultSlots > 0 ? 1 : 0);
+      stack.push(false, resultSlots > 1 ? resultSlots - 1 : 0);
+      return true;
+    }
+    outcome.consumer = std::move(call);
+    return false;
+  }
+
+  TraceOutcome run(std::size_t start) {
+    std::size_t at = start;
+    for (int step = 0; step < MaxSteps && at < code.size(); ++step) {
+      const Instruction& instruction = code[at];
+      if (!apply(instruction)) break;
+      if (instruction.opcode == opcodes::Ldc || instruction.opcode == opcodes::LdcW) {
+        stack.setTopOrigin(static_cast<int64_t>(at));
+      }
+      if (instruction.flow == Flow::Stop) break;
+      if (instruction.flow != Flow::Jump) {
+        ++at;
+        continue;
+      }
+      const std::optional<std::size_t> target = forwardTarget(instruction);
+      if (!target) break;
+      at = *target;
+    }
+    return finish();
+  }
+
+  TraceOutcome finish() { return std::move(outcome); }
+
+private:
+  // A goto's target, when it lies ahead and starts an instruction.
+  std::optional<std::size_t> forwardTarget(const Instruction& jump) const {
+    if (jump.target <= jump.pc) return std::nullopt;
+    const auto found = std::lower_bound(code.begin(), code.end(), jump.target,
+                                        [](const Instruction& i, int64_t pc) { return i.pc < pc; });
+    if (found == code.end() || found->pc != jump.target) return std::nullopt;
+    return static_cast<std::size_t>(found - code.begin());
+  }
+
+  // Pops `count` slots that no call takes; false when that was the last copy of the value.
+  bool drop(int count) {
+    const bool hit = stack.findValue(count) >= 0;
+    stack.pop(count);
+    return !hit || stack.holdsValue();
+  }
+
+  bool apply(const Instruction& instruction) {
+    const uint8_t opcode = instruction.opcode;
+    if (IsInvoke(opcode)) return invoke(instruction);
+    switch (opcode) {
+      case opcodes::InvokeDynamic: return invokeDynamic(instruction);
+      case opcodes::GetStatic: case opcodes::PutStatic: case opcodes::GetField: case opcodes::PutField:
+        return field(instruction);
+      case opcodes::MultiANewArray:
+        if (!drop(instruction.dimensions)) return false;
+        stack.push(false);
+        return true;
+      case opcodes::CheckCast: return true;  // the same reference, only checked
+      case AALoad:
+        if (!stack.holds(1)) break;
+        stack.pop(2);
+        outcome.indirect = true;
+        stack.push(true);
+        return true;
+      case AAStore:
+        if (stack.holds(2) && stack.at(0).origin >= 0) {
+          outcome.arrayElements.push_back(static_cast<std::size_t>(stack.at(0).origin));
+        }
+        break;
+      case opcodes::Dup: stack.permute(1, {0, 0}); return true;
+      case opcodes::DupX1: stack.permute(2, {1, 0, 1}); return true;
+      case opcodes::DupX2: stack.permute(3, {2, 0, 1, 2}); return true;
+      case opcodes::Dup2: stack.permute(2, {0, 1, 0, 1}); return true;
+      case opcodes::Dup2X1: stack.permute(3, {1, 2, 0, 1, 2}); return true;
+      case opcodes::Dup2X2: stack.permute(4, {2, 3, 0, 1, 2, 3}); return true;
+      case opcodes::Swap: stack.permute(2, {1, 0}); return true;
+      default: break;
+    }
+    const StackEffect effect = StackEffectOf(opcode);
+    if (!drop(effect.pops)) return false;
+    stack.push(false, effect.pushes);
+    return true;
+  }
+
+  bool invoke(const Instruction& instruction) {
+    std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
+    const std::optional<MethodSlots> slots = member ? ParseMethodDescriptor(member->descriptor) : std::nullopt;
+    if (!slots) return false;
+    const bool hasReceiver = instruction.opcode != opcodes::InvokeStatic;
+    const int count = SlotsOf(*slots) + (hasReceiver ? 1 : 0);
+    const int slot = stack.findValue(count);
+    stack.pop(count);
+    if (slot < 0) {
+      stack.push(false, slots->result);
+      return true;
+    }
+    const bool constructor = member->name == "<init>";
+    return consume(Call{std::move(*member), ArgumentAt(slot, hasReceiver, slots->arguments)}, slots->result,
+                   constructor);
+  }
+
+  bool invokeDynamic(const Instruction& instruction) {
+    const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(pool, instruction.index);
+    const std::optional<MethodSlots> slots = site ? ParseMethodDescriptor(site->descriptor) : std::nullopt;
+    if (!slots) return false;
+    const int count = SlotsOf(*slots);
+    const int slot = stack.findValue(count);
+    stack.pop(count);
+    if (slot < 0) {
+      stack.push(false, slots->result);
+      return true;
+    }
+    std::optional<MemberRef> bootstrap = tracer.bootstrapMethod(instruction);
+    if (!bootstrap) return false;
+    return consume(Call{std::move(*bootstrap), ArgumentAt(slot, false, slots->arguments)}, slots->result, false);
+  }
+
+  bool field(const Instruction& instruction) {
+    std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
+    const std::optional<uint8_t> slots = member ? FieldSlots(member->descriptor) : std::nullopt;
+    if (!slots) return false;
+    const int object = instruction.opcode == opcodes::GetField || instruction.opcode == opcodes::PutField ? 1 : 0;
+    const bool read = instruction.opcode == opcodes::GetStatic || instruction.opcode == opcodes::GetField;
+    const bool storesValue = !read && stack.holds(0);
+    if (!drop(read ? object : object + *slots)) {
+      if (storesValue) outcome.storedIn = std::move(*member);
+      return false;
+    }
+    stack.push(false, read ? *slots : 0);
+    return true;
+  }
+
+  const ValueTracer& tracer;
+  const RuleLookup& rules;
+  const ConstantPool& pool;
+  std::span<const Instruction> code;
+  SlotStack stack;
+  TraceOutcome outcome;
+};
+}  // namespace
+
+RuleLookup::RuleLookup(const ClassFile& cls) {
+  const auto className = [&](int32_t index) {
+    const auto* entry = cls.pool->getEntryAs<ClassCpInfo>(index, tags::Class);
+    std::string name = entry ? PoolText(*cls.pool, entry->nameIndex()).value_or("") : "";
+    std::replace(name.begin(), name.end(), '/', '.');
+    return name;
+  };
+  thisClass = className(cls.thisClass);
+  superClass = className(cls.superClass);
+  for (const MethodInfo& method : cls.methods) {
+    declared.emplace_back(PoolText(*cls.pool, method.nameIndex).value_or(""),
+                          PoolText(*cls.pool, method.descriptorIndex).value_or(""));
+  }
+}
+
+const CallRule* RuleLookup::find(const Call& call) const {
+  if (const CallRule* rule = FindCallRule(call.owner, call.name, call.argument)) return rule;
+  const bool inherited = !thisClass.empty() && !superClass.empty() && call.owner == thisClass &&
+                         std::find(declared.begin(), declared.end(), std::pair(call.name, call.descriptor)) ==
+                             declared.end();
+  return inherited ? FindCallRule(superClass, call.name, call.argument) : nullptr;
+}
+
+TraceOutcome ValueTracer::follow(std::size_t start) const {
+  Walk walk(*this, pool, code);
+  walk.pushValue();
+  return walk.run(start);
+}
+
+TraceOutcome ValueTracer::followBootstrapArgument(std::size_t site, int argument) const {
+  std::optional<MemberRef> bootstrap = bootstrapMethod(code[site]);
+  const std::optional<DynamicCallSite> callSite = ResolveDynamicCallSite(pool, code[site].index);
+  const std::optional<MethodSlots> slots = callSite ? ParseMethodDescriptor(callSite->descriptor) : std::nullopt;
+  if (!bootstrap || !slots) return {};
+  Walk walk(*this, pool, code);
+  if (!walk.consume(Call{std::move(*bootstrap), argument}, slots->result, false)) return walk.finish();
+  return walk.run(site + 1);
+}
+
+std::optional<MemberRef> ValueTracer::bootstrapMethod(const Instruction& invokeDynamic) const {
+  const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(pool, invokeDynamic.index);
+  if (!site || site->bootstrapIndex >= bootstraps.size()) return std::nullopt;
+  return ResolveMethodHandle(pool, bootstraps[site->bootstrapIndex].methodHandle);
+}

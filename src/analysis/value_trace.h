@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/bytecode.h"
+#include "analysis/literal_usage.h"
+#include "analysis/member_refs.h"
+
+class ClassFile;
+class ConstantPool;
+
+// Finds the rule for a call. A call on the class's own object of a method the class does not
+// declare is a call of the superclass's method: `append` in a Form of the game's own.
+class RuleLookup {
+public:
+  explicit RuleLookup(const ClassFile& cls);
+  const CallRule* find(const Call& call) const;
+
+private:
+  std::string thisClass;
+  std::string superClass;
+  std::vector<std::pair<std::string, std::string>> declared;  // name and descriptor of each method
+};
+
+// Where a value went: the call that took it, if one did.
+struct TraceOutcome {
+  std::optional<Call> consumer;
+  bool indirect = false;
+  // The field the value's last copy was written to.
+  std::optional<MemberRef> storedIn;
+  // When the value is an array: the instructions that pushed what was stored into it.
+  std::vector<std::size_t> arrayElements;
+};
+
+// Follows a value along one method's code by the stack slots it occupies, from where it is
+// pushed to the first call that pops it. Control is followed into the fall-through of a branch and
+// forward along a goto (verified code has the same stack at both ends of either); a backward jump,
+// a return, a throw, a switch or a subroutine ends the walk, as does a store or a field write of the
+// last copy of the value. An element loaded from an array that is followed is followed in turn.
+class ValueTracer {
+public:
+  ValueTracer(const ConstantPool& pool, const RuleLookup& rules, std::span<const BootstrapMethod> bootstraps,
+              std::span<const Instruction> code)
+      : pool(pool), rules(rules), bootstraps(bootstraps), code(code) {}
+
+  // The value is on top of the stack just before instruction `start`.
+  TraceOutcome follow(std::size_t start) const;
+  // The value is a static argument of the bootstrap method of the invokedynamic at `site`, at
+  // position `argument`.
+  TraceOutcome followBootstrapArgument(std::size_t site, int argument) const;
+
+  // The method behind an invokedynamic's bootstrap.
+  std::optional<MemberRef> bootstrapMethod(const Instruction& invokeDynamic) const;
+
+  const RuleLookup& ruleLookup() const { return rules; }
+
+private:
+  const ConstantPool& pool;
+  const RuleLookup& rules;
+  std::span<const BootstrapMethod> bootstraps;
+  std::span<const Instruction> code;
+};
