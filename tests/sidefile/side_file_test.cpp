@@ -520,6 +520,8 @@ TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
 }
 
 constexpr std::size_t kTwentyMegabytes = 20u << 20;
+// Enough for a cost per line to show.
+constexpr std::size_t kFourMegabytes = 4u << 20;
 
 std::string Keys(std::size_t count, const std::string& value) {
   std::string content = "[data]\r\n";
@@ -530,14 +532,14 @@ std::string Keys(std::size_t count, const std::string& value) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, MemoryTest,
     testing::Values(MemoryRow{"Newlines", [] { return std::string(kTwentyMegabytes, '\n'); }, 3},
-                    MemoryRow{"NewlinesInTheSection", [] { return "[data]\n" + std::string(kTwentyMegabytes, '\n'); }, 3},
-                    MemoryRow{"CarriageReturns", [] { return "[data]\r" + std::string(kTwentyMegabytes, '\r'); }, 3},
+                    MemoryRow{"NewlinesInTheSection", [] { return "[data]\n" + std::string(kFourMegabytes, '\n'); }, 3},
+                    MemoryRow{"CarriageReturns", [] { return "[data]\r" + std::string(kFourMegabytes, '\r'); }, 3},
                     MemoryRow{"HundredThousandKeys", [] { return Keys(100000, "\xCF\xF0\xE8\xE2\xE5\xF2"); }, 100000},
                     MemoryRow{"HundredThousandKeysBeyondTheList", [] { return Keys(100000, ""); }, 3},
                     MemoryRow{"MillionsOfRepeatedKeys",
                               [] {
                                 std::string content = "[data]\n";
-                                while (content.size() < kTwentyMegabytes) content += "0=\n";
+                                while (content.size() < kFourMegabytes) content += "0=\n";
                                 return content;
                               },
                               3}),
