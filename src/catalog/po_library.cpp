@@ -1,0 +1,124 @@
+#include "catalog/po_library.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+// The library's handlers are plain functions without a context argument, and its other settings
+// are global too: one call at a time, and the handlers find the running call here.
+std::mutex libraryLock;
+PoLibraryCall* running = nullptr;
+
+// One line of text: the library's multi-line reports end in a line break and indent their
+// continuation lines.
+std::string OneLine(const char* text) {
+  std::string line;
+  bool space = false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '\n' || *p == ' ' || *p == '\t') {
+      space = !line.empty();
+      continue;
+    }
+    if (space) line += ' ';
+    space = false;
+    line += *p;
+  }
+  return line;
+}
+
+std::size_t LineOf(const char* filename, std::size_t lineno) {
+  return filename == nullptr || lineno == static_cast<std::size_t>(-1) ? 0 : lineno;
+}
+
+void OnProblem(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
+               const char* text) {
+  running->record(severity, LineOf(filename, lineno), text);
+}
+
+void OnProblemPair(int severity, po_message_t, const char* filename1, std::size_t lineno1, std::size_t, int,
+                   const char* text1, po_message_t, const char* filename2, std::size_t lineno2, std::size_t, int,
+                   const char* text2) {
+  // The second place is often a message whose line the library keeps to itself; then the first
+  // report says enough ("duplicate message definition").
+  std::string text = text1;
+  if (const std::size_t line2 = LineOf(filename2, lineno2)) {
+    ((text += "; ") += OneLine(text2)) += " at line ";
+    text += std::to_string(line2);
+  }
+  running->record(severity, LineOf(filename1, lineno1), text.c_str());
+}
+
+// The header asks that a handler not return from a fatal report; its own programs exit there. In a
+// read the one fatal report that UTF-8 input can raise is the count of errors once the input is
+// done, and in a write the failed close of the output, so returning from them is safe and lets the
+// library free what it holds. The one fatal report after which it would go on with nothing, an
+// output file it cannot open, is kept from happening by opening that file first.
+constexpr po_xerror_handler kHandler{OnProblem, OnProblemPair};
+
+Error SystemError(const char* what) {
+  const int code = errno;
+  return Error{what, std::strerror(code), code};
+}
+}  // namespace
+
+PoLibraryCall::PoLibraryCall(std::function<void()> onFirstError)
+    : lock(libraryLock), onFirstError(std::move(onFirstError)) {
+  running = this;
+}
+
+PoLibraryCall::~PoLibraryCall() { running = nullptr; }
+
+po_xerror_handler_t PoLibraryCall::handler() const { return &kHandler; }
+
+void PoLibraryCall::record(int severity, std::size_t line, const char* text) {
+  if (severity == PO_SEVERITY_WARNING || error) return;
+  error = PoProblem{line, OneLine(text)};
+  if (onFirstError) onFirstError();
+}
+
+Result<MemoryFile> MemoryFile::Create() {
+  const int fd = ::memfd_create("verdalune-catalog", MFD_CLOEXEC);
+  if (fd < 0) return SystemError("Cannot make room for the catalog in memory");
+  return MemoryFile(fd);
+}
+
+MemoryFile::~MemoryFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+std::string MemoryFile::path() const { return "/proc/self/fd/" + std::to_string(fd); }
+
+Status MemoryFile::write(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return SystemError("Cannot hold the catalog in memory");
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+Result<std::string> MemoryFile::readAll() const {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size < 0) return SystemError("Cannot read the catalog back from memory");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return SystemError("Cannot read the catalog back from memory");
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void MemoryFile::truncate() {
+  // Failing to cut it off only costs time: the reader then goes on to the real end.
+  (void)::ftruncate(fd, 0);
+}

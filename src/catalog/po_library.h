@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gettext-po.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/result.h"
+
+// The seams to gettext's libgettextpo, which keeps its error handlers and limits in global
+// variables and reads and writes only named files.
+
+struct PoFileFree {
+  void operator()(po_file_t file) const { po_file_free(file); }
+};
+using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileFree>;
+
+struct PoIteratorFree {
+  void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, PoIteratorFree>;
+
+// A string that libgettextpo allocated for the caller.
+struct CFree {
+  void operator()(char* text) const { std::free(text); }
+};
+using PoString = std::unique_ptr<char, CFree>;
+
+// What the library reported first; later reports are usually consequences of it.
+struct PoProblem {
+  std::size_t line = 0;  // 0 when the report names no line
+  std::string text;
+};
+
+// One call into the library at a time, with handlers that record what it reports and never end
+// the process. `onFirstError` runs once, when the first error (not warning) arrives.
+class PoLibraryCall {
+public:
+  explicit PoLibraryCall(std::function<void()> onFirstError = {});
+  ~PoLibraryCall();
+  PoLibraryCall(const PoLibraryCall&) = delete;
+  PoLibraryCall& operator=(const PoLibraryCall&) = delete;
+
+  po_xerror_handler_t handler() const;
+  const std::optional<PoProblem>& firstError() const { return error; }
+
+  void record(int severity, std::size_t line, const char* text);
+
+private:
+  std::unique_lock<std::mutex> lock;
+  std::function<void()> onFirstError;
+  std::optional<PoProblem> error;
+};
+
+// A file that lives in memory only, under a name the library can open.
+class MemoryFile {
+public:
+  static Result<MemoryFile> Create();
+  MemoryFile(MemoryFile&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  MemoryFile& operator=(MemoryFile&&) = delete;
+  ~MemoryFile();
+
+  std::string path() const;
+  Status write(std::string_view bytes);
+  Result<std::string> readAll() const;
+  // Cuts the file off, so that a reader still busy with it meets its end.
+  void truncate();
+
+private:
+  explicit MemoryFile(int fd) : fd(fd) {}
+  int fd;
+};
