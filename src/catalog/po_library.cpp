@@ -1,5 +1,7 @@
 #include "catalog/po_library.h"
 
+#include "catalog/po_header.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -63,6 +65,23 @@ Error SystemError(const char* what) {
   return Error{what, std::strerror(code), code};
 }
 }  // namespace
+
+void PoFileFree::operator()(po_file_t file) const {
+  for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {
+    const PoIterator messages(po_message_iterator(file, *domain));
+    // Setting it frees the old one, whichever version frees or keeps it on its own.
+    while (po_message_t message = po_next_message(messages.get())) po_message_set_msgctxt(message, nullptr);
+  }
+  po_file_free(file);
+}
+
+std::vector<std::string> TakePoCommentLines(const char* joined) {
+  constexpr int kLastVersionThatLeaks = 0x0016FF;  // 0.22.x
+  std::vector<std::string> lines = SplitPoLines(joined);
+  // An empty result is a string constant; any other is the copy made for this call.
+  if (libgettextpo_version <= kLastVersionThatLeaks && *joined != '\0') std::free(const_cast<char*>(joined));
+  return lines;
+}
 
 PoLibraryCall::PoLibraryCall(std::function<void()> onFirstError)
     : lock(libraryLock), onFirstError(std::move(onFirstError)) {

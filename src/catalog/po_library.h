@@ -10,14 +10,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/result.h"
 
 // The seams to gettext's libgettextpo, which keeps its error handlers and limits in global
 // variables and reads and writes only named files.
 
+// Frees the file and everything in it. The library's own po_file_free leaves every message's
+// msgctxt behind (gettext 0.21 at least), which this releases first.
 struct PoFileFree {
-  void operator()(po_file_t file) const { po_file_free(file); }
+  void operator()(po_file_t file) const;
 };
 using PoFile = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileFree>;
 
@@ -31,6 +34,12 @@ struct CFree {
   void operator()(char* text) const { std::free(text); }
 };
 using PoString = std::unique_ptr<char, CFree>;
+
+// The lines of a message's comments (po_message_comments, po_message_extracted_comments), each
+// without its line break. Up to gettext 0.22 at least these calls hand out a fresh copy that the
+// library never frees (its source says "FIXME: memory leak"); it is freed here on the versions
+// known to do so, and left alone on any later one, which may have mended it.
+std::vector<std::string> TakePoCommentLines(const char* joined);
 
 // What the library reported first; later reports are usually consequences of it.
 struct PoProblem {

@@ -133,7 +133,7 @@ Status ParsedCatalog::readHeader(PoCatalog& catalog) {
       return problemAt(index, "the catalog's charset is " + charset +
                                   "; only UTF-8 catalogs are read (msgconv --to-code=UTF-8 converts it)");
     ReadPoHeaderFields(entry, catalog.header);
-    catalog.header.comments = SplitPoLines(po_message_comments(message));
+    catalog.header.comments = TakePoCommentLines(po_message_comments(message));
     return {};
   }
   return {};
@@ -158,7 +158,7 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
     read.context = context;
     read.source = po_message_msgid(message);
     read.translation = po_message_msgstr(message);
-    read.extractedComments = SplitPoLines(po_message_extracted_comments(message));
+    read.extractedComments = TakePoCommentLines(po_message_extracted_comments(message));
     for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i) {
       std::string& reference = read.references.emplace_back(po_filepos_file(position));
       if (const std::size_t line = po_filepos_start_line(position); line != static_cast<std::size_t>(-1))
