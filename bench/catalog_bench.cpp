@@ -3,6 +3,7 @@
 // The catalog stays at PATH so that `msgfmt --check PATH` can be timed beside it.
 // Usage: catalog-bench N PATH
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,9 +45,19 @@ std::vector<CatalogMessage> Messages(std::size_t count) {
   return messages;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+// Wall time, and the processor time of the process: on a busy machine the second is the steadier.
+struct Stopwatch {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  std::clock_t processor = std::clock();
+
+  std::string elapsed() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f s (cpu %.3f s)",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+                  static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC);
+    return text;
+  }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,23 +69,23 @@ int main(int argc, char** argv) {
   CatalogHeader header;
   header.projectIdVersion = "catalog-bench";
 
-  auto start = std::chrono::steady_clock::now();
+  const Stopwatch writing;
   const Result<std::string> bytes = WritePoCatalog(messages, header);
-  const double writeSeconds = Seconds(start);
+  const std::string writeTime = writing.elapsed();
   if (!bytes) {
     std::fprintf(stderr, "catalog-bench: %s\n", bytes.error().describe().c_str());
     return 1;
   }
   std::ofstream(argv[2], std::ios::binary) << *bytes;
 
-  start = std::chrono::steady_clock::now();
+  const Stopwatch reading;
   const Result<PoCatalog> read = ReadPoCatalog(*bytes, argv[2]);
-  const double readSeconds = Seconds(start);
+  const std::string readTime = reading.elapsed();
   if (!read || read->messages != messages) {
     std::fprintf(stderr, "catalog-bench: %s\n", read ? "read back differently" : read.error().describe().c_str());
     return 1;
   }
-  std::printf("messages %zu bytes %zu write %.3f s read %.3f s\n", messages.size(), bytes->size(), writeSeconds,
-              readSeconds);
+  std::printf("messages %zu bytes %zu write %s read %s\n", messages.size(), bytes->size(), writeTime.c_str(),
+              readTime.c_str());
   return 0;
 }

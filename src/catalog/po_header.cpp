@@ -61,23 +61,3 @@ std::string PoHeaderCharset(const char* entry) {
   const std::string_view rest = text.substr(at + 8);
   return std::string(rest.substr(0, rest.find_first_of(" \t;")));
 }
-
-std::vector<std::string> SplitPoLines(const char* text) {
-  std::vector<std::string> lines;
-  std::string_view rest(text == nullptr ? "" : text);
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    lines.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
-  return lines;
-}
-
-std::string JoinPoLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "catalog/catalog_message.h"
 
@@ -21,8 +20,3 @@ void ReadPoHeaderFields(const char* entry, CatalogHeader& header);
 
 // The charset named in the header's Content-Type, or empty when it names none.
 std::string PoHeaderCharset(const char* entry);
-
-// Lines of a multi-line string from the library, each without its line break.
-std::vector<std::string> SplitPoLines(const char* text);
-// The opposite: each line followed by a line break.
-std::string JoinPoLines(const std::vector<std::string>& lines);

@@ -1,7 +1,5 @@
 #include "catalog/po_library.h"
 
-#include "catalog/po_header.h"
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -53,11 +51,12 @@ void OnProblemPair(int severity, po_message_t, const char* filename1, std::size_
   running->record(severity, LineOf(filename1, lineno1), text.c_str());
 }
 
-// The header asks that a handler not return from a fatal report; its own programs exit there. In a
-// read the one fatal report that UTF-8 input can raise is the count of errors once the input is
-// done, and in a write the failed close of the output, so returning from them is safe and lets the
-// library free what it holds. The one fatal report after which it would go on with nothing, an
-// output file it cannot open, is kept from happening by opening that file first.
+// The header asks that a handler not return from a fatal report; gettext's own programs exit there.
+// These always return, and the library goes on to free what it holds. A read reports a fatal
+// error only for an iconv failure other than a bad or cut-off sequence, which no conversion to
+// UTF-8 produces (its closing count of errors counts what the default handlers saw, so never
+// ours); a write only when it cannot open its output, which the writer opens first to rule out,
+// or cannot close it, after which the library simply returns.
 constexpr po_xerror_handler kHandler{OnProblem, OnProblemPair};
 
 Error SystemError(const char* what) {
@@ -65,6 +64,26 @@ Error SystemError(const char* what) {
   return Error{what, std::strerror(code), code};
 }
 }  // namespace
+
+std::vector<std::string> SplitPoLines(const char* text) {
+  std::vector<std::string> lines;
+  std::string_view rest(text == nullptr ? "" : text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return lines;
+}
+
+std::string JoinPoLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
 
 void PoFileFree::operator()(po_file_t file) const {
   for (const char* const* domain = po_file_domains(file); *domain != nullptr; ++domain) {

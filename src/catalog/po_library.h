@@ -35,6 +35,11 @@ struct CFree {
 };
 using PoString = std::unique_ptr<char, CFree>;
 
+// Lines of a multi-line string from the library, each without its line break.
+std::vector<std::string> SplitPoLines(const char* text);
+// The opposite: each line followed by a line break.
+std::string JoinPoLines(const std::vector<std::string>& lines);
+
 // The lines of a message's comments (po_message_comments, po_message_extracted_comments), each
 // without its line break. Up to gettext 0.22 at least these calls hand out a fresh copy that the
 // library never frees (its source says "FIXME: memory leak"); it is freed here on the versions

@@ -10,11 +10,13 @@
 
 #include "catalog/po_header.h"
 #include "catalog/po_library.h"
+#include "catalog/po_lines.h"
 #include "text/utf8.h"
 
 namespace {
 constexpr std::size_t kNoLine = 0;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kEscapedBytes = "escapes in a string make bytes that are not UTF-8";
 
 std::size_t LineAt(std::string_view bytes, std::size_t offset) {
   return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
@@ -26,56 +28,6 @@ Error Problem(std::string_view name, std::size_t line, std::string_view text) {
   message += ": ";
   message += text;
   return Error{message, {}};
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
-bool IsKeywordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
-std::string_view SkipBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
-
-// How many msgid keywords one line of a catalog holds. Obsolete lines ("#~") count, as the
-// library lists obsolete messages too; previous texts ("#|", "#~|") and comments do not.
-std::size_t MsgidKeywords(std::string_view line) {
-  line = SkipBlanks(line);
-  if (line.starts_with("#~")) {
-    line = SkipBlanks(line.substr(2));
-    if (line.starts_with('|')) return 0;
-  } else if (line.starts_with('#')) {
-    return 0;
-  }
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == '"') {
-      for (++i; i < line.size() && line[i] != '"'; ++i)
-        if (line[i] == '\\') ++i;
-      ++i;
-    } else if (IsKeywordChar(line[i])) {
-      const std::size_t start = i;
-      while (i < line.size() && IsKeywordChar(line[i])) ++i;
-      count += line.substr(start, i - start) == "msgid";
-    } else {
-      ++i;
-    }
-  }
-  return count;
-}
-
-// The line of each message's msgid, in the order the library lists the messages. Only needed to
-// name the line of a problem found after the parse, so only made then.
-std::vector<std::size_t> MsgidLines(std::string_view bytes) {
-  std::vector<std::size_t> lines;
-  std::size_t number = 1;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    lines.insert(lines.end(), MsgidKeywords(bytes.substr(0, end)), number);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    ++number;
-  }
-  return lines;
 }
 
 bool IsUtf8Name(std::string_view charset) {
@@ -95,9 +47,13 @@ public:
   Result<PoCatalog> collect();
 
 private:
-  Error problemAt(std::size_t index, std::string_view text);
+  std::size_t lineOf(std::size_t index) const;
+  Error problemAt(std::size_t index, std::string_view text) const;
   Status checkDomains() const;
-  Status readHeader(PoCatalog& catalog);
+  std::optional<std::size_t> findHeader() const;
+  po_message_t messageAt(std::size_t index) const;
+  Status checkCharset(std::size_t headerIndex) const;
+  Status readHeader(std::size_t headerIndex, CatalogHeader& header) const;
   Status readMessages(PoCatalog& catalog);
 
   PoFile file;
@@ -105,9 +61,13 @@ private:
   std::string_view name;
 };
 
-Error ParsedCatalog::problemAt(std::size_t index, std::string_view text) {
+std::size_t ParsedCatalog::lineOf(std::size_t index) const {
   const std::vector<std::size_t> lines = MsgidLines(bytes);
-  return Problem(name, index < lines.size() ? lines[index] : kNoLine, text);
+  return index < lines.size() ? lines[index] : kNoLine;
+}
+
+Error ParsedCatalog::problemAt(std::size_t index, std::string_view text) const {
+  return Problem(name, lineOf(index), text);
 }
 
 Status ParsedCatalog::checkDomains() const {
@@ -123,19 +83,34 @@ bool IsHeader(po_message_t message) {
          !po_message_is_obsolete(message);
 }
 
-Status ParsedCatalog::readHeader(PoCatalog& catalog) {
+std::optional<std::size_t> ParsedCatalog::findHeader() const {
   const PoIterator messages(po_message_iterator(file.get(), nullptr));
   std::size_t index = 0;
-  for (po_message_t message; (message = po_next_message(messages.get())) != nullptr; ++index) {
-    if (!IsHeader(message)) continue;
-    const char* entry = po_message_msgstr(message);
-    if (const std::string charset = PoHeaderCharset(entry); !charset.empty() && !IsUtf8Name(charset))
-      return problemAt(index, "the catalog's charset is " + charset +
-                                  "; only UTF-8 catalogs are read (msgconv --to-code=UTF-8 converts it)");
-    ReadPoHeaderFields(entry, catalog.header);
-    catalog.header.comments = TakePoCommentLines(po_message_comments(message));
-    return {};
-  }
+  for (po_message_t message; (message = po_next_message(messages.get())) != nullptr; ++index)
+    if (IsHeader(message)) return index;
+  return std::nullopt;
+}
+
+po_message_t ParsedCatalog::messageAt(std::size_t index) const {
+  const PoIterator messages(po_message_iterator(file.get(), nullptr));
+  po_message_t message = po_next_message(messages.get());
+  while (index-- > 0) message = po_next_message(messages.get());
+  return message;
+}
+
+Status ParsedCatalog::checkCharset(std::size_t headerIndex) const {
+  const std::string charset = PoHeaderCharset(po_message_msgstr(messageAt(headerIndex)));
+  if (charset.empty() || IsUtf8Name(charset)) return {};
+  return problemAt(headerIndex, "the catalog's charset is " + charset +
+                                    "; only UTF-8 catalogs are read (msgconv --to-code=UTF-8 converts it)");
+}
+
+Status ParsedCatalog::readHeader(std::size_t headerIndex, CatalogHeader& header) const {
+  const po_message_t message = messageAt(headerIndex);
+  const char* entry = po_message_msgstr(message);
+  if (FindInvalidUtf8(entry) != std::string_view::npos) return problemAt(headerIndex, kEscapedBytes);
+  ReadPoHeaderFields(entry, header);
+  header.comments = TakePoCommentLines(po_message_comments(message));
   return {};
 }
 
@@ -149,15 +124,16 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
       return problemAt(index, "a message with plural forms (msgid_plural); the literals of a game have none");
     const char* context = po_message_msgctxt(message);
     if (context == nullptr) return problemAt(index, "a message without msgctxt, which names its literal");
-    if (const auto [known, fresh] = contexts.emplace(context, index); !fresh) {
-      const std::vector<std::size_t> lines = MsgidLines(bytes);
+    if (const auto [known, fresh] = contexts.emplace(context, index); !fresh)
       return problemAt(index, "msgctxt \"" + std::string(context) + "\" already names the message at line " +
-                                  std::to_string(lines.at(known->second)));
-    }
+                                  std::to_string(lineOf(known->second)));
     CatalogMessage& read = catalog.messages.emplace_back();
     read.context = context;
     read.source = po_message_msgid(message);
     read.translation = po_message_msgstr(message);
+    // The file's bytes are UTF-8 by now, but escapes ("\xff") can still make bytes that are not.
+    for (const std::string* text : {&read.context, &read.source, &read.translation})
+      if (FindInvalidUtf8(*text) != std::string_view::npos) return problemAt(index, kEscapedBytes);
     read.extractedComments = TakePoCommentLines(po_message_extracted_comments(message));
     for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i) {
       std::string& reference = read.references.emplace_back(po_filepos_file(position));
@@ -170,12 +146,18 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
 }
 
 Result<PoCatalog> ParsedCatalog::collect() {
-  PoCatalog catalog;
   if (Status domains = checkDomains(); !domains) return domains.error();
-  if (Status header = readHeader(catalog); !header) return header.error();
+  const std::optional<std::size_t> header = findHeader();
+  if (header)
+    if (Status charset = checkCharset(*header); !charset) return charset.error();
   // The parser lets through any bytes when the header names no charset.
   if (const std::size_t bad = FindInvalidUtf8(bytes); bad != std::string_view::npos)
     return Problem(name, LineAt(bytes, bad), "the text is not UTF-8; only UTF-8 catalogs are read");
+  if (const std::size_t line = LineOfZeroEscape(bytes))
+    return Problem(name, line, "an escape in a string stands for a zero byte, which no text may hold");
+  PoCatalog catalog;
+  if (header)
+    if (Status read = readHeader(*header, catalog.header); !read) return read.error();
   if (Status read = readMessages(catalog); !read) return read.error();
   return catalog;
 }
@@ -212,8 +194,9 @@ Result<PoCatalog> ReadPoCatalog(std::string_view bytes, std::string_view name) {
                                       " MB, more than any game's catalog; not read");
   if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos)
     return Problem(name, LineAt(bytes, zero), "a zero byte, which no PO catalog holds");
-  // The parser keeps the CR of CR LF line ends in comments and references; no string can hold a
-  // bare one (the writer escapes it), so dropping them changes no text and no line number.
+  // The parser keeps the CR of CR LF line ends in comments and references. A CR right before a line
+  // break can only end a line (inside a string it would leave the string open), so dropping those
+  // changes no text and no line number.
   std::string unixLines;
   if (bytes.find("\r\n") != std::string_view::npos) {
     unixLines = WithoutCarriageReturnsBeforeLineFeeds(bytes);

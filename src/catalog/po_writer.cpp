@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -12,28 +13,32 @@
 #include "text/utf8.h"
 
 namespace {
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+// Comments and header fields are lines of the file itself, not escaped strings.
+bool IsOneLine(std::string_view text) {
+  return PoCatalogCanCarry(text) && text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// A reference ends at white space when it is read back.
+bool IsReference(std::string_view text) {
+  return !text.empty() && IsOneLine(text) && text.find_first_of(" \t") == std::string_view::npos;
+}
 
 // Why `message` cannot be written as it is, or empty when it can.
 std::string Unfit(const CatalogMessage& message) {
-  const auto fits = [](const std::string& text) { return PoCatalogCanCarry(text); };
-  if (!fits(message.context)) return "its context is not UTF-8 text without U+0000";
-  if (!fits(message.source)) return "its text holds U+0000 or is not well-formed UTF-8";
-  if (!fits(message.translation)) return "its translation holds U+0000 or is not well-formed UTF-8";
-  for (const std::string& comment : message.extractedComments)
-    if (!fits(comment) || HasLineBreak(comment)) return "a comment is not one line of UTF-8 text";
-  for (const std::string& reference : message.references)
-    if (!fits(reference) || reference.empty() || reference.find_first_of(" \t\r\n") != std::string::npos)
-      return "a reference is empty, holds white space or is not UTF-8";
+  if (!PoCatalogCanCarry(message.context)) return "its context is not UTF-8 text without U+0000";
+  if (!PoCatalogCanCarry(message.source)) return "its text holds U+0000 or is not well-formed UTF-8";
+  if (!PoCatalogCanCarry(message.translation)) return "its translation holds U+0000 or is not well-formed UTF-8";
+  if (!std::ranges::all_of(message.extractedComments, IsOneLine)) return "a comment is not one line of UTF-8 text";
+  if (!std::ranges::all_of(message.references, IsReference))
+    return "a reference is empty, holds white space or is not UTF-8";
   return {};
 }
 
 std::string UnfitHeader(const CatalogHeader& header) {
   for (const std::string* field : {&header.projectIdVersion, &header.creationDate, &header.revisionDate,
                                    &header.lastTranslator, &header.languageTeam, &header.language})
-    if (!PoCatalogCanCarry(*field) || HasLineBreak(*field)) return "a header field is not one line of UTF-8 text";
-  for (const std::string& comment : header.comments)
-    if (!PoCatalogCanCarry(comment) || HasLineBreak(comment)) return "a header comment is not one line of UTF-8 text";
+    if (!IsOneLine(*field)) return "a header field is not one line of UTF-8 text";
+  if (!std::ranges::all_of(header.comments, IsOneLine)) return "a header comment is not one line of UTF-8 text";
   return {};
 }
 

@@ -76,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"OtherDomain", kHeader + "domain \"levels\"\n" + kGood,
                "game.po: holds messages of the domain \"levels\"; a catalog of a game has the default domain "
                "only"},
+        // gettext's parser cuts a string at an escaped zero without a word.
+        BadRow{"OctalZeroEscape", kHeader + kGood + "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"cut\\0here\"\n",
+               "game.po:11: an escape in a string stands for a zero byte, which no text may hold"},
+        BadRow{"HexZeroEscape", kHeader + kGood + "msgctxt \"B\"\nmsgid \"x\\x00y\"\nmsgstr \"\"\n",
+               "game.po:10: an escape in a string stands for a zero byte, which no text may hold"},
+        BadRow{"OctalEscapeAbove255", kHeader + kGood + "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"a\\400\"\n",
+               "game.po:11: an escape in a string stands for a zero byte, which no text may hold"},
+        BadRow{"LongHexEscape", kHeader + "msgctxt \"B\\x100\"\nmsgid \"x\"\nmsgstr \"\"\n",
+               "game.po:5: an escape in a string stands for a zero byte, which no text may hold"},
+        BadRow{"EscapesThatAreNotUtf8", kHeader + kGood + "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"\\xcf\\xf0\"\n",
+               "game.po:10: escapes in a string make bytes that are not UTF-8"},
         BadRow{"Garbage", "\x89PNG\r\n\x1a\nIHDR", "game.po:1: syntax error"}),
     [](const auto& info) { return info.param.name; });
 

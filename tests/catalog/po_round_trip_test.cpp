@@ -22,6 +22,7 @@ void PrintTo(const TextRow& row, std::ostream* os) { *os << row.name; }
 
 // Texts that PO escaping, line wrapping and the parser's handling of white space could change.
 const std::vector<TextRow> kTexts = {
+    {"Empty", ""},
     {"Quotes", "Say \"hi\" and \"bye\""},
     {"Backslashes", "C:\\games\\save\\ and a \\n that is no line break\\"},
     {"LineBreaks", "Game over\nPress any key\n"},

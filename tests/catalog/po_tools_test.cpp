@@ -110,6 +110,21 @@ TEST_F(GettextToolsTest, ACatalogFilledByToolsReadsBackExactly) {
   EXPECT_EQ(byContext.at("A.class:1").references, std::vector<std::string>{"A.class:run"});
 }
 
+// Escapes that other tools may write stand for their bytes; an escaped zero in a comment or in an
+// obsolete message does not matter, as neither is read.
+TEST_F(GettextToolsTest, OctalAndHexEscapesReadAsTheirBytes) {
+  const std::string catalog =
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+      "# note: \\0 here is no escape\n"
+      "msgctxt \"A.class:0\"\nmsgid \"\\101\\x42\\xd0\\x96\\a\"\nmsgstr \"\\x4a\\x4B\\7\"\n\n"
+      "#~ msgctxt \"Old\"\n#~ msgid \"gone\\0\"\n#~ msgstr \"\"\n";
+  const Result<PoCatalog> read = ReadPoCatalog(catalog, "game.po");
+  ASSERT_TRUE(read) << read.error().describe();
+  ASSERT_EQ(read->messages.size(), 1u);
+  EXPECT_EQ(read->messages[0].source, "AB\xD0\x96\a");
+  EXPECT_EQ(read->messages[0].translation, "JK\a");
+}
+
 // Editors on Windows write CR LF line ends and a byte-order mark.
 TEST_F(GettextToolsTest, WindowsLineEndsAndAByteOrderMarkRead) {
   const Result<std::string> bytes = WritePoCatalog(
