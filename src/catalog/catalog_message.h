@@ -13,7 +13,7 @@ struct CatalogMessage {
   std::string translation;  // empty while untranslated
   std::vector<std::string> extractedComments;  // one line each ("kind: text")
   std::vector<std::string> references;         // where it is used ("a.class:run"), no white space
-  bool fuzzy = false;
+  bool fuzzy = false;  // the translation is a guess to review; never set without a translation
 
   bool operator==(const CatalogMessage&) const = default;
 };

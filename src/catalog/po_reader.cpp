@@ -140,7 +140,8 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
       if (const std::size_t line = po_filepos_start_line(position); line != static_cast<std::size_t>(-1))
         (reference += ':') += std::to_string(line);
     }
-    read.fuzzy = po_message_is_fuzzy(message) != 0;
+    // gettext's writer keeps the mark only on a translation: an untranslated message is just that.
+    read.fuzzy = po_message_is_fuzzy(message) != 0 && !read.translation.empty();
   }
   return {};
 }

@@ -13,14 +13,27 @@
 #include "text/utf8.h"
 
 namespace {
-// Comments and header fields are lines of the file itself, not escaped strings.
 bool IsOneLine(std::string_view text) {
   return PoCatalogCanCarry(text) && text.find_first_of("\r\n") == std::string_view::npos;
 }
 
-// A reference ends at white space when it is read back.
+// Comments are lines of the file itself, not escaped strings; the parser joins the next line to
+// one that ends in a backslash.
+bool IsCommentLine(std::string_view text) { return IsOneLine(text) && !text.ends_with('\\'); }
+
+// Whether digits after a reference's last colon read back as the same text: the parser takes
+// them for a line number ("a.class:12"), and "012" would come back as "12".
+bool HasPlainLineNumber(std::string_view text) {
+  const std::string_view digits = text.substr(text.rfind(':') + 1);
+  if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return true;
+  return digits.size() <= 9 && (digits.size() == 1 || digits.front() != '0');
+}
+
+// The parser splits references at white space, and joins "a :12" and "a: 12" into file "a" with
+// line 12: a colon may stand inside a reference only.
 bool IsReference(std::string_view text) {
-  return !text.empty() && IsOneLine(text) && text.find_first_of(" \t") == std::string_view::npos;
+  return !text.empty() && IsCommentLine(text) && text.find_first_of(" \t") == std::string_view::npos &&
+         !text.starts_with(':') && !text.ends_with(':') && HasPlainLineNumber(text);
 }
 
 // Why `message` cannot be written as it is, or empty when it can.
@@ -28,9 +41,11 @@ std::string Unfit(const CatalogMessage& message) {
   if (!PoCatalogCanCarry(message.context)) return "its context is not UTF-8 text without U+0000";
   if (!PoCatalogCanCarry(message.source)) return "its text holds U+0000 or is not well-formed UTF-8";
   if (!PoCatalogCanCarry(message.translation)) return "its translation holds U+0000 or is not well-formed UTF-8";
-  if (!std::ranges::all_of(message.extractedComments, IsOneLine)) return "a comment is not one line of UTF-8 text";
+  if (!std::ranges::all_of(message.extractedComments, IsCommentLine))
+    return "a comment is not one line of UTF-8 text, or ends in a backslash";
   if (!std::ranges::all_of(message.references, IsReference))
-    return "a reference is empty, holds white space or is not UTF-8";
+    return "a reference does not read back as written (white space, a colon or backslash at an end, a line "
+           "number with leading zeros)";
   return {};
 }
 
@@ -38,7 +53,8 @@ std::string UnfitHeader(const CatalogHeader& header) {
   for (const std::string* field : {&header.projectIdVersion, &header.creationDate, &header.revisionDate,
                                    &header.lastTranslator, &header.languageTeam, &header.language})
     if (!IsOneLine(*field)) return "a header field is not one line of UTF-8 text";
-  if (!std::ranges::all_of(header.comments, IsOneLine)) return "a header comment is not one line of UTF-8 text";
+  if (!std::ranges::all_of(header.comments, IsCommentLine))
+    return "a header comment is not one line of UTF-8 text, or ends in a backslash";
   return {};
 }
 

@@ -182,6 +182,10 @@ CatalogMessage Changed(void (*change)(CatalogMessage&)) {
   return message;
 }
 
+constexpr const char* kReferenceRefused =
+    "a reference does not read back as written (white space, a colon or backslash at an end, a line number with "
+    "leading zeros)";
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, WriteRefusalTest,
     testing::Values(
@@ -196,11 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"SameContextTwice", Changed([](CatalogMessage& m) { m.context = "a.class:0"; }),
                    "another message has the same context"},
         RefusalRow{"CommentOfTwoLines", Changed([](CatalogMessage& m) { m.extractedComments = {"a\nb"}; }),
-                   "a comment is not one line of UTF-8 text"},
+                   "a comment is not one line of UTF-8 text, or ends in a backslash"},
+        RefusalRow{"CommentEndingInABackslash",
+                   Changed([](CatalogMessage& m) { m.extractedComments = {"saved to C:\\games\\"}; }),
+                   "a comment is not one line of UTF-8 text, or ends in a backslash"},
         RefusalRow{"ReferenceWithASpace", Changed([](CatalogMessage& m) { m.references = {"My Game.class"}; }),
-                   "a reference is empty, holds white space or is not UTF-8"},
-        RefusalRow{"EmptyReference", Changed([](CatalogMessage& m) { m.references = {""}; }),
-                   "a reference is empty, holds white space or is not UTF-8"}),
+                   kReferenceRefused},
+        RefusalRow{"EmptyReference", Changed([](CatalogMessage& m) { m.references = {""}; }), kReferenceRefused},
+        RefusalRow{"ReferenceStartingWithAColon", Changed([](CatalogMessage& m) { m.references = {"a.class", ":12"}; }),
+                   kReferenceRefused},
+        RefusalRow{"ReferenceEndingWithAColon", Changed([](CatalogMessage& m) { m.references = {"a.class:", "12"}; }),
+                   kReferenceRefused},
+        RefusalRow{"ReferenceWithALeadingZero", Changed([](CatalogMessage& m) { m.references = {"a.class:012"}; }),
+                   kReferenceRefused}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PoCatalogTest, HeaderFieldsAreOneLineEach) {

@@ -125,6 +125,18 @@ TEST_F(GettextToolsTest, OctalAndHexEscapesReadAsTheirBytes) {
   EXPECT_EQ(read->messages[0].translation, "JK\a");
 }
 
+// gettext's own writer drops the mark from an untranslated message; reading agrees with it.
+TEST_F(GettextToolsTest, AFuzzyMarkWithoutATranslationReadsAsUntranslated) {
+  const std::string catalog =
+      "#, fuzzy\nmsgctxt \"A.class:0\"\nmsgid \"Start\"\nmsgstr \"\"\n\n"
+      "#, fuzzy\nmsgctxt \"A.class:1\"\nmsgid \"Stop\"\nmsgstr \"Стоп\"\n";
+  const Result<PoCatalog> read = ReadPoCatalog(catalog, "game.po");
+  ASSERT_TRUE(read) << read.error().describe();
+  ASSERT_EQ(read->messages.size(), 2u);
+  EXPECT_FALSE(read->messages[0].fuzzy);
+  EXPECT_TRUE(read->messages[1].fuzzy);
+}
+
 // Editors on Windows write CR LF line ends and a byte-order mark.
 TEST_F(GettextToolsTest, WindowsLineEndsAndAByteOrderMarkRead) {
   const Result<std::string> bytes = WritePoCatalog(
