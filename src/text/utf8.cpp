@@ -1,5 +1,9 @@
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -91,13 +95,27 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
   return units;
 }
 
-Utf8Check CheckUtf8(std::string_view bytes) {
-  Utf8Check found = Utf8Check::Ascii;
+std::size_t FindInvalidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, the bulk of most texts, go eight bytes at a time.
+    uint64_t block;
+    if (bytes.size() - i >= sizeof block) {
+      std::memcpy(&block, bytes.data() + i, sizeof block);
+      if ((block & 0x8080808080808080ULL) == 0) {
+        i += sizeof block;
+        continue;
+      }
+    }
     const Decoded decoded = DecodeOne(bytes, i);
-    if (decoded.length == 0) return Utf8Check::Invalid;
-    if (decoded.length > 1) found = Utf8Check::MultiByte;
+    if (decoded.length == 0) return i;
     i += decoded.length;
   }
-  return found;
+  return std::string_view::npos;
+}
+
+Utf8Check CheckUtf8(std::string_view bytes) {
+  if (FindInvalidUtf8(bytes) != std::string_view::npos) return Utf8Check::Invalid;
+  const bool multiByte =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return multiByte ? Utf8Check::MultiByte : Utf8Check::Ascii;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ std::string Utf16ToUtf8(std::u16string_view units);
 // Strict: nothing when the bytes are not well-formed UTF-8 (a stray continuation byte, a cut or
 // overlong sequence, an encoded surrogate, a point above U+10FFFF).
 std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
+
+// Where the first byte that does not belong to well-formed UTF-8 stands, or npos when all do.
+std::size_t FindInvalidUtf8(std::string_view bytes);
 
 enum class Utf8Check { Invalid, Ascii, MultiByte };
 // Whether the bytes are well-formed UTF-8 (as Utf8ToUtf16 decides), and if so whether any

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+// Text files and gettext's tools for the catalog tests.
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a program with its arguments; its error output goes to `errors`. The exit status.
+inline int RunTool(std::initializer_list<std::string> words, const std::string& errors) {
+  std::string command;
+  for (const std::string& word : words) command += ShellQuoted(word) + " ";
+  command += "2>" + ShellQuoted(errors);
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
