@@ -1,0 +1,142 @@
+#include "document/document.h"
+
+#include <filesystem>
+
+#include "classfile/string_literals.h"
+#include "io/whole_file.h"
+#include "jar/jad.h"
+#include "jar/jar_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool HasTranslation(const DocumentClass& part) {
+  for (const StringItem& item : part.items) {
+    if (!item.record.translation.empty()) return true;
+  }
+  return false;
+}
+
+// Names the class in a message about one class of many.
+Error AboutClass(const DocumentClass& part, const Error& error) {
+  return Error{part.name + ": " + error.message, error.detail, error.code};
+}
+
+// Every translated class built in memory; nothing is written yet. Dropping the result puts the
+// classes back as they were.
+struct BuiltClass {
+  DocumentClass* part;
+  ClassTranslation translation;
+};
+
+Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentClass>& parts) {
+  std::vector<BuiltClass> built;
+  for (DocumentClass& part : parts) {
+    if (!HasTranslation(part)) continue;
+    Result<ClassTranslation> translated = TranslateClass(*part.cls, part.items);
+    if (!translated) return AboutClass(part, translated.error());
+    built.push_back({&part, std::move(*translated)});
+  }
+  return built;
+}
+
+std::span<const uint8_t> Bytes(const std::vector<uint8_t>& bytes) { return bytes; }
+}  // namespace
+
+std::size_t Document::literalCount() const {
+  std::size_t count = 0;
+  for (const DocumentClass& part : parts) count += part.items.size();
+  return count;
+}
+
+Status Document::saveTranslations() {
+  for (const DocumentClass& part : parts) {
+    if (part.readOnly()) continue;
+    if (sourceKind == DocumentKind::Jar) {
+      std::error_code ignored;  // a folder that cannot be made is told by the save below
+      fs::create_directories(fs::path(part.sideFilePath).parent_path(), ignored);
+    }
+    if (Status saved = SaveTranslations(part.sideFilePath, part.items, part.sideFileEncoding); !saved) return saved;
+  }
+  return {};
+}
+
+Result<SaveReport> Document::save() {
+  return sourceKind == DocumentKind::Jar ? saveJar(defaultTarget()) : saveClassesInPlace(source);
+}
+
+Result<SaveReport> Document::saveAs(const std::string& target) {
+  switch (sourceKind) {
+    case DocumentKind::Jar: return saveJar(target);
+    case DocumentKind::Class: return saveClassesInPlace(target);
+    case DocumentKind::Folder: break;
+  }
+  return Error{"A folder of classes is saved in place; it has no other name.", {}};
+}
+
+std::string Document::defaultTarget() const {
+  const fs::path jarPath(source);
+  return (jarPath.parent_path() / (jarPath.stem().string() + "_ru" + jarPath.extension().string())).string();
+}
+
+// Each class goes in place on its own; the classes built before anything is written, so that a
+// translation that does not fit stops the save before any file changes.
+Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
+  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts);
+  if (!built) return built.error();
+  SaveReport report{target, SaveMode::Replaced, {}};
+  for (BuiltClass& each : *built) {
+    const std::string& path = sourceKind == DocumentKind::Class ? target : each.part->classPath;
+    Result<SaveMode> saved = SaveFile(path, each.translation.bytes());
+    if (!saved) return sourceKind == DocumentKind::Class ? saved.error() : AboutClass(*each.part, saved.error());
+    if (*saved == SaveMode::WrittenInPlace) report.mode = SaveMode::WrittenInPlace;
+    each.translation.commit(each.part->items);
+  }
+  if (sourceKind == DocumentKind::Class && target != source) {
+    DocumentClass& part = parts.front();
+    // Translations follow the class to its new name, as they always have.
+    if (part.sideFilePath == SideFilePath(part.classPath)) part.sideFilePath = SideFilePath(target);
+    part.classPath = part.name = source = target;
+  }
+  changed = false;
+  return report;
+}
+
+// The game is never written over: its translated copy is built whole in memory, then put in place
+// with its JAD, and the translations go to the side files so that the source reopens with them.
+Result<SaveReport> Document::saveJar(const std::string& target) {
+  std::error_code error;
+  if (fs::equivalent(target, source, error)) {
+    return Error{"The translated game cannot replace its source " + source + ".", {}};
+  }
+  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts);
+  if (!built) return built.error();
+  ReplacedEntries replaced;
+  for (const BuiltClass& each : *built) replaced.emplace(each.part->name, each.translation.bytes());
+  Result<WrittenJar> written = WriteJar(*jar, replaced);
+  if (!written) return written.error();
+  SaveReport report{target, SaveMode::Replaced, std::move(written->notices)};
+
+  std::optional<RewrittenJad> jad;
+  const fs::path jadTarget = fs::path(target).replace_extension(".jad");
+  if (const std::optional<fs::path> jadSource = FindJad(source)) {
+    Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadSource->string());
+    if (!jadBytes) return jadBytes.error();
+    if (fs::equivalent(jadTarget, *jadSource, error)) {
+      return Error{"The translated game's JAD cannot replace its source " + jadSource->string() + ".", {}};
+    }
+    jad = RewriteJad(*jadBytes, written->bytes.size(), fs::path(target).filename().string());
+  }
+
+  Result<SaveMode> saved = SaveFile(target, Bytes(written->bytes));
+  if (!saved) return saved.error();
+  report.mode = *saved;
+  if (jad) {
+    if (Result<SaveMode> jadSaved = SaveFile(jadTarget.string(), Bytes(jad->bytes)); !jadSaved) return jadSaved.error();
+    report.notices.push_back("Wrote " + jadTarget.string());
+    report.notices.insert(report.notices.end(), jad->notices.begin(), jad->notices.end());
+  }
+  if (Status sides = saveTranslations(); !sides) return sides.error();
+  changed = false;
+  return report;
+}

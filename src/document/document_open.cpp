@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "document/document.h"
+#include "io/whole_file.h"
+#include "jar/entry_path.h"
+
+namespace fs = std::filesystem;
+
+// Fills a document from what is on disk. Kept apart from Document so that each way of opening
+// is a few short steps.
+class DocumentOpener {
+public:
+  DocumentOpener(Document& document, const OpenOptions& options) : document(document), options(options) {}
+
+  Status openClass(const std::string& path) {
+    Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
+    if (!loaded) return loaded.error();
+    const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
+    document.parts.push_back(prepared(path, path, side, std::move(*loaded)));
+    return {};
+  }
+
+  Status openFolder(const std::string& path) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+      if (it->is_regular_file() && it->path().extension() == ".class") found.push_back(it->path());
+    }
+    if (error) return Error{"Unable to read the folder " + path, path + ": " + error.message(), error.value()};
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (!progressed(i, found.size())) return Cancelled();
+      const std::string name = found[i].lexically_relative(path).generic_string();
+      Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(found[i].string());
+      if (!loaded) {
+        document.openProblems.push_back({name, loaded.error()});
+        continue;
+      }
+      add(prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded)));
+    }
+    return {};
+  }
+
+  Status openJar(const std::string& path) {
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) return bytes.error();
+    Result<Jar> opened = Jar::Open(std::move(*bytes));
+    if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
+    const Jar& jar = document.jar.emplace(std::move(*opened));
+    const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
+    const std::vector<JarEntry>& entries = jar.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!progressed(i, entries.size())) return Cancelled();
+      if (entries[i].isClass) openJarEntry(jar, i, sideFolder);
+    }
+    return {};
+  }
+
+private:
+  static Error Cancelled() { return Error{"Opening was cancelled.", {}, ECANCELED}; }
+
+  static std::string SideFolderPath(const std::string& jarPath) {
+    return fs::path(jarPath).replace_extension(".rus").string();
+  }
+
+  bool progressed(std::size_t done, std::size_t total) const { return !options.progress || options.progress(done, total); }
+
+  void openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) {
+    const std::string& name = jar.entries()[index].name;
+    Result<std::vector<uint8_t>> bytes = jar.read(index);
+    Result<std::unique_ptr<ClassFile>> loaded =
+        bytes ? ReadClassFile(std::move(*bytes)) : Result<std::unique_ptr<ClassFile>>(bytes.error());
+    if (!loaded) {
+      document.openProblems.push_back({name, loaded.error()});
+      return;
+    }
+    // A name that could lead outside the side-file folder is never made a path.
+    const bool safe = IsSafeEntryPath(name);
+    DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
+                                  std::move(*loaded));
+    if (!safe && !part.items.empty()) {
+      document.openProblems.push_back(
+          {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
+    }
+    add(std::move(part));
+  }
+
+  // The class with its literals and the translations of its side file.
+  DocumentClass prepared(std::string name, std::string classPath, std::string sideFilePath,
+                         std::unique_ptr<ClassFile> cls) {
+    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}};
+    part.cls->collectStrings(part.items);
+    if (part.items.empty() || part.readOnly()) return part;
+    Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
+    if (load) {
+      part.sideFileEncoding = load->encoding;
+      part.sideFile = std::move(*load);
+    } else if (load.error().code != ENOENT) {
+      document.openProblems.push_back({part.name, load.error()});
+    }
+    return part;
+  }
+
+  // Classes without literals have nothing to show or translate.
+  void add(DocumentClass part) {
+    if (!part.items.empty()) document.parts.push_back(std::move(part));
+  }
+
+  Document& document;
+  const OpenOptions& options;
+};
+
+namespace {
+bool IsJarName(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".jar";
+}
+}  // namespace
+
+Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const OpenOptions& options) {
+  std::error_code error;
+  const DocumentKind kind = fs::is_directory(path, error) ? DocumentKind::Folder
+                            : IsJarName(path)             ? DocumentKind::Jar
+                                                          : DocumentKind::Class;
+  std::unique_ptr<Document> document(new Document(kind, path));
+  DocumentOpener opener(*document, options);
+  const Status opened = kind == DocumentKind::Folder ? opener.openFolder(path)
+                        : kind == DocumentKind::Jar  ? opener.openJar(path)
+                                                     : opener.openClass(path);
+  if (!opened) return opened.error();
+  return document;
+}
