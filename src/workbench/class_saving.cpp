@@ -1,38 +1,50 @@
 #include <QFile>
 #include <QStatusBar>
 
-#include "classfile/string_literals.h"
+#include "document/document.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
 
+namespace {
+QString Saved(const SaveReport& report) {
+  QString said = QStringLiteral("Saved ") + QFile::decodeName(report.target.c_str());
+  if (report.mode == SaveMode::WrittenInPlace) {
+    said += QStringLiteral(" (written in place: its folder takes no new files)");
+  }
+  for (const std::string& notice : report.notices) said += QStringLiteral("; ") + FromUtf8Message(notice);
+  return said;
+}
+}  // namespace
+
 void TForm1::Save1Click() {
   if (!ClassLoaded) return;
   StoreTypedText();
-  WriteClass(FileName);
+  WriteClass({});
 }
 
 void TForm1::SaveAs1Click() {
-  if (!ClassLoaded) return;
+  if (!ClassLoaded || CurrentDocument->kind() == DocumentKind::Folder) return;
   StoreTypedText();
-  const std::optional<QString> chosen = dialogs.saveClassFile(this);
+  const bool game = CurrentDocument->kind() == DocumentKind::Jar;
+  const std::optional<QString> chosen = game ? dialogs.saveJarFile(this) : dialogs.saveClassFile(this);
   if (!chosen) return;
   const std::string path = QFile::encodeName(*chosen).toStdString();
-  if (!WriteClass(path)) return;
+  if (!WriteClass(path) || game) return;
   FileName = path;
   ShowOpenCaption();
 }
 
-// The class on disk, the items and Modified change only when the whole file is in place.
-bool TForm1::WriteClass(const std::string& path) {
-  const Status saved =
-      model->changeAll([&](ItemList& items) { return SaveTranslatedClass(*CurrentClass, items, path); });
+// The files on disk, the items and Modified change only when the save has succeeded.
+bool TForm1::WriteClass(const std::optional<std::string>& path) {
+  const Result<SaveReport> saved = path ? CurrentDocument->saveAs(*path) : CurrentDocument->save();
+  model->allChanged();
   if (!saved) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().message));
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
     return false;
   }
-  Modified = false;
-  ListBox1Click();  // the chosen literal's text is now what was its translation
-  statusBar()->showMessage(QStringLiteral("Saved ") + QFile::decodeName(path.c_str()));
+  SetModified(false);
+  ListBox1Click();  // a class's chosen literal's text is now what was its translation
+  statusBar()->showMessage(Saved(*saved));
   return true;
 }

@@ -6,7 +6,9 @@
 #include "workbench/widget_text.h"
 
 namespace {
+const QString OpenFilter = QStringLiteral("Classes and games (*.class *.jar);;Class files (*.class);;Games (*.jar)");
 const QString ClassFilter = QStringLiteral("Class files (*.class)");
+const QString JarFilter = QStringLiteral("Games (*.jar)");
 
 QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   switch (icon) {
@@ -22,6 +24,16 @@ std::optional<QString> Chosen(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
+
+std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const QString& suffix) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().constFirst());
+}
 }  // namespace
 
 void ShowModelMessage(Dialogs& dialogs, const std::string& message) {
@@ -29,18 +41,18 @@ void ShowModelMessage(Dialogs& dialogs, const std::string& message) {
 }
 
 std::optional<QString> QtDialogs::openClassFile(QWidget* owner) {
-  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), ClassFilter));
+  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), OpenFilter));
+}
+
+std::optional<QString> QtDialogs::openFolder(QWidget* owner) {
+  return Chosen(QFileDialog::getExistingDirectory(owner));
 }
 
 std::optional<QString> QtDialogs::saveClassFile(QWidget* owner) {
-  QFileDialog dialog(owner);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(ClassFilter);
-  dialog.setDefaultSuffix(QStringLiteral("class"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return Chosen(dialog.selectedFiles().constFirst());
+  return SaveDialog(owner, ClassFilter, QStringLiteral("class"));
 }
+
+std::optional<QString> QtDialogs::saveJarFile(QWidget* owner) { return SaveDialog(owner, JarFilter, QStringLiteral("jar")); }
 
 Dialogs::Answer QtDialogs::ask(QWidget* owner, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -15,10 +15,14 @@ public:
 
   virtual ~Dialogs() = default;
 
-  // The chosen path, or nothing when the user cancelled.
+  // The chosen path, or nothing when the user cancelled: a class or a jar.
   virtual std::optional<QString> openClassFile(QWidget* owner) = 0;
+  // A folder of classes.
+  virtual std::optional<QString> openFolder(QWidget* owner) = 0;
   // Adds ".class" to a name typed without it and confirms before replacing a file.
   virtual std::optional<QString> saveClassFile(QWidget* owner) = 0;
+  // Where a translated game goes; adds ".jar" to a name typed without it.
+  virtual std::optional<QString> saveJarFile(QWidget* owner) = 0;
   // Yes, No and Cancel with the question icon; closing the box counts as Cancel.
   virtual Answer ask(QWidget* owner, const QString& caption, const QString& text) = 0;
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
@@ -31,7 +35,9 @@ void ShowModelMessage(Dialogs& dialogs, const std::string& message);
 class QtDialogs : public Dialogs {
 public:
   std::optional<QString> openClassFile(QWidget* owner) override;
+  std::optional<QString> openFolder(QWidget* owner) override;
   std::optional<QString> saveClassFile(QWidget* owner) override;
+  std::optional<QString> saveJarFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -52,6 +53,9 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   createPanes();
   bindEvents();
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  PlaceLabel = new QLabel(statusBar());
+  PlaceLabel->setObjectName(QStringLiteral("PlaceLabel"));
+  statusBar()->addPermanentWidget(PlaceLabel);
   resize(Scaled(this, 500), Scaled(this, 400));
   RestoreLayout();
 }
@@ -84,6 +88,7 @@ void TForm1::createActions() {
   Open2 = MakeAction(this, "Open2", QStringLiteral("&Open Class File..."));
   Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   Open2->setIcon(OpenIcon());
+  OpenFolder1 = MakeAction(this, "OpenFolder1", QStringLiteral("Open &Folder..."));
   Save1 = MakeAction(this, "Save1", QStringLiteral("&Save"));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Save1->setIcon(SaveIcon());
@@ -101,7 +106,7 @@ void TForm1::createMenu() {
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("Open1"));
-  file->addAction(Open2);
+  file->addActions({Open2, OpenFolder1});
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
   file->addActions({Save1, SaveAs1});
   file->addSeparator()->setObjectName(QStringLiteral("N3"));
@@ -172,6 +177,7 @@ void TForm1::createPanes() {
 
 void TForm1::bindEvents() {
   connect(Open2, &QAction::triggered, this, guardedSlot(&TForm1::Open2Click));
+  connect(OpenFolder1, &QAction::triggered, this, guardedSlot(&TForm1::OpenFolderClick));
   connect(Save1, &QAction::triggered, this, guardedSlot(&TForm1::Save1Click));
   connect(SaveAs1, &QAction::triggered, this, guardedSlot(&TForm1::SaveAs1Click));
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));

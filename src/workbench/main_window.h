@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "classfile/class_file.h"
+#include "document/document.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
 
 class QAction;
+class QLabel;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -60,8 +61,10 @@ private:
   void About1Click();
 
   void Open2Click();
+  void OpenFolderClick();
   void LoadClass(const QString& path);
-  bool ShowClass(std::unique_ptr<ClassFile> loaded);
+  void ShowClass(std::unique_ptr<Document> opened);
+  void SetModified(bool value);
   bool CloseClass();
   void Close1Click();
   void Exit1Click();
@@ -80,11 +83,14 @@ private:
 
   void Save1Click();
   void SaveAs1Click();
-  bool WriteClass(const std::string& path);
+  // Save (no path) or Save As.
+  bool WriteClass(const std::optional<std::string>& path);
+  void ShowChosenPlace();
 
   Dialogs& dialogs;
 
   QAction* Open2 = nullptr;
+  QAction* OpenFolder1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* SaveAs1 = nullptr;
   QAction* Close1 = nullptr;
@@ -104,11 +110,10 @@ private:
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   TranslationPane* Memo2 = nullptr;
+  QLabel* PlaceLabel = nullptr;  // the chosen literal's class and position
 
   std::string FileName;
-  // The side file is written back in the encoding it was read in.
-  SideFileEncoding SideEncoding = SideFileEncoding::Windows1251;
   bool ClassLoaded = false;
   bool Modified = false;
-  std::unique_ptr<ClassFile> CurrentClass;
+  std::unique_ptr<Document> CurrentDocument;
 };

@@ -1,4 +1,5 @@
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListView>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -36,15 +37,28 @@ QModelIndex TForm1::chosenIndex() const {
 void TForm1::ListBox1Click() {
   const QModelIndex chosen = chosenIndex();
   Memo2->setEnabled(ClassLoaded && chosen.isValid());
+  ShowChosenPlace();
   if (!chosen.isValid()) return;
   Memo1->setPlainText(chosen.data(StringListModel::SourceTextRole).toString());
   Memo2->setPlainText(chosen.data(StringListModel::TranslationRole).toString());
+}
+
+// Which class the chosen literal is in, and its position there: its key in the side file.
+void TForm1::ShowChosenPlace() {
+  const QModelIndex chosen = chosenIndex();
+  if (!ClassLoaded || !chosen.isValid()) {
+    PlaceLabel->clear();
+    return;
+  }
+  PlaceLabel->setText(chosen.data(StringListModel::ClassNameRole).toString() + QStringLiteral(": ") +
+                      QString::number(chosen.data(StringListModel::PositionRole).toULongLong()));
 }
 
 void TForm1::ClearPanes() {
   Memo1->setPlainText(QString());
   Memo2->setPlainText(QString());
   Memo2->setEnabled(ClassLoaded && chosenIndex().isValid());
+  ShowChosenPlace();
 }
 
 // With nothing chosen yet, Enter and the arrow keys choose the first literal, as in any native list.
@@ -78,7 +92,8 @@ void TForm1::StorePaneText() {
   const QModelIndex chosen = chosenIndex();
   if (!ClassLoaded || !chosen.isValid()) return;
   std::u16string text = FromWidgetText(Memo2->text());
-  const std::vector<CharacterChange> changes = PreviewReadBack(text, SideEncoding).changes;
+  const auto encoding = static_cast<SideFileEncoding>(chosen.data(StringListModel::SideFileEncodingRole).toInt());
+  const std::vector<CharacterChange> changes = PreviewReadBack(text, encoding).changes;
   const bool lossy = std::any_of(changes.begin(), changes.end(), [](const CharacterChange& change) {
     return change.kind == CharacterChange::Kind::NotInCodePage;
   });
@@ -90,5 +105,5 @@ void TForm1::StorePaneText() {
   }
   const QString stored = chosen.data(StringListModel::TranslationRole).toString();
   if (text == AsPaneGivesBack(FromWidgetText(stored))) return;
-  if (ListBox1->model()->setData(chosen, ToWidgetText(text), StringListModel::TranslationRole)) Modified = true;
+  if (ListBox1->model()->setData(chosen, ToWidgetText(text), StringListModel::TranslationRole)) SetModified(true);
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "classfile/string_items.h"
 
-// The literals of the open class as the list shows them. Owns the items and their records.
+class Document;
+struct DocumentClass;
+
+// The literals of the open document as the list shows them: every class's literals, class by
+// class. The document owns the items; the model shows them and edits their translations.
 class StringListModel : public QAbstractListModel {
   Q_OBJECT
 
@@ -14,7 +20,10 @@ public:
   static constexpr int SourceTextRole = Qt::UserRole + 1;
   static constexpr int TranslationRole = Qt::UserRole + 2;  // editable; empty while untranslated
   static constexpr int TranslatedRole = Qt::UserRole + 3;   // true for a non-empty translation
-  static constexpr int PositionRole = Qt::UserRole + 4;     // the literal's position, its side-file key
+  static constexpr int PositionRole = Qt::UserRole + 4;     // the literal's position in its class: its side-file key
+  static constexpr int ClassNameRole = Qt::UserRole + 5;    // the class's path inside the game
+  static constexpr int ClassStartRole = Qt::UserRole + 6;   // true for the first literal of a class
+  static constexpr int SideFileEncodingRole = Qt::UserRole + 7;  // its class's side file's, as an int
 
   using QAbstractListModel::QAbstractListModel;
 
@@ -23,22 +32,22 @@ public:
   bool setData(const QModelIndex& index, const QVariant& value, int role = TranslationRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  const ItemList& items() const { return list; }
-  const StringItem& item(int row) const { return list.at(static_cast<std::size_t>(row)); }
-
-  void setItems(ItemList items);
-  void clear();
-
-  // Lets `change` work on all the items at once, then redraws them.
-  template <class Change>
-  auto changeAll(Change&& change) {
-    auto result = change(list);
-    allChanged();
-    return result;
-  }
-
-private:
+  // Shows `shown` (nothing when null), which must outlive the model's use of it.
+  void setDocument(Document* shown);
+  const StringItem& item(int row) const;
+  const DocumentClass& classOf(int row) const;
+  // Every row may have changed, as after a save.
   void allChanged();
 
-  ItemList list;
+private:
+  struct Place {
+    std::size_t part;
+    std::size_t position;
+  };
+  Place place(int row) const;
+  StringItem& itemAt(int row);
+
+  Document* document = nullptr;
+  std::vector<int> starts;  // the first row of each class
+  int rows = 0;
 };

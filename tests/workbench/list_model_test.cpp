@@ -3,18 +3,43 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "classfile/class_bytes.h"
+#include "document/document.h"
+#include "support/temp_dir.h"
 #include "workbench/string_list_model.h"
+
+namespace {
+// A class with the literals "Start" and "开始" (in that pool order).
+std::vector<uint8_t> TwoLiterals() {
+  ClassBytes b;
+  b.header(5).utf8("Start").string(1).u1(1).u2(6).raw({0xE5, 0xBC, 0x80, 0xE5, 0xA7, 0x8B}).string(3);
+  return b.classInfo().noMembers().u2(0).bytes;
+}
+}  // namespace
 
 class ListModelTest : public QObject {
   Q_OBJECT
 
 private slots:
   void init() {
+    const std::string path = dir.file("a.class");
+    WriteFileBytes(path, TwoLiterals());
+    Result<std::unique_ptr<Document>> opened = Document::Open(path);
+    QVERIFY(opened.ok());
+    document = std::move(*opened);
+    document->classes()[0].items[1].record.translation = u"Начать";
     model = std::make_unique<StringListModel>();
     tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model->setItems({{u"Start", {1, {}, 2}}, {u"开始", {3, u"Начать", 4}}});
+    model->setDocument(document.get());
+  }
+
+  void cleanup() {
+    tester.reset();
+    model.reset();
+    document.reset();
   }
 
   void rolesGiveTheExactTexts() {
@@ -24,6 +49,7 @@ private slots:
     QCOMPARE(second.data(StringListModel::TranslationRole).toString(), QStringLiteral("Начать"));
     QCOMPARE(second.data(StringListModel::TranslatedRole).toBool(), true);
     QCOMPARE(second.data(StringListModel::PositionRole).toInt(), 1);
+    QCOMPARE(second.data(StringListModel::ClassNameRole).toString(), QString::fromStdString(dir.file("a.class")));
     QCOMPARE(model->index(0).data(StringListModel::TranslatedRole).toBool(), false);
   }
 
@@ -48,6 +74,8 @@ private slots:
   }
 
 private:
+  TempDir dir;
+  std::unique_ptr<Document> document;
   std::unique_ptr<StringListModel> model;
   std::unique_ptr<QAbstractItemModelTester> tester;
 };

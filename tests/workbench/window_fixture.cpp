@@ -32,10 +32,17 @@ std::optional<QString> ScriptedDialogs::openClassFile(QWidget*) {
   return Next<std::optional<QString>>(openAnswers, std::nullopt);
 }
 
+std::optional<QString> ScriptedDialogs::openFolder(QWidget*) {
+  ++openShown;
+  return Next<std::optional<QString>>(openAnswers, std::nullopt);
+}
+
 std::optional<QString> ScriptedDialogs::saveClassFile(QWidget*) {
   ++saveShown;
   return Next<std::optional<QString>>(saveAnswers, std::nullopt);
 }
+
+std::optional<QString> ScriptedDialogs::saveJarFile(QWidget* owner) { return saveClassFile(owner); }
 
 Dialogs::Answer ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text) {
   questions << caption + QStringLiteral(": ") + text;

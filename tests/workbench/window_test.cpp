@@ -81,8 +81,8 @@ private slots:
     QCOMPARE(menus[1]->title(), QStringLiteral("  &?  "));
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(file, (QStringList{"&Open Class File...", "-", "&Save", "Save &As...", "-", "&Close Class File", "-",
-                                "E&xit"}));
+    QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "-", "&Save", "Save &As...", "-",
+                                "&Close Class File", "-", "E&xit"}));
     QCOMPARE(menus[1]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[1]->actions().size(), 7);
     QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -274,8 +274,13 @@ private slots:
     Action(window, "Close1")->trigger();
     window.form.close();
 
-    QCOMPARE(window.dialogs.boxes.size(), 2u);
-    for (const ScriptedDialogs::Box& box : window.dialogs.boxes) {
+    // Told once on opening that the translations could not be read, then at each failed write.
+    QCOMPARE(window.dialogs.boxes.size(), 3u);
+    QCOMPARE(window.dialogs.boxes[0].icon, Dialogs::Icon::Warning);
+    QVERIFY2(window.dialogs.boxes[0].text.contains(QStringLiteral("Unable to read ") + sideFile),
+             qPrintable(window.dialogs.boxes[0].text));
+    for (std::size_t i = 1; i < window.dialogs.boxes.size(); ++i) {
+      const ScriptedDialogs::Box& box = window.dialogs.boxes[i];
       QCOMPARE(box.icon, Dialogs::Icon::Error);
       QVERIFY2(box.text.startsWith(QStringLiteral("Unable to write to ") + sideFile), qPrintable(box.text));
     }
