@@ -1,5 +1,6 @@
 // Writing the translated class: Save, Save As, the saves that fail, and the class on a JVM.
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -215,6 +216,63 @@ private slots:
     QVERIFY2(java.exitCode() == 0, java.readAllStandardError().constData());
     QCOMPARE(QString::fromUtf8(java.readAllStandardOutput()),
              QStringLiteral("Привет, мир\nHILL MILL LIMIT\nглавная\nGoodbye\n"));
+  }
+
+  // A game of two classes, packed without a manifest entry as old phone games are, with its JAD.
+  void translatedGameIsSavedBesideItsSourceAndRuns() {
+    fixtures.copy(QStringLiteral("Scripts"), *work);
+    const QString jar = work->filePath(QStringLiteral("Game.jar"));
+    QProcess packer;
+    packer.start(QFileInfo(JavaExecutable()).dir().filePath(QStringLiteral("jar")),
+                 {QStringLiteral("--create"), QStringLiteral("--no-manifest"), QStringLiteral("--file"), jar,
+                  QStringLiteral("-C"), work->path(), QStringLiteral("Greeter.class"), QStringLiteral("-C"), work->path(),
+                  QStringLiteral("Scripts.class")});
+    QVERIFY(packer.waitForFinished(120000));
+    QVERIFY2(packer.exitCode() == 0, packer.readAllStandardError().constData());
+    WriteBytes(work->filePath(QStringLiteral("Game.jad")),
+               "MIDlet-Name: Game\r\nMIDlet-Jar-URL: Game.jar\r\nMIDlet-Jar-Size: 1\r\n");
+    const QByteArray source = ReadBytes(jar);
+
+    Workbench window;
+    window.open(jar);
+    const QStringList scripts{QStringLiteral("开始游戏"), QStringLiteral("Ωμέγα"), QStringLiteral("★ Ключ ♥")};
+    QCOMPARE(ItemTexts(window), GreeterLiterals + scripts);
+    window.clickRow(5);
+    QCOMPARE(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text(), QStringLiteral("Scripts.class: 1"));
+    window.translate(0, QStringLiteral("Привет, мир"));
+    window.translate(4, QStringLiteral("Начать игру"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(window.dialogs.boxes.empty());
+    const QString translated = work->filePath(QStringLiteral("Game_ru.jar"));
+    QVERIFY2(window.form.statusBar()->currentMessage().startsWith(QStringLiteral("Saved ") + translated),
+             qPrintable(window.form.statusBar()->currentMessage()));
+    QVERIFY(!window.form.modified());
+    QCOMPARE(ReadBytes(jar), source);
+    QCOMPARE(window.itemText(0), GreeterLiterals[0]);
+    QCOMPARE(window.translation(0), QStringLiteral("Привет, мир"));
+    QVERIFY(QFile::exists(work->filePath(QStringLiteral("Game.rus/Greeter.rus"))));
+    QVERIFY(QFile::exists(work->filePath(QStringLiteral("Game.rus/Scripts.rus"))));
+    const QByteArray jad = ReadBytes(work->filePath(QStringLiteral("Game_ru.jad")));
+    QVERIFY2(jad.contains("MIDlet-Jar-URL: Game_ru.jar\r\n"), jad.constData());
+    QVERIFY2(jad.contains("MIDlet-Jar-Size: " + QByteArray::number(QFileInfo(translated).size()) + "\r\n"),
+             jad.constData());
+
+    for (const auto& [name, printed] :
+         {std::pair{QStringLiteral("Greeter"), QStringLiteral("Привет, мир\nHILL MILL LIMIT\nmain\nGoodbye\n")},
+          std::pair{QStringLiteral("Scripts"), QStringLiteral("Начать игру\nΩμέγα\n★ Ключ ♥\n")}}) {
+      QProcess java;
+      java.start(JavaExecutable(), {QStringLiteral("-Dfile.encoding=UTF-8"), QStringLiteral("-Dstdout.encoding=UTF-8"),
+                                    QStringLiteral("-cp"), translated, name});
+      QVERIFY(java.waitForFinished(120000));
+      QVERIFY2(java.exitCode() == 0, java.readAllStandardError().constData());
+      QCOMPARE(QString::fromUtf8(java.readAllStandardOutput()), printed);
+    }
+
+    Action(window, "Close1")->trigger();
+    window.open(jar);
+    QCOMPARE(ItemTexts(window), GreeterLiterals + scripts);
+    QCOMPARE(window.translation(4), QStringLiteral("Начать игру"));
   }
 
 private:
