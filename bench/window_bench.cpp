@@ -22,9 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "classfile/class_file.h"
-#include "classfile/string_literals.h"
-#include "sidefile/side_file.h"
+#include "document/document.h"
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
@@ -62,7 +60,9 @@ public:
   QStringList messages;
 
   std::optional<QString> openClassFile(QWidget*) override { return classPath; }
+  std::optional<QString> openFolder(QWidget*) override { return classPath; }
   std::optional<QString> saveClassFile(QWidget*) override { return classPath; }
+  std::optional<QString> saveJarFile(QWidget*) override { return classPath; }
   Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
   void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
     messages << caption + QStringLiteral(": ") + text;
@@ -104,9 +104,10 @@ private:
   QWidget* widget;
 };
 
-std::unique_ptr<ClassFile> Loaded(Result<std::unique_ptr<ClassFile>> cls) {
-  if (!cls) throw std::runtime_error(cls.error().describe());
-  return std::move(*cls);
+template <class T>
+T Loaded(Result<T> opened) {
+  if (!opened) throw std::runtime_error(opened.error().describe());
+  return std::move(*opened);
 }
 
 void Show(QWidget& window) {
@@ -167,10 +168,8 @@ private:
 
   double modelOpen() const {
     const auto start = Clock::now();
-    const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(listClass));
-    ItemList items;
-    cls->collectStrings(items);
-    if (!ReadTranslations(SideFilePath(listClass), items)) throw std::runtime_error("the side file did not load");
+    const std::unique_ptr<Document> document = Loaded(Document::Open(listClass));
+    if (!document->classes().front().sideFile) throw std::runtime_error("the side file did not load");
     return SecondsSince(start);
   }
 
@@ -211,14 +210,9 @@ private:
 
   double modelSave() {
     const std::string path = freshCopy();
-    const std::unique_ptr<ClassFile> cls = Loaded(LoadClassFile(path));
-    ItemList items;
-    cls->collectStrings(items);
-    if (!ReadTranslations(SideFilePath(path), items)) throw std::runtime_error("the side file did not load");
+    const std::unique_ptr<Document> document = Loaded(Document::Open(path));
     const auto start = Clock::now();
-    if (const Status saved = SaveTranslatedClass(*cls, items, path); !saved) {
-      throw std::runtime_error(saved.error().describe());
-    }
+    if (const Result<SaveReport> saved = document->save(); !saved) throw std::runtime_error(saved.error().describe());
     return SecondsSince(start);
   }
 
@@ -265,7 +259,7 @@ private:
     Print("nav_repaint", listPaints.viewports() / Keys);
 
     QStringList texts;
-    for (const StringItem& item : window.items().items()) texts << ToWidgetText(item.text);
+    for (int row = 0; row < window.items().rowCount(); ++row) texts << ToWidgetText(window.items().item(row).text);
     QStringListModel model(texts);
     QListView plain;
     plain.setModel(&model);
