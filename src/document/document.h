@@ -14,6 +14,9 @@
 #include "jar/jar.h"
 #include "sidefile/side_file.h"
 
+// Whether `path` names a jar: by its extension, in any case.
+bool IsJarPath(const std::string& path);
+
 // What a document was opened from.
 enum class DocumentKind { Class, Folder, Jar };
 
