@@ -114,11 +114,12 @@ bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
     usable = CheckSideFile(args, part) && usable;
   }
   if (!any && usable) {
-    const DocumentClass& first = document.classes().front();  // a lone class is always there
-    if (document.kind() == DocumentKind::Class && first.items.empty()) {
+    const bool loneClass = document.kind() == DocumentKind::Class;  // then its one class is always there
+    if (loneClass && document.classes().front().items.empty()) {
       std::cerr << "verdalune-cli: " << document.path() << " has no string literals; nothing written\n";
-    } else if (document.kind() == DocumentKind::Class) {
-      std::cerr << "verdalune-cli: cannot read the side file " << first.sideFilePath << ": No such file\n";
+    } else if (loneClass) {
+      std::cerr << "verdalune-cli: cannot read the side file " << document.classes().front().sideFilePath
+                << ": No such file\n";
     } else {
       std::cerr << "verdalune-cli: no side file gives translations for a class of " << document.path()
                 << "; nothing written\n";
