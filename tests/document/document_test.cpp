@@ -92,6 +92,11 @@ TEST_F(GameJarTest, SaveWritesTheTranslatedGameItsJadAndTheSideFilesAndLeavesThe
     EXPECT_TRUE(fs::is_regular_file(dir.file(side))) << side;
   }
   EXPECT_FALSE(fs::exists(dir.file("Game.rus/c.rus"))) << "a class without literals has no side file";
+  // A new side file keeps the classic code page while it can hold the texts, UTF-8 otherwise.
+  const std::vector<uint8_t> sideA = ReadFileBytes(dir.file("Game.rus/a.rus"));
+  EXPECT_NE(std::string(sideA.begin(), sideA.end()).find("0=\xCF\xF0\xE8\xE2\xE5\xF2, "), std::string::npos);
+  const std::vector<uint8_t> sideB = ReadFileBytes(dir.file("Game.rus/b.rus"));
+  EXPECT_NE(std::string(sideB.begin(), sideB.end()).find("0=再见"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(game), source);
   EXPECT_EQ(ReadFileBytes(dir.file("Game.jad")), sourceJad);
 
