@@ -1,16 +1,16 @@
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
-#include "classfile/class_file.h"
-#include "classfile/string_literals.h"
 #include "cli/commands.h"
+#include "document/document.h"
 #include "sidefile/side_file.h"
 #include "text/utf8.h"
 
 namespace {
 struct ApplyArgs {
-  std::string classPath;
-  std::string sideFilePath;
+  std::string sourcePath;
+  std::string sideFiles;  // a side file for a class, a folder of them for a jar; empty: the usual
   std::string outPath;
   bool ignoreUnknownKeys = false;
 };
@@ -30,8 +30,8 @@ std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
     }
   }
   if (parsed.outPath.empty() || positional.empty() || positional.size() > 2) return std::nullopt;
-  parsed.classPath = positional[0];
-  parsed.sideFilePath = positional.size() == 2 ? positional[1] : SideFilePath(parsed.classPath);
+  parsed.sourcePath = positional[0];
+  if (positional.size() == 2) parsed.sideFiles = positional[1];
   return parsed;
 }
 
@@ -45,9 +45,10 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals) {
   return {};
 }
 
-// Tells what of the side file cannot be applied; false when nothing may be written.
-bool CheckSideFile(const ApplyArgs& args, const SideFileLoad& load, std::size_t literals) {
-  const std::string& path = args.sideFilePath;
+// Tells what of a class's side file cannot be applied; false when nothing may be written.
+bool CheckSideFile(const ApplyArgs& args, const DocumentClass& part) {
+  const std::string& path = part.sideFilePath;
+  const SideFileLoad& load = *part.sideFile;
   if (load.encoding != SideFileEncoding::Windows1251) {
     std::cout << "read side file " << path << " as UTF-8"
               << (load.encoding == SideFileEncoding::Utf8WithBom ? " (with byte order mark)" : "") << "\n";
@@ -57,7 +58,8 @@ bool CheckSideFile(const ApplyArgs& args, const SideFileLoad& load, std::size_t 
     return false;
   }
   for (const UnusableKey& key : load.unusableKeys) {
-    std::cerr << path << ":" << key.line << ": key \"" << Utf16ToUtf8(key.key) << "\" " << WhyUnusable(key, literals) << "\n";
+    std::cerr << path << ":" << key.line << ": key \"" << Utf16ToUtf8(key.key) << "\" "
+              << WhyUnusable(key, part.items.size()) << "\n";
   }
   if (load.unusableKeyCount > load.unusableKeys.size()) {
     std::cerr << path << ": " << load.unusableKeyCount - load.unusableKeys.size() << " more unusable keys\n";
@@ -73,25 +75,76 @@ bool CheckSideFile(const ApplyArgs& args, const SideFileLoad& load, std::size_t 
   }
   return true;
 }
+
+// A side file that is there but cannot be read stops the command; a class that does not load, or
+// whose translations cannot be kept, goes into the output as it was.
+bool CheckProblems(const Document& document) {
+  bool usable = true;
+  for (const OpenProblem& problem : document.problems()) {
+    const auto& parts = document.classes();
+    const bool sideFile = std::any_of(parts.begin(), parts.end(), [&](const DocumentClass& part) {
+      return part.name == problem.className && !part.readOnly();
+    });
+    if (sideFile) {
+      std::cerr << "verdalune-cli: cannot read the side file: " << problem.error.describe() << "\n";
+      usable = false;
+    } else {
+      std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "; left as it is\n";
+    }
+  }
+  return usable;
+}
+
+std::size_t CountTranslations(const Document& document) {
+  std::size_t count = 0;
+  for (const DocumentClass& part : document.classes()) {
+    count += static_cast<std::size_t>(std::count_if(part.items.begin(), part.items.end(), [](const StringItem& item) {
+      return !item.record.translation.empty();
+    }));
+  }
+  return count;
+}
+
+// Every class that has a side file must have a usable one, and some class must have one.
+bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
+  bool usable = CheckProblems(document), any = false;
+  for (const DocumentClass& part : document.classes()) {
+    if (!part.sideFile) continue;
+    any = true;
+    usable = CheckSideFile(args, part) && usable;
+  }
+  if (!any && usable) {
+    const bool loneClass = document.kind() == DocumentKind::Class;  // then its one class is always there
+    if (loneClass && document.classes().front().items.empty()) {
+      std::cerr << "verdalune-cli: " << document.path() << " has no string literals; nothing written\n";
+    } else if (loneClass) {
+      std::cerr << "verdalune-cli: cannot read the side file " << document.classes().front().sideFilePath
+                << ": No such file\n";
+    } else {
+      std::cerr << "verdalune-cli: no side file gives translations for a class of " << document.path()
+                << "; nothing written\n";
+    }
+  }
+  return usable && any;
+}
 }  // namespace
 
 int RunApply(std::span<const std::string> args) {
   const std::optional<ApplyArgs> parsed = ParseApplyArgs(args);
-  if (!parsed) return UsageError("apply needs a class file, an optional side file and -o OUT");
-  const Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(parsed->classPath);
-  if (!loaded) return Failure(loaded.error());
-  ClassFile& cls = **loaded;
-  ItemList items;
-  cls.collectStrings(items);
-  const Result<SideFileLoad> load = ReadTranslations(parsed->sideFilePath, items);
-  if (!load) {
-    std::cerr << "verdalune-cli: cannot read the side file: " << load.error().describe() << "\n";
-    return 1;
+  if (!parsed) return UsageError("apply needs a class file or a jar, an optional side file or folder and -o OUT");
+  std::error_code error;
+  if (std::filesystem::is_directory(parsed->sourcePath, error)) {
+    return UsageError("apply takes a class file or a jar; a folder's classes are applied one by one");
   }
-  if (!CheckSideFile(*parsed, *load, items.size())) return 1;
-  const auto applied = std::count_if(items.begin(), items.end(),
-                                     [](const StringItem& item) { return !item.record.translation.empty(); });
-  if (const Status saved = SaveTranslatedClass(cls, items, parsed->outPath); !saved) return Failure(saved.error());
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}});
+  if (!opened) return Failure(opened.error());
+  Document& document = **opened;
+  if (!CheckSideFiles(*parsed, document)) return 1;
+  const std::size_t applied = CountTranslations(document);
+  const Result<SaveReport> saved = document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(parsed->outPath)
+                                                                        : document.saveAs(parsed->outPath);
+  if (!saved) return Failure(saved.error());
+  for (const std::string& notice : saved->notices) std::cout << notice << "\n";
   std::cout << "applied " << applied << " translations to " << parsed->outPath << "\n";
   return 0;
 }

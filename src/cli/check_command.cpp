@@ -11,12 +11,22 @@
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "cli/commands.h"
+#include "document/document.h"
 #include "io/whole_file.h"
+#include "jar/jar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 enum class Outcome { Identical, Differs, Failed };
+
+// One class to check: a file, read by the worker that checks it, or a class of a jar, read
+// beforehand since a jar is read by one thread.
+struct Unit {
+  std::string label;  // the path, or "Game.jar!a.class"
+  fs::path path;
+  std::optional<Result<std::vector<uint8_t>>> bytes;
+};
 
 struct Verdict {
   Outcome outcome = Outcome::Identical;
@@ -26,35 +36,62 @@ struct Verdict {
 
 bool IsClassFile(const fs::path& path) { return path.extension() == ".class"; }
 
-// The class files named on the command line, folders searched recursively, in a stable order.
-// Yields the argument that cannot be read, if any.
-std::optional<std::string> CollectClassFiles(std::span<const std::string> args, std::vector<fs::path>& out) {
+Unit FileUnit(const fs::path& path) { return Unit{path.string(), path, std::nullopt}; }
+
+// Every class of the jar, in its entries' order; a jar that does not open is one failed unit.
+void CollectJarClasses(const std::string& jarPath, std::vector<Unit>& out) {
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(jarPath);
+  Result<Jar> jar = bytes ? Jar::Open(std::move(*bytes)) : Result<Jar>(bytes.error());
+  if (!jar) {
+    out.push_back(Unit{jarPath, {}, Result<std::vector<uint8_t>>(jar.error())});
+    return;
+  }
+  const std::vector<JarEntry>& entries = jar->entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].isClass) out.push_back(Unit{jarPath + "!" + entries[i].name, {}, jar->read(i)});
+  }
+}
+
+// The class files named on the command line, folders searched recursively in a stable order, and
+// the classes of each jar in its own order. Yields the argument that cannot be read, if any.
+std::optional<std::string> CollectClasses(std::span<const std::string> args, std::vector<Unit>& out) {
+  std::vector<fs::path> files;
+  std::vector<Unit> jarClasses;
   for (const std::string& arg : args) {
     std::error_code error;
     const fs::file_status status = fs::status(arg, error);
     if (fs::is_directory(status)) {
       for (fs::recursive_directory_iterator it(arg, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file() && IsClassFile(it->path())) out.push_back(it->path());
+        if (it->is_regular_file() && IsClassFile(it->path())) files.push_back(it->path());
       }
+    } else if (fs::exists(status) && IsJarPath(arg)) {
+      CollectJarClasses(arg, jarClasses);
     } else if (fs::exists(status)) {
-      out.emplace_back(arg);
+      files.emplace_back(arg);
     }
     if (error || !fs::exists(status)) return arg;
   }
   // Plain text order: comparing paths part by part is slow over thousands of them.
-  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+  out.reserve(files.size() + jarClasses.size());
+  std::transform(files.begin(), files.end(), std::back_inserter(out), FileUnit);
+  std::move(jarClasses.begin(), jarClasses.end(), std::back_inserter(out));
   return std::nullopt;
 }
 
-Verdict CheckOne(const fs::path& path) {
-  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path.string());
+// The path and the reason for a file; the message, which names the entry, for a jar.
+std::string WhyUnreadable(const Error& error) { return error.detail.empty() ? error.message : error.detail; }
+
+Verdict CheckOne(Unit& unit) {
+  Result<std::vector<uint8_t>> bytes = unit.bytes ? std::move(*unit.bytes) : ReadWholeFile(unit.path.string());
+  unit.bytes.reset();
   Verdict verdict{Outcome::Identical, bytes ? bytes->size() : 0, {}};
   const Result<std::unique_ptr<ClassFile>> cls =
       bytes ? ReadClassFile(std::move(bytes).value())
-            : Result<std::unique_ptr<ClassFile>>(Error{"cannot be read: " + bytes.error().detail, {}});
+            : Result<std::unique_ptr<ClassFile>>(Error{"cannot be read: " + WhyUnreadable(bytes.error()), {}});
   if (!cls) {
     verdict.outcome = Outcome::Failed;
-    verdict.line = path.string() + ": failed: " + cls.error().message;
+    verdict.line = unit.label + ": failed: " + cls.error().message;
     return verdict;
   }
   const std::vector<uint8_t>& original = (*cls)->bytesRead();
@@ -63,19 +100,19 @@ Verdict CheckOne(const fs::path& path) {
   (*cls)->write(output);
   if (output.bytes() != original) {
     verdict.outcome = Outcome::Differs;
-    verdict.line = path.string() + ": differs (" + std::to_string(output.bytes().size()) + " bytes written, " +
+    verdict.line = unit.label + ": differs (" + std::to_string(output.bytes().size()) + " bytes written, " +
                    std::to_string(original.size()) + " read)";
   }
   return verdict;
 }
 
 // Classes are independent of each other, so every core takes the next one; the verdicts keep the
-// order of the paths.
-std::vector<Verdict> CheckAll(const std::vector<fs::path>& paths) {
-  std::vector<Verdict> verdicts(paths.size());
+// order of the units.
+std::vector<Verdict> CheckAll(std::vector<Unit>& units) {
+  std::vector<Verdict> verdicts(units.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) verdicts[i] = CheckOne(paths[i]);
+    for (std::size_t i = next++; i < units.size(); i = next++) verdicts[i] = CheckOne(units[i]);
   };
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::jthread> helpers;
@@ -87,13 +124,13 @@ std::vector<Verdict> CheckAll(const std::vector<fs::path>& paths) {
 }  // namespace
 
 int RunCheck(std::span<const std::string> args) {
-  if (args.empty()) return UsageError("check needs at least one file or folder");
-  std::vector<fs::path> paths;
-  if (const std::optional<std::string> unreadable = CollectClassFiles(args, paths)) {
+  if (args.empty()) return UsageError("check needs at least one file, folder or jar");
+  std::vector<Unit> units;
+  if (const std::optional<std::string> unreadable = CollectClasses(args, units)) {
     return UsageError("cannot read " + *unreadable);
   }
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<Verdict> verdicts = CheckAll(paths);
+  const std::vector<Verdict> verdicts = CheckAll(units);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::size_t counts[3] = {};
   uintmax_t bytes = 0;
@@ -104,7 +141,7 @@ int RunCheck(std::span<const std::string> args) {
   }
   const double rate = seconds.count() > 0 ? static_cast<double>(bytes) / 1e6 / seconds.count() : 0.0;
   const auto [identical, differ, failed] = counts;
-  std::printf("checked %zu classes: %zu identical, %zu differ, %zu failed, %.1f MB/s\n", paths.size(), identical,
+  std::printf("checked %zu classes: %zu identical, %zu differ, %zu failed, %.1f MB/s\n", units.size(), identical,
               differ, failed, rate);
   std::cout.flush();
   return differ == 0 && failed == 0 ? 0 : 1;

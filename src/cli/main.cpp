@@ -11,12 +11,16 @@ constexpr const char* Usage =
     "\n"
     "Commands:\n"
     "  check PATH...                 load and rewrite in memory every .class under the given files and\n"
-    "                                folders, and report each one that does not come out identical\n"
-    "  strings CLASS                 list the string literals: position, Utf8 index, text (UTF-8)\n"
+    "                                folders and every class of a given .jar, and report each one that\n"
+    "                                does not come out identical\n"
+    "  strings PATH                  list the string literals: position, Utf8 index, text (UTF-8); for a\n"
+    "                                jar or a folder each line starts with the class's path inside it\n"
     "  apply CLASS [SIDEFILE] -o OUT write CLASS with the translations of SIDEFILE (default: the\n"
     "        [--ignore-unknown-keys] class's .rus file) to OUT, which may be CLASS itself; keys of the\n"
     "                                side file that are no position of the class stop it, unless\n"
     "                                --ignore-unknown-keys is given\n"
+    "  apply GAME.jar [SIDEFOLDER]   write the jar with the translations of the side files under\n"
+    "        -o OUT.jar              SIDEFOLDER (default: GAME.rus) to OUT.jar, and its JAD beside it\n"
     "  --help                        show this text\n";
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "io/whole_file.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
+#include "sidefile/side_file_format.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +30,28 @@ struct BuiltClass {
   ClassTranslation translation;
 };
 
-Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentClass>& parts) {
+// `everyClass` builds the untranslated classes too, for a copy that must be written whole.
+Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentClass>& parts, bool everyClass) {
   std::vector<BuiltClass> built;
   for (DocumentClass& part : parts) {
-    if (!HasTranslation(part)) continue;
+    if (!everyClass && !HasTranslation(part)) continue;
     Result<ClassTranslation> translated = TranslateClass(*part.cls, part.items);
     if (!translated) return AboutClass(part, translated.error());
     built.push_back({&part, std::move(*translated)});
   }
   return built;
+}
+
+// A side file that is not there yet is written in the classic code page unless a translation
+// would not read back from it as typed; then it is written in UTF-8, which keeps every text.
+SideFileEncoding EncodingFor(const DocumentClass& part) {
+  if (part.sideFile) return part.sideFileEncoding;
+  for (const StringItem& item : part.items) {
+    if (!PreviewReadBack(item.record.translation, SideFileEncoding::Windows1251).changes.empty()) {
+      return SideFileEncoding::Utf8;
+    }
+  }
+  return SideFileEncoding::Windows1251;
 }
 
 std::span<const uint8_t> Bytes(const std::vector<uint8_t>& bytes) { return bytes; }
@@ -56,7 +70,7 @@ Status Document::saveTranslations() {
       std::error_code ignored;  // a folder that cannot be made is told by the save below
       fs::create_directories(fs::path(part.sideFilePath).parent_path(), ignored);
     }
-    if (Status saved = SaveTranslations(part.sideFilePath, part.items, part.sideFileEncoding); !saved) return saved;
+    if (Status saved = SaveTranslations(part.sideFilePath, part.items, EncodingFor(part)); !saved) return saved;
   }
   return {};
 }
@@ -82,7 +96,7 @@ std::string Document::defaultTarget() const {
 // Each class goes in place on its own; the classes built before anything is written, so that a
 // translation that does not fit stops the save before any file changes.
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
-  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts);
+  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
   if (!built) return built.error();
   SaveReport report{target, SaveMode::Replaced, {}};
   for (BuiltClass& each : *built) {
@@ -105,11 +119,20 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
 // The game is never written over: its translated copy is built whole in memory, then put in place
 // with its JAD, and the translations go to the side files so that the source reopens with them.
 Result<SaveReport> Document::saveJar(const std::string& target) {
+  Result<SaveReport> report = writeTranslatedGame(target);
+  if (!report) return report;
+  if (Status sides = saveTranslations(); !sides) return sides.error();
+  changed = false;
+  return report;
+}
+
+Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
+  if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
   std::error_code error;
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};
   }
-  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts);
+  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, false);
   if (!built) return built.error();
   ReplacedEntries replaced;
   for (const BuiltClass& each : *built) replaced.emplace(each.part->name, each.translation.bytes());
@@ -136,7 +159,5 @@ Result<SaveReport> Document::saveJar(const std::string& target) {
     report.notices.push_back("Wrote " + jadTarget.string());
     report.notices.insert(report.notices.end(), jad->notices.begin(), jad->notices.end());
   }
-  if (Status sides = saveTranslations(); !sides) return sides.error();
-  changed = false;
   return report;
 }

@@ -14,6 +14,9 @@
 #include "jar/jar.h"
 #include "sidefile/side_file.h"
 
+// Whether `path` names a jar: by its extension, in any case.
+bool IsJarPath(const std::string& path);
+
 // What a document was opened from.
 enum class DocumentKind { Class, Folder, Jar };
 
@@ -82,6 +85,9 @@ public:
   // The same to another name: a lone class under `target`, which becomes the document's path;
   // a jar's translated game under `target`. A folder has no other name.
   Result<SaveReport> saveAs(const std::string& target);
+  // A jar only: writes the translated game and its JAD under `target` and nothing else; the side
+  // files and the modified flag stay as they are.
+  Result<SaveReport> writeTranslatedGame(const std::string& target);
   // Where save() puts a jar's translated game: "<name>_ru.jar" beside the source.
   std::string defaultTarget() const;
 

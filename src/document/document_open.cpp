@@ -112,18 +112,16 @@ private:
   const OpenOptions& options;
 };
 
-namespace {
-bool IsJarName(const std::string& path) {
+bool IsJarPath(const std::string& path) {
   std::string extension = fs::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
   return extension == ".jar";
 }
-}  // namespace
 
 Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const OpenOptions& options) {
   std::error_code error;
   const DocumentKind kind = fs::is_directory(path, error) ? DocumentKind::Folder
-                            : IsJarName(path)             ? DocumentKind::Jar
+                            : IsJarPath(path)             ? DocumentKind::Jar
                                                           : DocumentKind::Class;
   std::unique_ptr<Document> document(new Document(kind, path));
   DocumentOpener opener(*document, options);

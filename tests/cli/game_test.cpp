@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "support/game_jar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string cli = VERDALUNE_CLI;
+
+void WriteText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  WriteFileBytes(path, {text.begin(), text.end()});
+}
+
+// "Глубоко внутри" in Windows-1251, the classic side file's code page.
+const std::string kDeepInside1251 = "\xC3\xEB\xF3\xE1\xEE\xEA\xEE \xE2\xED\xF3\xF2\xF0\xE8";
+
+// The game of a, b, c and com/x/B in a jar with its JAD, and the translator's side files for a
+// (UTF-8, Cyrillic and CJK) and com/x/B (Windows-1251); b has none and stays as it is.
+class GameCliTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const ShellRun compiled = CompileGame(dir);
+    ASSERT_EQ(compiled.code, 0) << compiled.out;
+    const ShellRun packed = PackGame(dir);
+    ASSERT_EQ(packed.code, 0) << packed.out;
+  }
+
+  void WriteSideFiles(const std::string& folder) {
+    WriteText(folder + "/a.rus", "[data]\r\n0=Привет, 旅人\r\n");
+    WriteText(folder + "/com/x/B.rus", "[data]\r\n0=" + kDeepInside1251 + "\r\n");
+  }
+
+  TempDir dir;
+  const std::string game = dir.file("Game.jar");
+};
+
+TEST_F(GameCliTest, ApplyWritesATranslatedGameThatRunsWithItsJadAndNoSideFile) {
+  WriteSideFiles(dir.file("Game.rus"));
+  const std::vector<uint8_t> source = ReadFileBytes(game), sideA = ReadFileBytes(dir.file("Game.rus/a.rus"));
+  fs::create_directories(dir.file("out"));
+  const std::string out = dir.file("out/Out.jar");
+
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_NE(applied.out.find("read side file " + dir.file("Game.rus/a.rus") + " as UTF-8"), std::string::npos)
+      << applied.out;
+  EXPECT_NE(applied.out.find("Wrote " + dir.file("out/Out.jad")), std::string::npos) << applied.out;
+  EXPECT_NE(applied.out.find("applied 2 translations to " + out), std::string::npos) << applied.out;
+
+  const ShellRun ran = RunGame(out);
+  EXPECT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out, "Привет, 旅人\nFarewell\nГлубоко внутри\n3\n");
+  const std::vector<uint8_t> jadBytes = ReadFileBytes(dir.file("out/Out.jad"));
+  const std::string jad(jadBytes.begin(), jadBytes.end());
+  EXPECT_NE(jad.find("MIDlet-Jar-URL: Out.jar\r\n"), std::string::npos) << jad;
+  EXPECT_NE(jad.find("MIDlet-Jar-Size: " + std::to_string(fs::file_size(out)) + "\r\n"), std::string::npos) << jad;
+
+  EXPECT_EQ(ReadFileBytes(game), source);
+  EXPECT_EQ(ReadFileBytes(dir.file("Game.rus/a.rus")), sideA) << "apply only reads side files";
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus/b.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("out/Out.rus")));
+
+  const ShellRun checked = RunShell(cli + " check " + Quoted(out) + " " + Quoted(game));
+  EXPECT_EQ(checked.code, 0) << checked.out;
+  EXPECT_NE(checked.out.find("checked 8 classes: 8 identical, 0 differ, 0 failed"), std::string::npos) << checked.out;
+}
+
+TEST_F(GameCliTest, ApplyTakesTheSideFilesFromAnotherFolder) {
+  WriteSideFiles(dir.file("translation"));
+  const ShellRun applied =
+      RunShell(cli + " apply " + Quoted(game) + " " + Quoted(dir.file("translation")) + " -o " + Quoted(dir.file("T.jar")));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunGame(dir.file("T.jar")).out, "Привет, 旅人\nFarewell\nГлубоко внутри\n3\n");
+}
+
+TEST_F(GameCliTest, ApplyNamesTheUnusableKeysOfEachSideFileAndWritesNothing) {
+  WriteSideFiles(dir.file("Game.rus"));
+  WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + "\r\n5=x\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun refused = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find(dir.file("Game.rus/com/x/B.rus") + ":3: key \"5\" is beyond the class's 1 literals"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(dir.file("Out.jad")));
+
+  const ShellRun applied = RunShell(cli + " apply --ignore-unknown-keys " + Quoted(game) + " -o " + Quoted(out));
+  EXPECT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunGame(out).out, "Привет, 旅人\nFarewell\nГлубоко внутри\n3\n");
+}
+
+TEST_F(GameCliTest, ApplyRefusesAGameWithoutSideFilesAFolderAndItsOwnSource) {
+  const ShellRun none = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(dir.file("Out.jar")));
+  EXPECT_EQ(none.code, 1) << none.out;
+  EXPECT_NE(none.out.find("no side file gives translations"), std::string::npos) << none.out;
+  EXPECT_FALSE(fs::exists(dir.file("Out.jar")));
+
+  const ShellRun folder = RunShell(cli + " apply " + Quoted(dir.file("classes")) + " -o " + Quoted(dir.file("out")));
+  EXPECT_EQ(folder.code, 2) << folder.out;
+  EXPECT_NE(folder.out.find("a folder's classes are applied one by one"), std::string::npos) << folder.out;
+
+  WriteSideFiles(dir.file("Game.rus"));
+  const std::vector<uint8_t> source = ReadFileBytes(game);
+  const ShellRun itself = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(game));
+  EXPECT_EQ(itself.code, 1) << itself.out;
+  EXPECT_NE(itself.out.find("cannot replace its source"), std::string::npos) << itself.out;
+  EXPECT_EQ(ReadFileBytes(game), source);
+}
+
+TEST_F(GameCliTest, StringsLeadsEachLineOfAGameWithTheClassPath) {
+  const struct {
+    std::string path;
+    std::vector<std::string> order;
+  } rows[] = {{game, {"a.class", "com/x/B.class", "b.class"}}, {dir.file("classes"), {"a.class", "b.class", "com/x/B.class"}}};
+  const std::map<std::string, std::string> texts = {
+      {"a.class", "Hello, traveller"}, {"b.class", "Farewell"}, {"com/x/B.class", "Deep inside"}};
+  for (const auto& row : rows) {
+    const ShellRun listed = RunShell(cli + " strings " + Quoted(row.path));
+    ASSERT_EQ(listed.code, 0) << listed.out;
+    std::istringstream lines(listed.out);
+    std::vector<std::string> order;
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t tab = line.find('\t');
+      order.push_back(line.substr(0, tab));
+      EXPECT_TRUE(line.starts_with(order.back() + "\t0\t")) << line;
+      EXPECT_TRUE(line.ends_with("\t" + texts.at(order.back()))) << line;
+    }
+    EXPECT_EQ(order, row.order) << row.path;
+  }
+}
+
+TEST_F(GameCliTest, CheckReportsEachFailingClassOfAJarByItsEntry) {
+  WriteFileBytes(dir.file("classes/bad.class"), {0xCA, 0xFE, 0xBA, 0xBE, 0, 0});
+  const ShellRun added = RunShell("cd " + Quoted(dir.file("classes")) + " && zip -q -X " + Quoted(game) + " bad.class");
+  ASSERT_EQ(added.code, 0) << added.out;
+  WriteText(dir.file("NotAZip.jar"), "not a zip");
+
+  const ShellRun checked = RunShell(cli + " check " + Quoted(game) + " " + Quoted(dir.file("NotAZip.jar")));
+  EXPECT_EQ(checked.code, 1) << checked.out;
+  EXPECT_NE(checked.out.find(game + "!bad.class: failed: Unexpected end of file."), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(dir.file("NotAZip.jar") + ": failed: "), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find("checked 6 classes: 4 identical, 0 differ, 2 failed, "), std::string::npos) << checked.out;
+
+  const ShellRun listed = RunShell(cli + " strings " + Quoted(game));
+  EXPECT_EQ(listed.code, 1) << listed.out;
+  EXPECT_NE(listed.out.find("verdalune-cli: bad.class: "), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("b.class\t0\t"), std::string::npos) << "the rest is listed: " << listed.out;
+}
+}  // namespace

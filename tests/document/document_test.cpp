@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "document/document.h"
+#include "jar/jad.h"
+#include "support/game_jar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> Names(const Document& document) {
+  std::vector<std::string> names;
+  for (const DocumentClass& part : document.classes()) names.push_back(part.name);
+  return names;
+}
+
+DocumentClass& ClassNamed(Document& document, const std::string& name) {
+  auto& parts = document.classes();
+  const auto found = std::find_if(parts.begin(), parts.end(), [&](const DocumentClass& part) { return part.name == name; });
+  EXPECT_NE(found, parts.end()) << name;
+  return *found;
+}
+
+StringItem& ItemWithText(DocumentClass& part, const std::u16string& text) {
+  const auto found =
+      std::find_if(part.items.begin(), part.items.end(), [&](const StringItem& item) { return item.text == text; });
+  EXPECT_NE(found, part.items.end()) << part.name;
+  return *found;
+}
+
+std::unique_ptr<Document> OpenOrFail(const std::string& path) {
+  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().describe());
+  return opened.ok() ? std::move(*opened) : nullptr;
+}
+
+const std::string kTranslatedRun = "Привет, путник\n再见\nГлубоко внутри\n3\n";
+
+void Translate(Document& document, const std::string& prefix = "") {
+  ItemWithText(ClassNamed(document, prefix + "a.class"), u"Hello, traveller").record.translation = u"Привет, путник";
+  ItemWithText(ClassNamed(document, prefix + "b.class"), u"Farewell").record.translation = u"再见";
+  ItemWithText(ClassNamed(document, prefix + "com/x/B.class"), u"Deep inside").record.translation = u"Глубоко внутри";
+  document.setModified(true);
+}
+
+class GameJarTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const ShellRun compiled = CompileGame(dir);
+    ASSERT_EQ(compiled.code, 0) << compiled.out;
+    const ShellRun packed = PackGame(dir);
+    ASSERT_EQ(packed.code, 0) << packed.out;
+  }
+
+  TempDir dir;
+  const std::string game = dir.file("Game.jar");
+};
+
+TEST_F(GameJarTest, OpensTheClassesWithLiteralsInTheJarsOrder) {
+  const std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->kind(), DocumentKind::Jar);
+  EXPECT_EQ(Names(*document), (std::vector<std::string>{"a.class", "com/x/B.class", "b.class"}));
+  EXPECT_TRUE(document->problems().empty());
+  EXPECT_EQ(document->literalCount(), 3u);
+  EXPECT_EQ(ClassNamed(*document, "com/x/B.class").sideFilePath, dir.file("Game.rus/com/x/B.rus"));
+  EXPECT_FALSE(document->modified());
+}
+
+TEST_F(GameJarTest, SaveWritesTheTranslatedGameItsJadAndTheSideFilesAndLeavesTheSourceAlone) {
+  const std::vector<uint8_t> source = ReadFileBytes(game), sourceJad = ReadFileBytes(dir.file("Game.jad"));
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(saved->target, dir.file("Game_ru.jar"));
+  EXPECT_FALSE(document->modified());
+
+  const ShellRun ran = RunGame(dir.file("Game_ru.jar"));
+  EXPECT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out, kTranslatedRun);
+
+  const std::vector<uint8_t> jadBytes = ReadFileBytes(dir.file("Game_ru.jad"));
+  EXPECT_EQ(JadAttribute(jadBytes, "MIDlet-Jar-Size"), std::to_string(fs::file_size(dir.file("Game_ru.jar"))));
+  EXPECT_EQ(JadAttribute(jadBytes, "MIDlet-Jar-URL"), "Game_ru.jar");
+  EXPECT_EQ(JadAttribute(jadBytes, "MIDlet-1"), "Game, /i.png, a");
+
+  for (const char* side : {"Game.rus/a.rus", "Game.rus/b.rus", "Game.rus/com/x/B.rus"}) {
+    EXPECT_TRUE(fs::is_regular_file(dir.file(side))) << side;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus/c.rus"))) << "a class without literals has no side file";
+  // A new side file keeps the classic code page while it can hold the texts, UTF-8 otherwise.
+  const std::vector<uint8_t> sideA = ReadFileBytes(dir.file("Game.rus/a.rus"));
+  EXPECT_NE(std::string(sideA.begin(), sideA.end()).find("0=\xCF\xF0\xE8\xE2\xE5\xF2, "), std::string::npos);
+  const std::vector<uint8_t> sideB = ReadFileBytes(dir.file("Game.rus/b.rus"));
+  EXPECT_NE(std::string(sideB.begin(), sideB.end()).find("0=再见"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(game), source);
+  EXPECT_EQ(ReadFileBytes(dir.file("Game.jad")), sourceJad);
+
+  std::unique_ptr<Document> reopened = OpenOrFail(game);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "b.class"), u"Farewell").record.translation, u"再见");
+  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
+}
+
+TEST_F(GameJarTest, SaveAsWritesTheGameUnderAnotherNameWithItsJad) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  fs::create_directories(dir.file("out"));
+  const Result<SaveReport> saved = document->saveAs(dir.file("out/Other.jar"));
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(RunGame(dir.file("out/Other.jar")).out, kTranslatedRun);
+  EXPECT_EQ(JadAttribute(ReadFileBytes(dir.file("out/Other.jad")), "MIDlet-Jar-URL"), "Other.jar");
+  EXPECT_EQ(document->path(), game) << "the source stays what is open";
+}
+
+TEST_F(GameJarTest, TheSourceCannotBeItsOwnTranslation) {
+  const std::vector<uint8_t> source = ReadFileBytes(game);
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  for (const std::string& target : {game, dir.file("./Game.jar")}) {
+    const Result<SaveReport> saved = document->saveAs(target);
+    ASSERT_FALSE(saved.ok()) << target;
+    EXPECT_NE(saved.error().message.find("cannot replace its source"), std::string::npos) << saved.error().message;
+  }
+  EXPECT_EQ(ReadFileBytes(game), source);
+  EXPECT_TRUE(document->modified());
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+}
+
+TEST_F(GameJarTest, AFailedSaveLeavesEverythingAsItWas) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<uint8_t> source = ReadFileBytes(game), previous = ReadFileBytes(dir.file("Game_ru.jar")),
+                             previousJad = ReadFileBytes(dir.file("Game_ru.jad")),
+                             side = ReadFileBytes(dir.file("Game.rus/b.rus"));
+
+  StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
+  farewell.record.translation = u"さようなら";
+  document->setModified(true);
+  const Result<SaveReport> saved = document->saveAs(dir.file("missing/Out.jar"));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_NE(saved.error().describe().find(dir.file("missing/Out.jar")), std::string::npos) << saved.error().describe();
+
+  EXPECT_EQ(ReadFileBytes(game), source);
+  EXPECT_EQ(ReadFileBytes(dir.file("Game_ru.jar")), previous);
+  EXPECT_EQ(ReadFileBytes(dir.file("Game_ru.jad")), previousJad);
+  EXPECT_EQ(ReadFileBytes(dir.file("Game.rus/b.rus")), side);
+  EXPECT_FALSE(fs::exists(dir.file("missing")));
+  EXPECT_TRUE(document->modified());
+  EXPECT_EQ(farewell.text, u"Farewell");
+  EXPECT_EQ(farewell.record.translation, u"さようなら");
+
+  ASSERT_TRUE(document->save().ok()) << "the document is still whole";
+  EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Привет, путник\nさようなら\nГлубоко внутри\n3\n");
+}
+
+TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
+  WriteFileBytes(dir.file("classes/bad.class"), {0xCA, 0xFE, 0xBA, 0xBE, 0, 0});
+  const ShellRun added = RunShell("cd " + Quoted(dir.file("classes")) + " && zip -q -X " + Quoted(game) + " bad.class");
+  ASSERT_EQ(added.code, 0) << added.out;
+  for (const std::string& path : {game, dir.file("classes")}) {
+    const std::unique_ptr<Document> document = OpenOrFail(path);
+    ASSERT_TRUE(document) << path;
+    ASSERT_EQ(document->problems().size(), 1u) << path;
+    EXPECT_EQ(document->problems()[0].className, "bad.class");
+    EXPECT_EQ(document->classes().size(), 3u) << path;
+  }
+}
+
+// The name "com/x/B.class" patched in place, in both headers, to one of the same length that
+// climbs out of any folder.
+TEST_F(GameJarTest, AnEntryNamedOutsideTheGameOpensReadOnlyAndNothingIsWrittenOutside) {
+  std::vector<uint8_t> bytes = ReadFileBytes(game);
+  const std::string from = "com/x/B.class", to = "../../B.class";
+  int patched = 0;
+  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end(); ++patched) {
+    at = std::copy(to.begin(), to.end(), at);
+  }
+  ASSERT_EQ(patched, 2);
+  const std::string evil = dir.file("game/Evil.jar");
+  fs::create_directories(dir.file("game"));
+  WriteFileBytes(evil, bytes);
+
+  std::unique_ptr<Document> document = OpenOrFail(evil);
+  ASSERT_TRUE(document);
+  DocumentClass& outside = ClassNamed(*document, to);
+  EXPECT_TRUE(outside.readOnly());
+  EXPECT_TRUE(outside.sideFilePath.empty());
+  ASSERT_EQ(document->problems().size(), 1u);
+  EXPECT_EQ(document->problems()[0].className, to);
+
+  outside.items[0].record.translation = u"Снаружи";
+  ItemWithText(ClassNamed(*document, "b.class"), u"Farewell").record.translation = u"再见";
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_TRUE(fs::exists(dir.file("game/Evil.rus/b.rus")));
+  std::size_t written = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+    written += entry.path().filename() == "B.rus";
+  }
+  EXPECT_EQ(written, 0u);
+  EXPECT_FALSE(fs::exists(dir.path.parent_path() / "B.rus"));
+  EXPECT_EQ(ReadFileBytes(evil), bytes);
+}
+
+TEST_F(GameJarTest, AFolderOpensInPathOrderAndIsSavedInPlace) {
+  const std::string classes = dir.file("classes");
+  std::unique_ptr<Document> document = OpenOrFail(classes);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->kind(), DocumentKind::Folder);
+  EXPECT_EQ(Names(*document), (std::vector<std::string>{"a.class", "b.class", "com/x/B.class"}));
+  EXPECT_EQ(ClassNamed(*document, "com/x/B.class").sideFilePath, dir.file("classes/com/x/B.rus"));
+  EXPECT_FALSE(document->saveAs(dir.file("elsewhere")).ok()) << "a folder has no other name";
+
+  Translate(*document);
+  const std::vector<uint8_t> untouched = ReadFileBytes(dir.file("classes/c.class"));
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_FALSE(document->modified());
+  EXPECT_EQ(RunGame(classes).out, kTranslatedRun);
+  EXPECT_EQ(ReadFileBytes(dir.file("classes/c.class")), untouched);
+  EXPECT_EQ(ClassNamed(*document, "b.class").items[0].text, u"再见") << "the translation became the text";
+
+  const std::unique_ptr<Document> reopened = OpenOrFail(classes);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(ClassNamed(*reopened, "com/x/B.class").items[0].text, u"Глубоко внутри");
+}
+
+TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
+  const std::string original = dir.file("classes/b.class");
+  const std::vector<uint8_t> before = ReadFileBytes(original);
+  std::unique_ptr<Document> document = OpenOrFail(original);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->kind(), DocumentKind::Class);
+  ASSERT_EQ(document->classes().size(), 1u);
+  EXPECT_EQ(document->classes()[0].sideFilePath, dir.file("classes/b.rus"));
+
+  document->classes()[0].items[0].record.translation = u"再见";
+  const std::string target = dir.file("b2.class");
+  const Result<SaveReport> saved = document->saveAs(target);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(document->path(), target);
+  EXPECT_EQ(document->classes()[0].sideFilePath, dir.file("b2.rus"));
+  EXPECT_EQ(ReadFileBytes(original), before);
+  ASSERT_TRUE(document->saveTranslations().ok());
+  EXPECT_TRUE(fs::exists(dir.file("b2.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("classes/b.rus")));
+}
+
+// Save As of a class that has no translation still writes the class under the new name.
+TEST_F(GameJarTest, ALoneClassWithoutTranslationsIsSavedAsAnotherName) {
+  const std::string original = dir.file("classes/a.class");
+  std::unique_ptr<Document> document = OpenOrFail(original);
+  ASSERT_TRUE(document);
+  const std::string target = dir.file("copy.class");
+  const Result<SaveReport> saved = document->saveAs(target);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(original));
+  EXPECT_EQ(document->path(), target);
+}
+}  // namespace

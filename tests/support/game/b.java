@@ -1,0 +1,3 @@
+class b {
+  static String t() { return "Farewell"; }
+}

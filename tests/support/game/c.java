@@ -1,0 +1,4 @@
+// No literal: a class the document leaves out.
+class c {
+  static int n() { return 3; }
+}
