@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/literal_usage.h"
 #include "base/result.h"
 #include "classfile/class_file.h"
 #include "classfile/string_items.h"
@@ -30,6 +31,8 @@ struct DocumentClass {
   ItemList items;
   SideFileEncoding sideFileEncoding = SideFileEncoding::Windows1251;
   std::optional<SideFileLoad> sideFile;  // what reading the side file found; nothing without one
+  // Where the code uses each literal and what kind it is, one entry per item in the same order.
+  LiteralUsage usage;
 
   bool readOnly() const { return sideFilePath.empty(); }
 };

@@ -90,8 +90,9 @@ private:
   // The class with its literals and the translations of its side file.
   DocumentClass prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls) {
-    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}};
+    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
     part.cls->collectStrings(part.items);
+    if (!part.items.empty()) part.usage = AnalyseClass(*part.cls);
     if (part.items.empty() || part.readOnly()) return part;
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {
