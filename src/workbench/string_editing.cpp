@@ -25,6 +25,22 @@ std::u16string AsPaneGivesBack(std::u16string_view text) {
   }
   return result;
 }
+
+// What the side file will give back in place of what was typed, said in the status bar.
+QString ReadBackWarning(const std::vector<CharacterChange>& changes) {
+  QStringList said;
+  const auto tell = [&](CharacterChange::Kind kind, const QString& text) {
+    if (std::any_of(changes.begin(), changes.end(), [kind](const CharacterChange& c) { return c.kind == kind; })) {
+      said << text;
+    }
+  };
+  tell(CharacterChange::Kind::NotInCodePage, QStringLiteral("characters Windows-1251 lacks will read back as ?"));
+  tell(CharacterChange::Kind::ReadAsLineBreak, QStringLiteral("\u2116 will read back as a line break"));
+  tell(CharacterChange::Kind::ReadAsCarriageReturn, QStringLiteral("~ will read back as a line break"));
+  tell(CharacterChange::Kind::ReadAsSpace, QStringLiteral("_ at either end will read back as a space"));
+  if (said.isEmpty()) return {};
+  return QStringLiteral("In the Windows-1251 side file: ") + said.join(QStringLiteral("; "));
+}
 }  // namespace
 
 // The chosen literal as the list shows it; invalid while none is chosen.
@@ -93,15 +109,12 @@ void TForm1::StorePaneText() {
   if (!ClassLoaded || !chosen.isValid()) return;
   std::u16string text = FromWidgetText(Memo2->text());
   const auto encoding = static_cast<SideFileEncoding>(chosen.data(StringListModel::SideFileEncodingRole).toInt());
-  const std::vector<CharacterChange> changes = PreviewReadBack(text, encoding).changes;
-  const bool lossy = std::any_of(changes.begin(), changes.end(), [](const CharacterChange& change) {
-    return change.kind == CharacterChange::Kind::NotInCodePage;
-  });
   Memo2->document()->setModified(false);
-  if (lossy) {
-    statusBar()->showMessage(QStringLiteral("Some characters cannot be stored in the Windows-1251 side file and will read back as ?"));
-  } else {
+  const QString warning = ReadBackWarning(PreviewReadBack(text, encoding).changes);
+  if (warning.isEmpty()) {
     statusBar()->clearMessage();
+  } else {
+    statusBar()->showMessage(warning);
   }
   const QString stored = chosen.data(StringListModel::TranslationRole).toString();
   if (text == AsPaneGivesBack(FromWidgetText(stored))) return;

@@ -1,4 +1,5 @@
 // Choosing literals, typing their translations, and how the list draws them.
+#include <QAction>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -93,6 +94,45 @@ private slots:
     window.translate(0, QStringLiteral("日本 ok"));
     QCOMPARE(window.translation(0), QStringLiteral("日本 ok"));
     QVERIFY(window.form.statusBar()->currentMessage().contains(QStringLiteral("Windows-1251")));
+  }
+
+  void whatTheSideFileWillChangeIsSaid_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("numero sign") << QStringLiteral("Дом №5") << QStringLiteral("\u2116 will read back as a line break");
+    QTest::newRow("tilde") << QStringLiteral("a~b") << QStringLiteral("~ will read back as a line break");
+    QTest::newRow("final underscore") << QStringLiteral("name_") << QStringLiteral("_ at either end will read back as a space");
+    QTest::newRow("inner underscore") << QStringLiteral("a_b") << QString();
+    QTest::newRow("plain Russian") << QStringLiteral("Холм") << QString();
+  }
+
+  void whatTheSideFileWillChangeIsSaid() {
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, typed);
+    QCOMPARE(window.translation(0), typed);
+    const QString message = window.form.statusBar()->currentMessage();
+    if (said.isEmpty()) {
+      QVERIFY2(message.isEmpty(), qPrintable(message));
+    } else {
+      QVERIFY2(message.contains(said), qPrintable(message));
+    }
+  }
+
+  void aUtf8SideFileKeepsEverythingAndWarnsOfNothing() {
+    WriteBytes(QString::fromStdString(SideFilePath(classPath.toStdString())), "\xEF\xBB\xBF[data]\r\n0=\r\n");
+    Workbench window;
+    window.open(classPath);
+    QVERIFY2(window.form.statusBar()->currentMessage().contains(QStringLiteral("UTF-8")),
+             qPrintable(window.form.statusBar()->currentMessage()));
+    window.translate(0, QStringLiteral("日本 №5 ~_"));
+    QVERIFY(window.form.statusBar()->currentMessage().isEmpty());
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    window.form.findChild<QAction*>(QStringLiteral("Close1"))->trigger();
+    window.open(classPath);
+    QCOMPARE(window.translation(0), QStringLiteral("日本 №5 ~_"));
   }
 
   void leavingWithoutTypingChangesNothing_data() {
