@@ -63,9 +63,18 @@ std::size_t Document::literalCount() const {
   return count;
 }
 
+// In a game, a class that has no side file and nothing to put in one is left without: a game of
+// thousands of classes gets side files only for those being translated. A lone class always has
+// one, as it always had.
+bool Document::needsSideFile(const DocumentClass& part) const {
+  if (sourceKind == DocumentKind::Class || HasTranslation(part)) return true;
+  std::error_code unknown;  // taken as there: it is then written
+  return fs::exists(part.sideFilePath, unknown) || unknown;
+}
+
 Status Document::saveTranslations() {
   for (const DocumentClass& part : parts) {
-    if (part.readOnly()) continue;
+    if (part.readOnly() || !needsSideFile(part)) continue;
     if (sourceKind == DocumentKind::Jar) {
       std::error_code ignored;  // a folder that cannot be made is told by the save below
       fs::create_directories(fs::path(part.sideFilePath).parent_path(), ignored);

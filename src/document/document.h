@@ -97,7 +97,7 @@ public:
 private:
   Document(DocumentKind kind, std::string path) : sourceKind(kind), source(std::move(path)) {}
 
-  Status addClass(DocumentClass part);
+  bool needsSideFile(const DocumentClass& part) const;
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
 

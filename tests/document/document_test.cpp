@@ -106,6 +106,24 @@ TEST_F(GameJarTest, SaveWritesTheTranslatedGameItsJadAndTheSideFilesAndLeavesThe
   EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
 }
 
+// Only the classes being translated get side files; one whose translations were all taken back is
+// still written, so that they do not come back on the next open.
+TEST_F(GameJarTest, SideFilesOnlyForClassesBeingTranslated) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  ClassNamed(*document, "a.class").items[0].record.translation = u"Привет";
+  ASSERT_TRUE(document->saveTranslations().ok());
+  EXPECT_TRUE(fs::is_regular_file(dir.file("Game.rus/a.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus/b.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus/com/x/B.rus")));
+
+  ClassNamed(*document, "a.class").items[0].record.translation.clear();
+  ASSERT_TRUE(document->saveTranslations().ok());
+  const std::unique_ptr<Document> reopened = OpenOrFail(game);
+  ASSERT_TRUE(reopened);
+  EXPECT_TRUE(ClassNamed(*reopened, "a.class").items[0].record.translation.empty());
+}
+
 TEST_F(GameJarTest, SaveAsWritesTheGameUnderAnotherNameWithItsJad) {
   std::unique_ptr<Document> document = OpenOrFail(game);
   ASSERT_TRUE(document);
