@@ -290,6 +290,51 @@ int Startup(QMainWindow& window) {
   Show(window);
   return 0;
 }
+
+// Gives 1,000 literals spread over 100 classes (the first 10 of each of the first 100 classes that
+// have as many) a translation, as typed.
+int TranslateSpread(QAbstractItemModel& model) {
+  std::vector<int> starts;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (model.index(row, 0).data(StringListModel::ClassStartRole).toBool()) starts.push_back(row);
+  }
+  starts.push_back(model.rowCount());
+  int translated = 0;
+  for (std::size_t i = 0; i + 1 < starts.size() && translated < 1000; ++i) {
+    if (starts[i + 1] - starts[i] < 10) continue;
+    for (int row = starts[i]; row < starts[i] + 10; ++row) {
+      model.setData(model.index(row, 0), QStringLiteral("перевод %1").arg(row), StringListModel::TranslationRole);
+      ++translated;
+    }
+  }
+  return translated;
+}
+
+// A game's jar in the window: opened until the list is shown, then saved with 1,000 literals of
+// 100 classes translated. Works on a fresh copy in `scratch`, so that no side file of an earlier
+// run is read.
+int Game(const fs::path& jar, const fs::path& scratch) {
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  const fs::path game = scratch / jar.filename();
+  fs::copy_file(jar, game);
+  BenchDialogs dialogs;
+  TForm1 window(dialogs);
+  Show(window);
+  QListView* list = Child<QListView>(window, "ListBox1");
+  PaintMeter listPaints{list->viewport()};
+  auto start = Clock::now();
+  window.OpenClassFile(QString::fromStdString(game.string()));
+  listPaints.waitForPaint();
+  Print("open_jar", SecondsSince(start));
+  if (TranslateSpread(*list->model()) != 1000) throw std::runtime_error("the game has too few literals");
+  start = Clock::now();
+  Child<QAction>(window, "Save1")->trigger();
+  Print("save_jar", SecondsSince(start));
+  if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+  if (window.modified()) throw std::runtime_error("the save did not go through");
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +353,7 @@ int main(int argc, char** argv) {
       QMainWindow window;
       return Startup(window);
     }
+    if (args.size() == 3 && args[0] == QStringLiteral("game")) return Game(args[1].toStdString(), args[2].toStdString());
     if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
       Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
       return 0;
@@ -316,6 +362,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window-bench: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH\n");
+  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH\n");
   return 2;
 }
