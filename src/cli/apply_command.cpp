@@ -136,7 +136,7 @@ int RunApply(std::span<const std::string> args) {
   if (std::filesystem::is_directory(parsed->sourcePath, error)) {
     return UsageError("apply takes a class file or a jar; a folder's classes are applied one by one");
   }
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}});
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}, false});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
   if (!CheckSideFiles(*parsed, document)) return 1;

@@ -31,7 +31,8 @@ struct DocumentClass {
   ItemList items;
   SideFileEncoding sideFileEncoding = SideFileEncoding::Windows1251;
   std::optional<SideFileLoad> sideFile;  // what reading the side file found; nothing without one
-  // Where the code uses each literal and what kind it is, one entry per item in the same order.
+  // Where the code uses each literal and what kind it is, one entry per item in the same order;
+  // empty when the document was opened without analysis.
   LiteralUsage usage;
 
   bool readOnly() const { return sideFilePath.empty(); }
@@ -48,6 +49,9 @@ struct OpenOptions {
   std::string sideFiles;
   // Told of each class read, (done, total); returning false cancels the open.
   std::function<bool(std::size_t done, std::size_t total)> progress;
+  // Whether to find where each literal is used and what kind it is; a command that only applies
+  // translations has no use for it.
+  bool analyse = true;
 };
 
 // What a save wrote, for the user.

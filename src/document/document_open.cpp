@@ -92,7 +92,7 @@ private:
                          std::unique_ptr<ClassFile> cls) {
     DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
     part.cls->collectStrings(part.items);
-    if (!part.items.empty()) part.usage = AnalyseClass(*part.cls);
+    if (options.analyse && !part.items.empty()) part.usage = AnalyseClass(*part.cls);
     if (part.items.empty() || part.readOnly()) return part;
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {
