@@ -10,6 +10,7 @@
 int RunCheck(std::span<const std::string> args);
 int RunStrings(std::span<const std::string> args);
 int RunApply(std::span<const std::string> args);
+int RunCheckTranslations(std::span<const std::string> args);
 
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.
