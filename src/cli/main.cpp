@@ -29,6 +29,16 @@ constexpr const char* Usage =
     "                                two ways, technical literals translated, characters the side file\n"
     "                                cannot hold, format markers, line breaks or edge spaces lost or\n"
     "                                gained; exits 1 when it finds any\n"
+    "  apply PATH --po CATALOG       write the class or jar translated by the PO catalog alone, without\n"
+    "        -o OUT                  side files\n"
+    "  export PATH -o CATALOG        write a PO catalog of the literals to translate (text and unknown;\n"
+    "        [--all] [--translated]  --all adds the technical ones), one message per literal named by\n"
+    "                                \"class:position\"; --translated fills in the current translations\n"
+    "  import CATALOG PATH           write the catalog's translations into the side files of PATH;\n"
+    "        [--encoding utf-8]      fuzzy and empty messages are skipped, and a message whose text is\n"
+    "        [--lossy]               no longer the literal's; characters a Windows-1251 side file cannot\n"
+    "                                hold stop it unless --lossy is given; --encoding utf-8 makes new\n"
+    "                                side files UTF-8\n"
     "  --help                        show this text\n";
 }  // namespace
 
@@ -57,5 +67,7 @@ int main(int argc, char** argv) {
   if (command == "strings") return RunStrings(rest);
   if (command == "apply") return RunApply(rest);
   if (command == "check-translations") return RunCheckTranslations(rest);
+  if (command == "export") return RunExport(rest);
+  if (command == "import") return RunImport(rest);
   return UsageError("unknown command '" + command + "'");
 }
