@@ -12,6 +12,7 @@ struct ApplyArgs {
   std::string sourcePath;
   std::string sideFiles;  // a side file for a class, a folder of them for a jar; empty: the usual
   std::string outPath;
+  std::string catalogPath;  // translations from a PO catalog in place of side files
   bool ignoreUnknownKeys = false;
 };
 
@@ -23,6 +24,8 @@ std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
       parsed.outPath = args[++i];
     } else if (args[i] == "-o") {
       return std::nullopt;
+    } else if (args[i] == "--po" && i + 1 < args.size() && parsed.catalogPath.empty()) {
+      parsed.catalogPath = args[++i];
     } else if (args[i] == "--ignore-unknown-keys") {
       parsed.ignoreUnknownKeys = true;
     } else {
@@ -30,6 +33,7 @@ std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
     }
   }
   if (parsed.outPath.empty() || positional.empty() || positional.size() > 2) return std::nullopt;
+  if (!parsed.catalogPath.empty() && (positional.size() != 1 || parsed.ignoreUnknownKeys)) return std::nullopt;
   parsed.sourcePath = positional[0];
   if (positional.size() == 2) parsed.sideFiles = positional[1];
   return parsed;
@@ -136,6 +140,7 @@ int RunApply(std::span<const std::string> args) {
   if (std::filesystem::is_directory(parsed->sourcePath, error)) {
     return UsageError("apply takes a class file or a jar; a folder's classes are applied one by one");
   }
+  if (!parsed->catalogPath.empty()) return ApplyCatalog(parsed->sourcePath, parsed->catalogPath, parsed->outPath);
   const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}, false});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;

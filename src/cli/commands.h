@@ -10,6 +10,11 @@
 int RunCheck(std::span<const std::string> args);
 int RunStrings(std::span<const std::string> args);
 int RunApply(std::span<const std::string> args);
+int RunCheckTranslations(std::span<const std::string> args);
+int RunExport(std::span<const std::string> args);
+int RunImport(std::span<const std::string> args);
+// Writes the class or jar at `sourcePath`, translated by the catalog alone, to `outPath`.
+int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath);
 
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.

@@ -15,12 +15,30 @@ constexpr const char* Usage =
     "                                does not come out identical\n"
     "  strings PATH                  list the string literals: position, Utf8 index, text (UTF-8); for a\n"
     "                                jar or a folder each line starts with the class's path inside it\n"
+    "  strings --context PATH        the same with two more columns: the literal's kind (text,\n"
+    "                                technical, unknown) and its uses (class.method → owner.name)\n"
+    "  strings --json PATH           one JSON document: each class's path and each literal's position,\n"
+    "                                Utf8 index, text, kind, uses and current translation\n"
     "  apply CLASS [SIDEFILE] -o OUT write CLASS with the translations of SIDEFILE (default: the\n"
     "        [--ignore-unknown-keys] class's .rus file) to OUT, which may be CLASS itself; keys of the\n"
     "                                side file that are no position of the class stop it, unless\n"
     "                                --ignore-unknown-keys is given\n"
     "  apply GAME.jar [SIDEFOLDER]   write the jar with the translations of the side files under\n"
     "        -o OUT.jar              SIDEFOLDER (default: GAME.rus) to OUT.jar, and its JAD beside it\n"
+    "  check-translations PATH       report translations that are probably wrong: one text translated\n"
+    "                                two ways, technical literals translated, characters the side file\n"
+    "                                cannot hold, format markers, line breaks or edge spaces lost or\n"
+    "                                gained; exits 1 when it finds any\n"
+    "  apply PATH --po CATALOG       write the class or jar translated by the PO catalog alone, without\n"
+    "        -o OUT                  side files\n"
+    "  export PATH -o CATALOG        write a PO catalog of the literals to translate (text and unknown;\n"
+    "        [--all] [--translated]  --all adds the technical ones), one message per literal named by\n"
+    "                                \"class:position\"; --translated fills in the current translations\n"
+    "  import CATALOG PATH           write the catalog's translations into the side files of PATH;\n"
+    "        [--encoding utf-8]      fuzzy and empty messages are skipped, and a message whose text is\n"
+    "        [--lossy]               no longer the literal's; characters a Windows-1251 side file cannot\n"
+    "                                hold stop it unless --lossy is given; --encoding utf-8 makes new\n"
+    "                                side files UTF-8\n"
     "  --help                        show this text\n";
 }  // namespace
 
@@ -48,5 +66,8 @@ int main(int argc, char** argv) {
   if (command == "check") return RunCheck(rest);
   if (command == "strings") return RunStrings(rest);
   if (command == "apply") return RunApply(rest);
+  if (command == "check-translations") return RunCheckTranslations(rest);
+  if (command == "export") return RunExport(rest);
+  if (command == "import") return RunImport(rest);
   return UsageError("unknown command '" + command + "'");
 }

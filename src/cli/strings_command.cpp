@@ -1,9 +1,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "classfile/class_file.h"
 #include "cli/commands.h"
 #include "document/document.h"
+#include "document/literal_context.h"
 #include "text/utf8.h"
 
 namespace {
@@ -30,13 +33,15 @@ public:
   Listing& operator=(const Listing&) = delete;
 
   // The exact text, not its Windows-1251 form, so nothing is lost on the way to the terminal.
-  void add(std::string_view prefix, std::size_t position, int32_t utf8Index, std::u16string_view units) {
+  void add(std::string_view prefix, std::size_t position, int32_t utf8Index, std::u16string_view units,
+           std::string_view context = {}) {
     out += prefix;
     out += std::to_string(position);
     out += '\t';
     out += std::to_string(utf8Index);
     out += '\t';
     AppendEscaped(out, Utf16ToUtf8(units));
+    out += context;
     out += '\n';
     if (out.size() >= chunk) {
       std::cout << out;
@@ -60,18 +65,31 @@ int ListClass(const std::string& path) {
   return 0;
 }
 
-// Every class of a jar or a folder, each line led by the class's path inside it. A class that does
-// not load is told and the rest listed.
-int ListGame(const std::string& path) {
+// The kind and the uses of a literal, as two more columns.
+std::string ContextColumns(const DocumentClass& part, std::size_t position) {
+  std::string columns = "\t";
+  columns += KindName(KindOf(part, position));
+  columns += '\t';
+  const std::vector<std::string> uses = DescribeUses(part, position);
+  for (std::size_t i = 0; i < uses.size(); ++i) {
+    if (i > 0) columns += ", ";
+    AppendEscaped(columns, uses[i]);
+  }
+  return columns;
+}
+
+// Every class of a jar or a folder, each line led by the class's path inside it; a lone class
+// when its literals' context is asked for. A class that does not load is told and the rest listed.
+int ListDocument(const std::string& path, bool context) {
   const Result<std::unique_ptr<Document>> opened = Document::Open(path);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   {
     Listing listing;
     for (const DocumentClass& part : document.classes()) {
-      const std::string prefix = part.name + '\t';
+      const std::string prefix = document.kind() == DocumentKind::Class ? "" : part.name + '\t';
       for (std::size_t i = 0; i < part.items.size(); ++i) {
-        listing.add(prefix, i, part.items[i].record.index, part.items[i].text);
+        listing.add(prefix, i, part.items[i].record.index, part.items[i].text, context ? ContextColumns(part, i) : "");
       }
     }
   }
@@ -81,10 +99,65 @@ int ListGame(const std::string& path) {
   }
   return document.problems().empty() ? 0 : 1;
 }
+
+// One JSON document for the whole listing: each class's path and, for each literal, all that the
+// lines tell and its current translation.
+nlohmann::json LiteralJson(const DocumentClass& part, const std::string& owner, std::size_t position) {
+  const StringItem& item = part.items[position];
+  nlohmann::json uses = nlohmann::json::array();
+  if (position < part.usage.literals.size()) {
+    for (const LiteralUse& use : part.usage.literals[position].uses) {
+      uses.push_back({{"method", owner + "." + use.method},
+                      {"consumer", use.consumer ? nlohmann::json(use.consumer->qualifiedName()) : nlohmann::json()}});
+    }
+  }
+  return {{"position", position},
+          {"utf8Index", item.record.index},
+          {"text", Utf16ToUtf8(item.text)},
+          {"kind", KindName(KindOf(part, position))},
+          {"uses", std::move(uses)},
+          {"translation", Utf16ToUtf8(item.record.translation)}};
+}
+
+int ListJson(const std::string& path) {
+  const Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  if (!opened) return Failure(opened.error());
+  const Document& document = **opened;
+  nlohmann::json classes = nlohmann::json::array();
+  for (const DocumentClass& part : document.classes()) {
+    nlohmann::json literals = nlohmann::json::array();
+    const std::string owner = OwnClassName(*part.cls);
+    for (std::size_t i = 0; i < part.items.size(); ++i) literals.push_back(LiteralJson(part, owner, i));
+    classes.push_back({{"path", part.name}, {"literals", std::move(literals)}});
+  }
+  // A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.
+  std::cout << nlohmann::json{{"classes", std::move(classes)}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
+  std::cout.flush();
+  for (const OpenProblem& problem : document.problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+  return document.problems().empty() ? 0 : 1;
+}
 }  // namespace
 
 int RunStrings(std::span<const std::string> args) {
-  if (args.size() != 1) return UsageError("strings needs exactly one class file, folder or jar");
+  bool context = false, json = false;
+  std::vector<std::string> paths;
+  for (const std::string& arg : args) {
+    if (arg == "--context") {
+      context = true;
+    } else if (arg == "--json") {
+      json = true;
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() != 1) return UsageError("strings needs exactly one class file, folder or jar");
+  if (json && context) return UsageError("strings takes --context or --json, not both");
+  const std::string& path = paths.front();
   std::error_code error;
-  return std::filesystem::is_directory(args[0], error) || IsJarPath(args[0]) ? ListGame(args[0]) : ListClass(args[0]);
+  const bool game = std::filesystem::is_directory(path, error) || IsJarPath(path);
+  if (json) return ListJson(path);
+  return game || context ? ListDocument(path, context) : ListClass(path);
 }

@@ -6,6 +6,8 @@
 
 #include "support/game_jar.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,3 +155,59 @@ TEST_F(GameCliTest, CheckReportsEachFailingClassOfAJarByItsEntry) {
   EXPECT_NE(listed.out.find("b.class\t0\t"), std::string::npos) << "the rest is listed: " << listed.out;
 }
 }  // namespace
+
+TEST_F(GameCliTest, StringsWithContextAddsTheKindAndTheUsesOfEachLiteral) {
+  const ShellRun listed = RunShell(cli + " strings --context " + Quoted(game));
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  std::istringstream lines(listed.out);
+  std::vector<std::string> contexts;
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t column = 0;
+    for (int tabs = 0; tabs < 4; ++tabs) column = line.find('\t', column) + 1;
+    contexts.push_back(line.substr(0, line.find('\t')) + " " + line.substr(column));
+  }
+  EXPECT_EQ(contexts, (std::vector<std::string>{"a.class unknown\ta.main → java.io.PrintStream.println",
+                                                "com/x/B.class unknown\tcom.x.B.u", "b.class unknown\tb.t"}));
+
+  const ShellRun plain = RunShell(cli + " strings " + Quoted(dir.file("classes/a.class")));
+  const ShellRun context = RunShell(cli + " strings --context " + Quoted(dir.file("classes/a.class")));
+  ASSERT_EQ(context.code, 0) << context.out;
+  EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\tunknown\ta.main → java.io.PrintStream.println\n");
+}
+
+TEST_F(GameCliTest, CheckTranslationsReportsEachFindingAndExitsOneUntilClean) {
+  WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=Привет, %s\r\n");
+  WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + " \r\n");
+  const ShellRun found = RunShell(cli + " check-translations " + Quoted(game));
+  EXPECT_EQ(found.code, 1) << found.out;
+  EXPECT_EQ(found.out,
+            "a.class:0: conversions none in the text, %s in the translation\n"
+            "com/x/B.class:0: trailing spaces 0 in the text, 1 in the translation\n");
+
+  WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=Привет, 旅人\r\n");
+  WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + "\r\n");
+  const ShellRun clean = RunShell(cli + " check-translations " + Quoted(game));
+  EXPECT_EQ(clean.code, 0) << clean.out;
+  EXPECT_EQ(clean.out, "");
+}
+
+TEST_F(GameCliTest, StringsAsJsonGivesEveryClassAndLiteralWithItsTranslation) {
+  WriteSideFiles(dir.file("Game.rus"));
+  const ShellRun listed = RunShell(cli + " strings --json " + Quoted(game) + " 2>/dev/null");
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  const nlohmann::json parsed = nlohmann::json::parse(listed.out);
+  const nlohmann::json& classes = parsed.at("classes");
+  ASSERT_EQ(classes.size(), 3u);
+  EXPECT_EQ(classes[0].at("path"), "a.class");
+  EXPECT_EQ(classes[1].at("path"), "com/x/B.class");
+  const nlohmann::json& hello = classes[0].at("literals").at(0);
+  EXPECT_EQ(hello.at("position"), 0);
+  EXPECT_GT(hello.at("utf8Index").get<int>(), 0);
+  EXPECT_EQ(hello.at("text"), "Hello, traveller");
+  EXPECT_EQ(hello.at("kind"), "unknown");
+  EXPECT_EQ(hello.at("translation"), "Привет, 旅人");
+  EXPECT_EQ(hello.at("uses"), nlohmann::json::parse(R"([{"method": "a.main", "consumer": "java.io.PrintStream.println"}])"));
+  const nlohmann::json& farewell = classes[2].at("literals").at(0);
+  EXPECT_EQ(farewell.at("translation"), "");
+  EXPECT_EQ(farewell.at("uses"), nlohmann::json::parse(R"([{"method": "b.t", "consumer": null}])"));
+}

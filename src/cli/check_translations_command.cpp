@@ -1,0 +1,20 @@
+#include <iostream>
+
+#include "cli/commands.h"
+#include "document/consistency.h"
+#include "document/document.h"
+
+int RunCheckTranslations(std::span<const std::string> args) {
+  if (args.size() != 1) return UsageError("check-translations needs exactly one class file, folder or jar");
+  const Result<std::unique_ptr<Document>> opened = Document::Open(args[0]);
+  if (!opened) return Failure(opened.error());
+  const Document& document = **opened;
+  for (const OpenProblem& problem : document.problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+  const std::vector<ConsistencyFinding> findings = FindInconsistencies(document);
+  for (const ConsistencyFinding& finding : findings) {
+    std::cout << document.classes()[finding.classIndex].name << ":" << finding.position << ": " << finding.detail << "\n";
+  }
+  return findings.empty() && document.problems().empty() ? 0 : 1;
+}

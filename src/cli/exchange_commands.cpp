@@ -1,0 +1,164 @@
+#include <iostream>
+
+#include "catalog/po_reader.h"
+#include "catalog/po_writer.h"
+#include "cli/commands.h"
+#include "document/catalog_exchange.h"
+#include "io/whole_file.h"
+
+namespace {
+struct ExportArgs {
+  std::string sourcePath;
+  std::string outPath;
+  ExportOptions options;
+};
+
+std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
+  ExportArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size() && parsed.outPath.empty()) {
+      parsed.outPath = args[++i];
+    } else if (args[i] == "--all") {
+      parsed.options.technical = true;
+    } else if (args[i] == "--translated") {
+      parsed.options.translations = true;
+    } else if (args[i] != "-o" && parsed.sourcePath.empty()) {
+      parsed.sourcePath = args[i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (parsed.sourcePath.empty() || parsed.outPath.empty()) return std::nullopt;
+  return parsed;
+}
+
+struct ImportArgs {
+  std::string catalogPath;
+  std::string sourcePath;
+  bool lossy = false;
+  ImportOptions options;
+};
+
+std::optional<SideFileEncoding> EncodingNamed(const std::string& name) {
+  if (name == "utf-8" || name == "UTF-8") return SideFileEncoding::Utf8;
+  if (name == "windows-1251" || name == "cp1251") return SideFileEncoding::Windows1251;
+  return std::nullopt;
+}
+
+std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
+  ImportArgs parsed;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--lossy") {
+      parsed.lossy = true;
+    } else if (args[i] == "--encoding" && i + 1 < args.size()) {
+      parsed.options.newSideFiles = EncodingNamed(args[++i]);
+      if (!parsed.options.newSideFiles) return std::nullopt;
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.size() != 2) return std::nullopt;
+  parsed.catalogPath = positional[0];
+  parsed.sourcePath = positional[1];
+  return parsed;
+}
+
+void TellProblems(const Document& document) {
+  for (const OpenProblem& problem : document.problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+}
+
+void TellMismatches(const ImportReport& report) {
+  for (const ImportNote& note : report.mismatched) {
+    std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
+  }
+}
+
+void TellSummary(const ImportReport& report) {
+  std::cout << "applied " << report.applied << ", skipped " << report.skippedFuzzy << " fuzzy, skipped "
+            << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
+}
+
+Result<PoCatalog> LoadCatalog(const std::string& path) {
+  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.error();
+  return ReadPoCatalog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+}
+}  // namespace
+
+int RunExport(std::span<const std::string> args) {
+  const std::optional<ExportArgs> parsed = ParseExportArgs(args);
+  if (!parsed) return UsageError("export needs a class file, folder or jar and -o CATALOG");
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath);
+  if (!opened) return Failure(opened.error());
+  const Document& document = **opened;
+  TellProblems(document);
+  const CatalogExport exported = ExportCatalog(document, parsed->options);
+  for (const std::string& context : exported.uncarried) {
+    std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000 or a lone "
+              << "surrogate); left out\n";
+  }
+  const Result<std::string> written = WritePoCatalog(exported.messages, ExportHeader(document));
+  if (!written) return Failure(written.error());
+  const Result<SaveMode> saved =
+      SaveFile(parsed->outPath, {reinterpret_cast<const uint8_t*>(written->data()), written->size()});
+  if (!saved) return Failure(saved.error());
+  std::cout << "exported " << exported.messages.size() << " messages to " << parsed->outPath << "\n";
+  return 0;
+}
+
+int RunImport(std::span<const std::string> args) {
+  const std::optional<ImportArgs> parsed = ParseImportArgs(args);
+  if (!parsed) {
+    return UsageError("import needs a catalog and a class file, folder or jar; --encoding takes utf-8 or windows-1251");
+  }
+  const Result<PoCatalog> catalog = LoadCatalog(parsed->catalogPath);
+  if (!catalog) return Failure(catalog.error());
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath);
+  if (!opened) return Failure(opened.error());
+  Document& document = **opened;
+  TellProblems(document);
+  const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
+  TellMismatches(report);
+  for (const ImportNote& note : report.lossy) std::cerr << "verdalune-cli: " << note.context << ": " << note.detail << "\n";
+  if (!report.lossy.empty() && !parsed->lossy) {
+    std::cerr << "verdalune-cli: " << report.lossy.size()
+              << " translations have characters a Windows-1251 side file cannot hold; nothing written (--encoding "
+                 "utf-8 writes new side files in UTF-8, --lossy writes them as they will read back)\n";
+    return 1;
+  }
+  // A catalog that translates nothing leaves the side files as they are.
+  if (report.applied > 0) {
+    if (Status saved = document.saveTranslations(); !saved) return Failure(saved.error());
+  }
+  TellSummary(report);
+  return 0;
+}
+
+int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
+  const Result<PoCatalog> catalog = LoadCatalog(catalogPath);
+  if (!catalog) return Failure(catalog.error());
+  const Result<std::unique_ptr<Document>> opened = Document::Open(sourcePath);
+  if (!opened) return Failure(opened.error());
+  Document& document = **opened;
+  TellProblems(document);
+  // The catalog alone translates: what the side files say does not count.
+  for (DocumentClass& part : document.classes()) {
+    for (StringItem& item : part.items) item.record.translation.clear();
+  }
+  const ImportReport report = ImportCatalog(document, *catalog, {std::nullopt});
+  TellMismatches(report);
+  if (report.applied == 0) {
+    std::cerr << "verdalune-cli: no message of " << catalogPath << " translates a literal; nothing written\n";
+    return 1;
+  }
+  const Result<SaveReport> saved =
+      document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(outPath) : document.saveAs(outPath);
+  if (!saved) return Failure(saved.error());
+  for (const std::string& notice : saved->notices) std::cout << notice << "\n";
+  TellSummary(report);
+  std::cout << "applied " << report.applied << " translations to " << outPath << "\n";
+  return 0;
+}

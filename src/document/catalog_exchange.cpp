@@ -1,0 +1,140 @@
+#include "document/catalog_exchange.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "catalog/po_writer.h"
+#include "document/literal_context.h"
+#include "sidefile/side_file_format.h"
+#include "text/utf8.h"
+
+namespace {
+std::string ClassLabel(const Document& document, const DocumentClass& part) {
+  return document.kind() == DocumentKind::Class ? std::filesystem::path(part.name).filename().string() : part.name;
+}
+
+// "a.class:main" for each method using the literal, once each; the parser splits references at
+// white space, so a name holding some gives none.
+std::vector<std::string> References(const std::string& label, const DocumentClass& part, std::size_t position) {
+  std::vector<std::string> references;
+  if (position >= part.usage.literals.size()) return references;
+  for (const LiteralUse& use : part.usage.literals[position].uses) {
+    std::string reference = label + ":" + use.method;
+    if (reference.find_first_of(" \t\r\n") != std::string::npos) continue;
+    if (std::find(references.begin(), references.end(), reference) == references.end()) {
+      references.push_back(std::move(reference));
+    }
+  }
+  return references;
+}
+
+std::vector<std::string> Comments(const DocumentClass& part, std::size_t position) {
+  std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, position)))};
+  for (const std::string& use : DescribeUses(part, position)) {
+    // A comment is one line: a name with a line break in it is not worth a broken catalog.
+    if (use.find_first_of("\r\n") == std::string::npos && !use.ends_with('\\')) comments.push_back("use: " + use);
+  }
+  return comments;
+}
+
+std::string Now() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+  return text;
+}
+
+struct Place {
+  DocumentClass* part;
+  std::size_t position;
+};
+
+// The encoding each class's side file will be written in; a new one is fixed to the chosen.
+SideFileEncoding TargetEncoding(DocumentClass& part, SideFileEncoding newSideFiles) {
+  if (!part.sideFile) {
+    part.sideFile.emplace().encoding = newSideFiles;
+    part.sideFileEncoding = newSideFiles;
+  }
+  return part.sideFileEncoding;
+}
+}  // namespace
+
+std::string MessageContext(const Document& document, const DocumentClass& part, std::size_t position) {
+  return ClassLabel(document, part) + ":" + std::to_string(position);
+}
+
+CatalogExport ExportCatalog(const Document& document, const ExportOptions& options) {
+  CatalogExport exported;
+  for (const DocumentClass& part : document.classes()) {
+    const std::string label = ClassLabel(document, part);
+    for (std::size_t i = 0; i < part.items.size(); ++i) {
+      if (!options.technical && KindOf(part, i) == Kind::Technical) continue;
+      CatalogMessage message;
+      message.context = MessageContext(document, part, i);
+      message.source = Utf16ToUtf8(part.items[i].text);
+      if (options.translations) message.translation = Utf16ToUtf8(part.items[i].record.translation);
+      if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
+          !PoCatalogCanCarry(message.translation)) {
+        exported.uncarried.push_back(message.context);
+        continue;
+      }
+      message.extractedComments = Comments(part, i);
+      message.references = References(label, part, i);
+      exported.messages.push_back(std::move(message));
+    }
+  }
+  return exported;
+}
+
+CatalogHeader ExportHeader(const Document& document) {
+  CatalogHeader header;
+  header.projectIdVersion = std::filesystem::path(document.path()).stem().string();
+  header.creationDate = Now();
+  return header;
+}
+
+ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const ImportOptions& options) {
+  std::map<std::string, Place> places;
+  for (DocumentClass& part : document.classes()) {
+    for (std::size_t i = 0; i < part.items.size(); ++i) places.emplace(MessageContext(document, part, i), Place{&part, i});
+  }
+  ImportReport report;
+  for (const CatalogMessage& message : catalog.messages) {
+    if (message.translation.empty()) {
+      ++report.skippedEmpty;
+      continue;
+    }
+    if (message.fuzzy) {
+      ++report.skippedFuzzy;
+      continue;
+    }
+    const auto found = places.find(message.context);
+    if (found == places.end()) {
+      report.mismatched.push_back({message.context, "names no literal of " + document.path()});
+      continue;
+    }
+    StringItem& item = found->second.part->items[found->second.position];
+    const std::optional<std::u16string> source = Utf8ToUtf16(message.source);
+    const std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
+    if (!source || *source != item.text || !translation) {
+      report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(item.text) + "\""});
+      continue;
+    }
+    if (options.newSideFiles && !found->second.part->readOnly()) {
+      const ReadBack back = PreviewReadBack(*translation, TargetEncoding(*found->second.part, *options.newSideFiles));
+      if (!back.changes.empty()) {
+        report.lossy.push_back({message.context, "the side file keeps \"" + Utf16ToUtf8(back.text) + "\" of \"" +
+                                                     message.translation + "\""});
+      }
+    }
+    item.record.translation = *translation;
+    ++report.applied;
+  }
+  if (report.applied > 0) document.setModified(true);
+  return report;
+}

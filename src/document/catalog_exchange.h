@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_message.h"
+#include "document/document.h"
+
+// A document's literals to a PO catalog and back, for translation tools that speak gettext.
+// Each literal is a message of its own, named by "<class path>:<position>" so that identical
+// texts stay apart and a catalog finds its literals again in a later export.
+
+// The context naming item `position` of `part`: its path inside the game, or a lone class's file
+// name, then the position.
+std::string MessageContext(const Document& document, const DocumentClass& part, std::size_t position);
+
+struct ExportOptions {
+  bool technical = false;     // offer technical literals too
+  bool translations = false;  // fill each message's translation with the literal's current one
+};
+
+struct CatalogExport {
+  std::vector<CatalogMessage> messages;
+  // The contexts of literals a catalog cannot carry exactly, left out.
+  std::vector<std::string> uncarried;
+};
+
+// One message per literal to translate (text and unknown kinds unless `technical`), class by
+// class in the document's order, with the kind and the uses as comments and "class:method"
+// references.
+CatalogExport ExportCatalog(const Document& document, const ExportOptions& options);
+
+// The header of an exported catalog: the game's name and the time of the export.
+CatalogHeader ExportHeader(const Document& document);
+
+struct ImportOptions {
+  // The encoding of side files still to be written; the ones already there keep theirs. Nothing
+  // when the translations go straight into the classes and no side file is written.
+  std::optional<SideFileEncoding> newSideFiles = SideFileEncoding::Windows1251;
+};
+
+// A message that was not applied, or applied with a loss, for the user.
+struct ImportNote {
+  std::string context;
+  std::string detail;
+};
+
+struct ImportReport {
+  std::size_t applied = 0;
+  std::size_t skippedFuzzy = 0;
+  std::size_t skippedEmpty = 0;
+  std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
+  std::vector<ImportNote> lossy;       // characters the side file cannot hold as they are
+};
+
+// Sets the translations of the literals the catalog names to the catalog's, and fixes the
+// encoding of every side file still to be written to `options.newSideFiles`, if any. Fuzzy and empty
+// messages change nothing; neither does a message whose text is no longer the literal's.
+// Writes nothing: the caller saves, or not when `lossy` holds anything it will not accept.
+ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const ImportOptions& options);

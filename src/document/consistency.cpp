@@ -1,0 +1,156 @@
+#include "document/consistency.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "document/literal_context.h"
+#include "sidefile/side_file_format.h"
+#include "text/utf8.h"
+
+namespace {
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The printf conversion starting at `text[start]` == '%', or its length 0 when there is none.
+std::size_t ConversionLength(std::u16string_view text, std::size_t start) {
+  constexpr std::u16string_view flags = u"-+ #0", lengths = u"hlLqjzt", conversions = u"diouxXeEfFgGaAcspnbBhHtT";
+  std::size_t i = start + 1;
+  while (i < text.size() && IsDigit(text[i])) ++i;  // an argument index ("%1$s") or a width
+  if (i < text.size() && text[i] == u'$') ++i;
+  while (i < text.size() && flags.find(text[i]) != std::u16string_view::npos) ++i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i < text.size() && text[i] == u'.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  while (i < text.size() && lengths.find(text[i]) != std::u16string_view::npos && i + 1 < text.size() &&
+         conversions.find(text[i + 1]) != std::u16string_view::npos) {
+    ++i;
+  }
+  if (i < text.size() && conversions.find(text[i]) != std::u16string_view::npos) return i + 1 - start;
+  return 0;
+}
+
+// The "{0}" or "{1,number}" placeholder starting at `text[start]` == '{', or 0.
+std::size_t PlaceholderLength(std::u16string_view text, std::size_t start) {
+  std::size_t i = start + 1;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == start + 1) return 0;
+  if (i < text.size() && text[i] == u',') i = text.find(u'}', i);
+  if (i == std::u16string_view::npos || i >= text.size() || text[i] != u'}') return 0;
+  return i + 1 - start;
+}
+
+std::string Listed(const std::vector<std::u16string>& markers) {
+  std::string out;
+  for (const std::u16string& marker : markers) out += (out.empty() ? "" : " ") + Utf16ToUtf8(marker);
+  return out.empty() ? "none" : out;
+}
+
+// What differs between the markers of the text and of its translation.
+std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& translation) {
+  std::vector<std::string> parts;
+  const auto count = [&](const char* what, std::size_t a, std::size_t b) {
+    if (a != b) parts.push_back(std::string(what) + " " + std::to_string(a) + " in the text, " + std::to_string(b) + " in the translation");
+  };
+  if (text.conversions != translation.conversions) {
+    parts.push_back("conversions " + Listed(text.conversions) + " in the text, " + Listed(translation.conversions) +
+                    " in the translation");
+  }
+  if (text.placeholders != translation.placeholders) {
+    parts.push_back("placeholders " + Listed(text.placeholders) + " in the text, " + Listed(translation.placeholders) +
+                    " in the translation");
+  }
+  count("line breaks", text.lineBreaks, translation.lineBreaks);
+  count("leading spaces", text.leadingSpaces, translation.leadingSpaces);
+  count("trailing spaces", text.trailingSpaces, translation.trailingSpaces);
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : "; ") + part;
+  return out;
+}
+
+std::string Place(const Document& document, std::size_t classIndex, std::size_t position) {
+  return document.classes()[classIndex].name + ":" + std::to_string(position);
+}
+
+using Where = std::pair<std::size_t, std::size_t>;
+
+void FindDifferentTranslations(const Document& document, std::vector<ConsistencyFinding>& findings) {
+  // The first translated place of each text; every later one translated otherwise is a finding.
+  std::map<std::u16string_view, Where> first;
+  const auto& parts = document.classes();
+  for (std::size_t c = 0; c < parts.size(); ++c) {
+    for (std::size_t p = 0; p < parts[c].items.size(); ++p) {
+      const StringItem& item = parts[c].items[p];
+      if (item.record.translation.empty()) continue;
+      const auto [found, added] = first.try_emplace(item.text, Where{c, p});
+      if (added) continue;
+      const StringItem& earlier = parts[found->second.first].items[found->second.second];
+      if (earlier.record.translation == item.record.translation) continue;
+      findings.push_back({ConsistencyFinding::Kind::DifferentTranslations, c, p,
+                          "the same text is translated \"" + Utf16ToUtf8(earlier.record.translation) + "\" at " +
+                              Place(document, found->second.first, found->second.second)});
+    }
+  }
+}
+
+void FindInItem(const DocumentClass& part, std::size_t c, std::size_t p, std::vector<ConsistencyFinding>& findings) {
+  const StringItem& item = part.items[p];
+  if (KindOf(part, p) == Kind::Technical) {
+    findings.push_back({ConsistencyFinding::Kind::TechnicalTranslated, c, p,
+                        "a technical literal is translated: the game may look it up by its text"});
+  }
+  // A side file still to be written takes UTF-8 when its translations need it; one that is there
+  // keeps its encoding.
+  if (part.sideFile && !part.readOnly()) {
+    const ReadBack back = PreviewReadBack(item.record.translation, part.sideFileEncoding);
+    if (!back.changes.empty()) {
+      findings.push_back({ConsistencyFinding::Kind::SideFileCannotHold, c, p,
+                          std::to_string(back.changes.size()) + " characters will not read back from the side file: \"" +
+                              Utf16ToUtf8(back.text) + "\""});
+    }
+  }
+  const FormatMarkers text = FindFormatMarkers(item.text), translation = FindFormatMarkers(item.record.translation);
+  if (text != translation) {
+    findings.push_back({ConsistencyFinding::Kind::MarkersDiffer, c, p, DescribeDifference(text, translation)});
+  }
+}
+}  // namespace
+
+FormatMarkers FindFormatMarkers(std::u16string_view text) {
+  FormatMarkers markers;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = 0;
+    if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'%') {
+      length = 2;
+    } else if (text[i] == u'%' && (length = ConversionLength(text, i)) > 0) {
+      markers.conversions.emplace_back(text.substr(i, length));
+    } else if (text[i] == u'{' && (length = PlaceholderLength(text, i)) > 0) {
+      markers.placeholders.emplace_back(text.substr(i, length));
+    } else {
+      if (text[i] == u'\n') ++markers.lineBreaks;
+      length = 1;
+    }
+    i += length;
+  }
+  const std::size_t lead = text.find_first_not_of(u' ');
+  markers.leadingSpaces = lead == std::u16string_view::npos ? text.size() : lead;
+  const std::size_t last = text.find_last_not_of(u' ');
+  markers.trailingSpaces = last == std::u16string_view::npos ? 0 : text.size() - last - 1;
+  return markers;
+}
+
+std::vector<ConsistencyFinding> FindInconsistencies(const Document& document) {
+  std::vector<ConsistencyFinding> findings;
+  FindDifferentTranslations(document, findings);
+  const auto& parts = document.classes();
+  for (std::size_t c = 0; c < parts.size(); ++c) {
+    for (std::size_t p = 0; p < parts[c].items.size(); ++p) {
+      if (!parts[c].items[p].record.translation.empty()) FindInItem(parts[c], c, p, findings);
+    }
+  }
+  std::stable_sort(findings.begin(), findings.end(), [](const ConsistencyFinding& a, const ConsistencyFinding& b) {
+    return std::pair(a.classIndex, a.position) < std::pair(b.classIndex, b.position);
+  });
+  return findings;
+}

@@ -1,0 +1,29 @@
+#include "document/literal_context.h"
+
+#include <algorithm>
+
+#include "analysis/member_refs.h"
+#include "classfile/class_file.h"
+
+std::string OwnClassName(const ClassFile& cls) {
+  const auto* entry = cls.pool->getEntryAs<ClassCpInfo>(cls.thisClass, tags::Class);
+  std::string name = entry ? PoolText(*cls.pool, entry->nameIndex()).value_or("") : "";
+  std::replace(name.begin(), name.end(), '/', '.');
+  return name;
+}
+
+std::vector<std::string> DescribeUses(const DocumentClass& part, std::size_t position) {
+  std::vector<std::string> described;
+  if (position >= part.usage.literals.size()) return described;
+  const std::string owner = OwnClassName(*part.cls);
+  for (const LiteralUse& use : part.usage.literals[position].uses) {
+    std::string line = owner + "." + use.method;
+    if (use.consumer) line += " \u2192 " + use.consumer->qualifiedName();
+    described.push_back(std::move(line));
+  }
+  return described;
+}
+
+Kind KindOf(const DocumentClass& part, std::size_t position) {
+  return position < part.usage.literals.size() ? part.usage.literals[position].kind : Kind::Unknown;
+}

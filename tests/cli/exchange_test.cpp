@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/game_jar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string cli = VERDALUNE_CLI;
+
+// The game's texts as a translator sends them back: Cyrillic with guillemets, quotes, leading
+// spaces and a line break; CJK; Greek.
+const std::string kTranslatedRun = "  «Привет»,\n\"путник\"\n再见\nΒαθιά μέσα\n3\n";
+
+// What a translation tool does with the exported template: msgen copies each text into its
+// translation, then the translator's work replaces them.
+const std::string kTranslate =
+    R"(s/^msgstr "Hello, traveller"$/msgstr "  «Привет»,\\n\\"путник\\""/)" "\n"
+    R"(s/^msgstr "Farewell"$/msgstr "再见"/)" "\n"
+    R"(s/^msgstr "Deep inside"$/msgstr "Βαθιά μέσα"/)" "\n";
+
+class ExchangeTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const ShellRun compiled = CompileGame(dir);
+    ASSERT_EQ(compiled.code, 0) << compiled.out;
+    const ShellRun packed = PackGame(dir);
+    ASSERT_EQ(packed.code, 0) << packed.out;
+  }
+
+  ShellRun Cli(const std::string& arguments) { return RunShell(cli + " " + arguments); }
+
+  // Exports the game's template and fills it with msgen and the sed script `edits`.
+  void TranslateCatalog(const std::string& edits) {
+    const ShellRun exported = Cli("export " + Quoted(game) + " -o " + Quoted(pot));
+    ASSERT_EQ(exported.code, 0) << exported.out;
+    const std::string script = dir.file("translate.sed");
+    WriteFileBytes(script, {edits.begin(), edits.end()});
+    const ShellRun filled =
+        RunShell("msgen " + Quoted(pot) + " -o " + Quoted(po) + " && sed -i -f " + Quoted(script) + " " + Quoted(po));
+    ASSERT_EQ(filled.code, 0) << filled.out;
+  }
+
+  TempDir dir;
+  const std::string game = dir.file("Game.jar"), pot = dir.file("game.pot"), po = dir.file("game.po");
+};
+
+TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
+  ASSERT_NO_FATAL_FAILURE(TranslateCatalog(kTranslate));
+  const ShellRun checked = RunShell("msgfmt --check -o /dev/null " + Quoted(pot) + " && msgfmt --check -o /dev/null " + Quoted(po));
+  EXPECT_EQ(checked.code, 0) << checked.out;
+
+  const ShellRun untranslated = Cli("import " + Quoted(pot) + " " + Quoted(game));
+  EXPECT_EQ(untranslated.code, 0) << untranslated.out;
+  EXPECT_NE(untranslated.out.find("applied 0, skipped 0 fuzzy, skipped 3 empty, 0 mismatched"), std::string::npos)
+      << untranslated.out;
+
+  // Straight from the catalog: no side file is read or written.
+  const ShellRun direct = Cli("apply " + Quoted(game) + " --po " + Quoted(po) + " -o " + Quoted(dir.file("Po.jar")));
+  ASSERT_EQ(direct.code, 0) << direct.out;
+  EXPECT_EQ(RunGame(dir.file("Po.jar")).out, kTranslatedRun);
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+
+  // New side files are Windows-1251 unless asked otherwise, and it lacks CJK and Greek.
+  const ShellRun refused = Cli("import " + Quoted(po) + " " + Quoted(game));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("b.class:0: the side file keeps \"??\" of \"再见\""), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("nothing written"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+
+  const ShellRun imported = Cli("import --encoding utf-8 " + Quoted(po) + " " + Quoted(game));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  EXPECT_NE(imported.out.find("applied 3, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
+      << imported.out;
+  const ShellRun applied = Cli("apply " + Quoted(game) + " -o " + Quoted(dir.file("Out.jar")));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunGame(dir.file("Out.jar")).out, kTranslatedRun);
+
+  // The translations come back out of the side files as they went in.
+  const std::string back = dir.file("back.po");
+  const ShellRun exported = Cli("export --translated " + Quoted(game) + " -o " + Quoted(back));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  const ShellRun compared = RunShell("msgcmp --use-untranslated " + Quoted(back) + " " + Quoted(po) + " && msgcat --no-location --no-wrap -s " +
+                                     Quoted(back) + " | grep -A4 '^msgctxt' && msgcat --no-location --no-wrap -s " +
+                                     Quoted(po) + " | grep -A4 '^msgctxt'");
+  ASSERT_EQ(compared.code, 0) << compared.out;
+  const std::size_t half = compared.out.size() / 2;
+  EXPECT_EQ(compared.out.substr(0, half), compared.out.substr(half)) << compared.out;
+  EXPECT_NE(compared.out.find("msgstr \"\"\n\"  «Привет»,\\n\"\n\"\\\"путник\\\"\"\n"), std::string::npos)
+      << compared.out;
+}
+
+TEST_F(ExchangeTest, ImportSkipsFuzzyAndChangedMessagesAndKeepsAWindows1251SideFileUnlessLossy) {
+  ASSERT_NO_FATAL_FAILURE(TranslateCatalog(
+      R"(s/^msgstr "Hello, traveller"$/msgstr "Привет, 旅人"/)" "\n"
+      R"(s/^msgid "Farewell"$/msgid "Farewell!"/)" "\n"
+      R"(s/^msgstr "Farewell"$/msgstr "Прощай"/)" "\n"
+      R"(/^msgctxt "com\/x\/B.class:0"$/i #, fuzzy)" "\n"));
+  // "Здравствуй" in Windows-1251: the side file that is there keeps its code page.
+  const std::string side = dir.file("Game.rus/a.rus");
+  fs::create_directories(dir.file("Game.rus"));
+  const std::string classic = "[data]\r\n0=\xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\r\n";
+  WriteFileBytes(side, {classic.begin(), classic.end()});
+
+  const ShellRun refused = Cli("import --encoding utf-8 " + Quoted(po) + " " + Quoted(game));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("a.class:0: the side file keeps \"Привет, ??\" of \"Привет, 旅人\""), std::string::npos)
+      << refused.out;
+  EXPECT_EQ(ReadFileBytes(side), std::vector<uint8_t>(classic.begin(), classic.end()));
+
+  const ShellRun lossy = Cli("import --lossy " + Quoted(po) + " " + Quoted(game));
+  ASSERT_EQ(lossy.code, 0) << lossy.out;
+  EXPECT_NE(lossy.out.find("b.class:0: not applied: the literal's text is now \"Farewell\""), std::string::npos)
+      << lossy.out;
+  EXPECT_NE(lossy.out.find("applied 1, skipped 1 fuzzy, skipped 0 empty, 1 mismatched"), std::string::npos) << lossy.out;
+  const ShellRun listed = Cli("strings --json " + Quoted(game));
+  EXPECT_NE(listed.out.find("\"translation\": \"Привет, ??\""), std::string::npos) << listed.out;
+}
+
+TEST_F(ExchangeTest, ABadCatalogIsToldWithItsLineAndNothingIsWritten) {
+  const std::string bad = dir.file("bad.po");
+  const std::string text = "msgctxt \"a.class:0\"\nmsgid \"Hello, traveller\"\nmsgstr \"Привет\"\nmsgid";
+  WriteFileBytes(bad, {text.begin(), text.end()});
+  for (const std::string& command : {"import " + Quoted(bad) + " " + Quoted(game),
+                                     "apply " + Quoted(game) + " --po " + Quoted(bad) + " -o " + Quoted(dir.file("Out.jar"))}) {
+    const ShellRun refused = Cli(command);
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find(bad + ":4: syntax error"), std::string::npos) << refused.out;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Out.jar")));
+}
+
+TEST_F(ExchangeTest, ExportOffersTechnicalLiteralsOnlyWithAll) {
+  const std::string cls = dir.file("classes/T.class");
+  const std::string source = dir.file("T.java");
+  const std::string java =
+      "public class T { public static void main(String[] a) throws Exception {"
+      " System.out.println(Class.forName(\"java.lang.String\").getName() + \"Done\"); } }";
+  WriteFileBytes(source, {java.begin(), java.end()});
+  ASSERT_EQ(RunShell(std::string(JAVAC) + " -d " + Quoted(dir.file("classes")) + " " + Quoted(source)).code, 0);
+  const ShellRun plain = Cli("export " + Quoted(cls) + " -o " + Quoted(pot));
+  ASSERT_EQ(plain.code, 0) << plain.out;
+  const ShellRun all = Cli("export --all " + Quoted(cls) + " -o " + Quoted(po));
+  ASSERT_EQ(all.code, 0) << all.out;
+  const ShellRun grepped = RunShell("grep -c '^msgctxt' " + Quoted(pot) + " " + Quoted(po) + "; grep -h -B4 'java.lang.String\"' " + Quoted(po));
+  EXPECT_NE(grepped.out.find(pot + ":1\n"), std::string::npos) << grepped.out;
+  EXPECT_NE(grepped.out.find(po + ":2\n"), std::string::npos) << grepped.out;
+  EXPECT_NE(grepped.out.find("#. kind: technical\n#. use: T.main → java.lang.Class.forName\n#: T.class:main\nmsgctxt \"T.class:"),
+            std::string::npos)
+      << grepped.out;
+}
+}  // namespace

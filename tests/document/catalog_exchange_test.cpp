@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "classfile/class_bytes.h"
+#include "document/catalog_exchange.h"
+#include "support/temp_dir.h"
+
+namespace {
+// A lone class with the literals "Start", "Start" and "a<U+0000>b", the first technical.
+class CatalogExchangeTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ClassBytes b;
+    b.header(7).utf8("Start").string(1).utf8("Start").string(3).u1(1).u2(4).raw({'a', 0xC0, 0x80, 'b'}).string(5);
+    std::filesystem::create_directories(dir.file("sub"));
+    WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+    Result<std::unique_ptr<Document>> opened = Document::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    document = std::move(*opened);
+    DocumentClass& part = document->classes().front();
+    ASSERT_EQ(part.items.size(), 3u);
+    ASSERT_EQ(part.usage.literals.size(), 3u);
+    part.usage.literals[0].kind = Kind::Technical;
+    part.usage.literals[1].kind = Kind::Text;
+  }
+
+  static std::vector<std::string> Contexts(const std::vector<CatalogMessage>& messages) {
+    std::vector<std::string> contexts;
+    for (const CatalogMessage& message : messages) contexts.push_back(message.context);
+    return contexts;
+  }
+
+  CatalogMessage Message(const std::string& context, const std::string& source, const std::string& translation,
+                         bool fuzzy = false) {
+    return {context, source, translation, {}, {}, fuzzy};
+  }
+
+  TempDir dir;
+  const std::string path = dir.file("sub/Menu.class");
+  std::unique_ptr<Document> document;
+};
+
+TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatalogCannotCarry) {
+  document->classes().front().items[1].record.translation = u"Начать";
+  const CatalogExport plain = ExportCatalog(*document, {});
+  EXPECT_EQ(Contexts(plain.messages), (std::vector<std::string>{"Menu.class:1"}));
+  EXPECT_EQ(plain.uncarried, (std::vector<std::string>{"Menu.class:2"}));
+  EXPECT_EQ(plain.messages[0].source, "Start");
+  EXPECT_EQ(plain.messages[0].translation, "");
+  EXPECT_EQ(plain.messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
+
+  const CatalogExport all = ExportCatalog(*document, {true, true});
+  EXPECT_EQ(Contexts(all.messages), (std::vector<std::string>{"Menu.class:0", "Menu.class:1"}));
+  EXPECT_EQ(all.messages[0].extractedComments, (std::vector<std::string>{"kind: technical"}));
+  EXPECT_EQ(all.messages[1].translation, "Начать");
+}
+
+TEST_F(CatalogExchangeTest, ImportAppliesByContextAndCountsWhatItSkips) {
+  PoCatalog catalog;
+  catalog.messages = {Message("Menu.class:1", "Start", "Начать"), Message("Menu.class:0", "Start", "Старт", true),
+                      Message("Menu.class:0", "Start", ""),       Message("Menu.class:9", "Start", "x"),
+                      Message("Other.class:1", "Start", "x"),     Message("Menu.class:2", "ab", "x")};
+  const ImportReport report = ImportCatalog(*document, catalog, {SideFileEncoding::Utf8});
+  EXPECT_EQ(report.applied, 1u);
+  EXPECT_EQ(report.skippedFuzzy, 1u);
+  EXPECT_EQ(report.skippedEmpty, 1u);
+  EXPECT_EQ(report.mismatched.size(), 3u);
+  EXPECT_TRUE(report.lossy.empty());
+  const ItemList& items = document->classes().front().items;
+  EXPECT_EQ(items[0].record.translation, u"");
+  EXPECT_EQ(items[1].record.translation, u"Начать");
+  EXPECT_EQ(items[2].record.translation, u"");
+  EXPECT_TRUE(document->modified());
+}
+
+TEST_F(CatalogExchangeTest, ImportTellsWhatANewWindows1251SideFileWouldLoseAndWritesItThatWay) {
+  PoCatalog catalog;
+  catalog.messages = {Message("Menu.class:1", "Start", "开始")};
+  const ImportReport report = ImportCatalog(*document, catalog, {});
+  ASSERT_EQ(report.lossy.size(), 1u);
+  EXPECT_EQ(report.lossy[0].context, "Menu.class:1");
+  ASSERT_TRUE(document->saveTranslations().ok());
+  Result<std::unique_ptr<Document>> reopened = Document::Open(path);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ((*reopened)->classes().front().items[1].record.translation, u"??");
+
+  // Without side files nothing is checked and no side file is set up.
+  Result<std::unique_ptr<Document>> direct = Document::Open(path);
+  ASSERT_TRUE(direct.ok());
+  (*direct)->classes().front().items[1].record.translation.clear();
+  const ImportReport straight = ImportCatalog(**direct, catalog, {std::nullopt});
+  EXPECT_EQ(straight.applied, 1u);
+  EXPECT_TRUE(straight.lossy.empty());
+}
+}  // namespace

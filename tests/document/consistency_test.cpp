@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "classfile/class_bytes.h"
+#include "document/consistency.h"
+#include "support/temp_dir.h"
+
+namespace {
+// A literal as the finder sees it: its text, translation and kind.
+struct Literal {
+  std::u16string text;
+  std::u16string translation;
+  Kind kind = Kind::Text;
+};
+
+struct FinderCase {
+  const char* name;
+  std::vector<Literal> literals;
+  SideFileEncoding encoding = SideFileEncoding::Windows1251;
+  bool existingSideFile = true;
+  // (position, kind) of each finding, in order.
+  std::vector<std::pair<std::size_t, ConsistencyFinding::Kind>> expected;
+};
+
+using F = ConsistencyFinding::Kind;
+
+const FinderCase kCases[] = {
+    {"Clean", {{u"Hello %s", u"Привет %s"}, {u"Hello %s", u"Привет %s"}, {u"id", u""}}, SideFileEncoding::Windows1251, true, {}},
+    {"SameTextTranslatedTwoWays",
+     {{u"Start", u"Начать"}, {u"Start", u"Старт"}, {u"Start", u"Начать"}, {u"Start", u""}},
+     SideFileEncoding::Windows1251, true, {{1, F::DifferentTranslations}}},
+    {"TechnicalTranslated",
+     {{u"/img.png", u"/рис.png", Kind::Technical}, {u"key", u"", Kind::Technical}},
+     SideFileEncoding::Windows1251, true, {{0, F::TechnicalTranslated}}},
+    {"CodePageLacksCjk", {{u"Bye", u"再见"}, {u"No", u"Нет"}}, SideFileEncoding::Windows1251, true, {{0, F::SideFileCannotHold}}},
+    {"Utf8SideFileHoldsAll", {{u"Bye", u"再见"}}, SideFileEncoding::Utf8, true, {}},
+    {"NewSideFileTakesUtf8WhenNeeded", {{u"Bye", u"再见"}}, SideFileEncoding::Windows1251, false, {}},
+    {"ConversionLost", {{u"%d coins", u"монеты"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"ConversionChanged", {{u"%s has %d", u"%d у %s"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"PercentSignIsNoConversion", {{u"100%% done %-5.2f", u"готово на 100%% %-5.2f"}}, SideFileEncoding::Utf8, true, {}},
+    {"PlaceholderGained", {{u"Level", u"Уровень {0}"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"PlaceholderKept", {{u"{0} of {1,number}", u"{0} из {1,number}"}}, SideFileEncoding::Utf8, true, {}},
+    {"LineBreakLost", {{u"Game\nover", u"Конец игры"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"LeadingSpaceLost", {{u"  Score", u"Счёт"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"TrailingSpaceGained", {{u"Score:", u"Счёт: "}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"SeveralFindingsOfOneLiteral",
+     {{u"%s!", u"再见", Kind::Technical}}, SideFileEncoding::Windows1251, true,
+     {{0, F::TechnicalTranslated}, {0, F::SideFileCannotHold}, {0, F::MarkersDiffer}}},
+};
+
+class FinderTest : public testing::TestWithParam<FinderCase> {};
+
+TEST_P(FinderTest, FindsWhatIsWrongAndNothingElse) {
+  const FinderCase& row = GetParam();
+  TempDir dir;
+  const std::string path = dir.file("a.class");
+  ClassBytes b;
+  b.header(3).utf8("x").string(1);
+  WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  DocumentClass& part = (*opened)->classes().front();
+  part.items.clear();
+  part.usage.literals.clear();
+  for (const Literal& literal : row.literals) {
+    part.items.push_back({literal.text, {0, literal.translation, 0}});
+    part.usage.literals.push_back({});
+    part.usage.literals.back().kind = literal.kind;
+  }
+  part.sideFileEncoding = row.encoding;
+  if (row.existingSideFile) part.sideFile.emplace().encoding = row.encoding;
+
+  std::vector<std::pair<std::size_t, ConsistencyFinding::Kind>> found;
+  for (const ConsistencyFinding& finding : FindInconsistencies(**opened)) {
+    EXPECT_EQ(finding.classIndex, 0u);
+    EXPECT_FALSE(finding.detail.empty());
+    found.emplace_back(finding.position, finding.kind);
+  }
+  EXPECT_EQ(found, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, FinderTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.name); });
+
+TEST(FormatMarkers, ListsConversionsAndPlaceholdersInOrder) {
+  const FormatMarkers markers = FindFormatMarkers(u" %1$s got %ld {2} and {x}\n%");
+  EXPECT_EQ(markers.conversions, (std::vector<std::u16string>{u"%1$s", u"%ld"}));
+  EXPECT_EQ(markers.placeholders, (std::vector<std::u16string>{u"{2}"}));
+  EXPECT_EQ(markers.lineBreaks, 1u);
+  EXPECT_EQ(markers.leadingSpaces, 1u);
+  EXPECT_EQ(markers.trailingSpaces, 0u);
+}
+
+TEST(FormatMarkers, NamesTheDifferenceInTheFinding) {
+  TempDir dir;
+  const std::string path = dir.file("a.class");
+  ClassBytes b;
+  b.header(3).utf8("%d coins").string(1);
+  WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  (*opened)->classes().front().items[0].record.translation = u"%s монет";
+  const std::vector<ConsistencyFinding> findings = FindInconsistencies(**opened);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].detail, "conversions %d in the text, %s in the translation");
+}
+}  // namespace
