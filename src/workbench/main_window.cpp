@@ -1,6 +1,9 @@
 #include "workbench/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <exception>
 
 #include "workbench/help_text.h"
+#include "workbench/literal_filter.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/tool_icons.h"
@@ -95,6 +99,8 @@ void TForm1::createActions() {
   SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
   Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
+  Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
+  Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -113,6 +119,9 @@ void TForm1::createMenu() {
   file->addAction(Close1);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
   file->addAction(Exit1);
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addAction(Find1);
   QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -140,9 +149,13 @@ void TForm1::createPanes() {
   Splitter1->setChildrenCollapsible(false);
 
   model = new StringListModel(this);
-  ListBox1 = new QListView(Splitter1);
+  filter = new LiteralFilter(this);
+  filter->setSourceModel(model);
+  QWidget* listPanel = createListPanel(Splitter1);
+  ListBox1 = new QListView(listPanel);
+  listPanel->layout()->addWidget(ListBox1);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setModel(model);
+  ListBox1->setModel(filter);
   ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,6 +188,34 @@ void TForm1::createPanes() {
   setCentralWidget(Splitter1);
 }
 
+// The filter field and its switches above the list. They are reached by Ctrl+F or the mouse,
+// out of the Tab round between the list and the lower pane.
+QWidget* TForm1::createListPanel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("ListPanel"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  FilterEdit = new QLineEdit(panel);
+  FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+  FilterEdit->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
+  FilterEdit->setClearButtonEnabled(true);
+  FilterEdit->setFocusPolicy(Qt::ClickFocus);
+  layout->addWidget(FilterEdit);
+  auto* switches = new QHBoxLayout;
+  UntranslatedOnly = new QCheckBox(QStringLiteral("Untranslated only"), panel);
+  UntranslatedOnly->setObjectName(QStringLiteral("UntranslatedOnly"));
+  HideTechnical = new QCheckBox(QStringLiteral("Hide technical"), panel);
+  HideTechnical->setObjectName(QStringLiteral("HideTechnical"));
+  for (QCheckBox* box : {UntranslatedOnly, HideTechnical}) {
+    box->setFocusPolicy(Qt::NoFocus);
+    switches->addWidget(box);
+  }
+  switches->addStretch();
+  layout->addLayout(switches);
+  return panel;
+}
+
 void TForm1::bindEvents() {
   connect(Open2, &QAction::triggered, this, guardedSlot(&TForm1::Open2Click));
   connect(OpenFolder1, &QAction::triggered, this, guardedSlot(&TForm1::OpenFolderClick));
@@ -183,6 +224,10 @@ void TForm1::bindEvents() {
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));
+  connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
+  connect(FilterEdit, &QLineEdit::textChanged, this, guardedSlot(&TForm1::ApplyFilter));
+  for (QCheckBox* box : {UntranslatedOnly, HideTechnical})
+    connect(box, &QCheckBox::toggled, this, guardedSlot(&TForm1::ApplyFilter));
   // A click on the item already chosen changes no selection but shows it again all the same.
   connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           guardedSlot(&TForm1::ListBox1Click));

@@ -10,7 +10,10 @@
 #include "workbench/dialogs.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class LiteralFilter;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -46,6 +49,7 @@ private:
   void createMenu();
   void createToolBar();
   void createPanes();
+  QWidget* createListPanel(QWidget* parent);
   void bindEvents();
   // Runs a handler; an exception it lets out is shown with its message, and the window goes on.
   bool guarded(const std::function<void()>& handler);
@@ -81,6 +85,9 @@ private:
   void ClearPanes();
   QModelIndex chosenIndex() const;
 
+  void FindClick();
+  void ApplyFilter();
+
   void Save1Click();
   void SaveAs1Click();
   // Save (no path) or Save As.
@@ -95,6 +102,7 @@ private:
   QAction* SaveAs1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* Find1 = nullptr;
   QAction* About1 = nullptr;
   QAction* Help2 = nullptr;
   QAction* About3 = nullptr;
@@ -106,6 +114,10 @@ private:
   QSplitter* Splitter1 = nullptr;
   QListView* ListBox1 = nullptr;
   StringListModel* model = nullptr;
+  LiteralFilter* filter = nullptr;  // between the model and the list
+  QLineEdit* FilterEdit = nullptr;
+  QCheckBox* UntranslatedOnly = nullptr;
+  QCheckBox* HideTechnical = nullptr;
   QWidget* Panel1 = nullptr;
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
