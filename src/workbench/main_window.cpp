@@ -60,6 +60,9 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   PlaceLabel = new QLabel(statusBar());
   PlaceLabel->setObjectName(QStringLiteral("PlaceLabel"));
   statusBar()->addPermanentWidget(PlaceLabel);
+  ProgressLabel = new QLabel(statusBar());
+  ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+  statusBar()->addPermanentWidget(ProgressLabel);
   resize(Scaled(this, 500), Scaled(this, 400));
   RestoreLayout();
 }
@@ -86,6 +89,10 @@ TForm1::~TForm1() {
   ListBox1->disconnect(this);
   ListBox1->selectionModel()->disconnect(this);
   Memo2->disconnect(this);
+  model->disconnect(this);
+  FilterEdit->disconnect(this);
+  UntranslatedOnly->disconnect(this);
+  HideTechnical->disconnect(this);
 }
 
 void TForm1::createActions() {
@@ -235,6 +242,8 @@ void TForm1::bindEvents() {
   connect(ListBox1, &QListView::doubleClicked, this, guardedSlot(&TForm1::ListBox1DblClick));
   connect(Memo2, &TranslationPane::exited, this, guardedSlot(&TForm1::Memo2Exit));
   ListBox1->installEventFilter(this);
+  connect(model, &QAbstractItemModel::dataChanged, this, guardedSlot(&TForm1::ShowProgress));
+  connect(model, &QAbstractItemModel::modelReset, this, guardedSlot(&TForm1::ShowProgress));
 }
 
 bool TForm1::guarded(const std::function<void()>& handler) {

@@ -93,6 +93,7 @@ private:
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   void ShowChosenPlace();
+  void ShowProgress();
 
   Dialogs& dialogs;
 
@@ -123,6 +124,7 @@ private:
   QPlainTextEdit* Memo1 = nullptr;
   TranslationPane* Memo2 = nullptr;
   QLabel* PlaceLabel = nullptr;  // the chosen literal's class and position
+  QLabel* ProgressLabel = nullptr;  // translated of translatable, in its class and in all
 
   std::string FileName;
   bool ClassLoaded = false;

@@ -45,6 +45,7 @@ void TForm1::ListBox1Click() {
 
 // Which class the chosen literal is in, and its position there: its key in the side file.
 void TForm1::ShowChosenPlace() {
+  ShowProgress();
   const QModelIndex chosen = chosenIndex();
   if (!ClassLoaded || !chosen.isValid()) {
     PlaceLabel->clear();

@@ -47,6 +47,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case SideFileEncodingRole: return static_cast<int>(part.sideFileEncoding);
     case KindRole: return static_cast<int>(kindAt(at));
     case UsesRole: return uses(at);
+    case ClassIndexRole: return static_cast<qulonglong>(at.part);
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }

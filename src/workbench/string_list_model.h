@@ -28,6 +28,7 @@ public:
   static constexpr int KindRole = Qt::UserRole + 8;  // what the literal is to a translator: a Kind, as an int
   // Where the code uses it: "class.method → owner.name", one per use, comma-separated.
   static constexpr int UsesRole = Qt::UserRole + 9;
+  static constexpr int ClassIndexRole = Qt::UserRole + 10;  // its class's index in the document
 
   using QAbstractListModel::QAbstractListModel;
 
