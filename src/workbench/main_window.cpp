@@ -108,6 +108,10 @@ void TForm1::createActions() {
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
   Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
   Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  NextUntranslated1 = MakeAction(this, "NextUntranslated1", QStringLiteral("&Next Untranslated"));
+  NextUntranslated1->setShortcut(QKeySequence(Qt::Key_F3));
+  PreviousUntranslated1 = MakeAction(this, "PreviousUntranslated1", QStringLiteral("&Previous Untranslated"));
+  PreviousUntranslated1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -129,6 +133,8 @@ void TForm1::createMenu() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
   edit->addAction(Find1);
+  edit->addSeparator();
+  edit->addActions({NextUntranslated1, PreviousUntranslated1});
   QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -232,6 +238,9 @@ void TForm1::bindEvents() {
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));
   connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
+  connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
+  connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));
+  connect(Memo2, &TranslationPane::committed, this, guardedSlot(&TForm1::CommitAndNext));
   connect(FilterEdit, &QLineEdit::textChanged, this, guardedSlot(&TForm1::ApplyFilter));
   for (QCheckBox* box : {UntranslatedOnly, HideTechnical})
     connect(box, &QCheckBox::toggled, this, guardedSlot(&TForm1::ApplyFilter));

@@ -86,6 +86,11 @@ private:
   QModelIndex chosenIndex() const;
 
   void FindClick();
+  void CommitAndNext();
+  void NextUntranslatedClick();
+  void PreviousUntranslatedClick();
+  // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or -1.
+  void GoUntranslated(int step);
   void ApplyFilter();
 
   void Save1Click();
@@ -104,6 +109,8 @@ private:
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Find1 = nullptr;
+  QAction* NextUntranslated1 = nullptr;
+  QAction* PreviousUntranslated1 = nullptr;
   QAction* About1 = nullptr;
   QAction* Help2 = nullptr;
   QAction* About3 = nullptr;
