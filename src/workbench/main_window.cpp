@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -90,6 +91,7 @@ TForm1::~TForm1() {
   ListBox1->selectionModel()->disconnect(this);
   Memo2->disconnect(this);
   model->disconnect(this);
+  undoStack->disconnect(this);
   FilterEdit->disconnect(this);
   UntranslatedOnly->disconnect(this);
   HideTechnical->disconnect(this);
@@ -106,6 +108,13 @@ void TForm1::createActions() {
   SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
   Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
+  undoStack = new QUndoStack(this);
+  Undo1 = MakeAction(this, "Undo1", QStringLiteral("&Undo"));
+  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Undo1->setEnabled(false);
+  Redo1 = MakeAction(this, "Redo1", QStringLiteral("&Redo"));
+  Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Redo1->setEnabled(false);
   Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
   Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   NextUntranslated1 = MakeAction(this, "NextUntranslated1", QStringLiteral("&Next Untranslated"));
@@ -132,6 +141,8 @@ void TForm1::createMenu() {
   file->addAction(Exit1);
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addActions({Undo1, Redo1});
+  edit->addSeparator();
   edit->addAction(Find1);
   edit->addSeparator();
   edit->addActions({NextUntranslated1, PreviousUntranslated1});
@@ -237,6 +248,11 @@ void TForm1::bindEvents() {
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));
+  connect(Undo1, &QAction::triggered, this, guardedSlot(&TForm1::UndoClick));
+  connect(Redo1, &QAction::triggered, this, guardedSlot(&TForm1::RedoClick));
+  connect(undoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+  connect(undoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+  connect(undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
   connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
   connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
   connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QUndoStack;
 class StringListModel;
 class TranslationPane;
 
@@ -85,6 +86,10 @@ private:
   void ClearPanes();
   QModelIndex chosenIndex() const;
 
+  void UndoClick();
+  void RedoClick();
+  // What is on disk now matches the translations: the undo stack's clean state.
+  void MarkSaved();
   void FindClick();
   void CommitAndNext();
   void NextUntranslatedClick();
@@ -108,6 +113,8 @@ private:
   QAction* SaveAs1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
   QAction* Find1 = nullptr;
   QAction* NextUntranslated1 = nullptr;
   QAction* PreviousUntranslated1 = nullptr;
@@ -130,6 +137,7 @@ private:
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   TranslationPane* Memo2 = nullptr;
+  QUndoStack* undoStack = nullptr;  // the stored translations of the open document
   QLabel* PlaceLabel = nullptr;  // the chosen literal's class and position
   QLabel* ProgressLabel = nullptr;  // translated of translatable, in its class and in all
 
