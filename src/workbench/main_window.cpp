@@ -65,6 +65,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
   statusBar()->addPermanentWidget(ProgressLabel);
   resize(Scaled(this, 500), Scaled(this, 400));
+  setAcceptDrops(true);
   RestoreLayout();
 }
 
