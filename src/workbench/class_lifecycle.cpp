@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QUndoStack>
 
 #include "document/document.h"
 #include "workbench/help_text.h"
@@ -96,6 +97,7 @@ void TForm1::ShowClass(std::unique_ptr<Document> opened) {
   ListBox1->setEnabled(true);
   ShowOpenCaption();
   ClassLoaded = true;
+  undoStack->clear();
   SetModified(false);
   ClearPanes();
   SaveAs1->setEnabled(CurrentDocument->kind() != DocumentKind::Folder);
@@ -127,6 +129,7 @@ bool TForm1::CloseClass() {
   setWindowTitle(product::Name);
   ClassLoaded = false;
   ListBox1->setEnabled(false);
+  undoStack->clear();
   model->setDocument(nullptr);
   CurrentDocument.reset();
   ClearPanes();
@@ -137,8 +140,12 @@ bool TForm1::CloseClass() {
 bool TForm1::SaveTranslations() {
   if (!ClassLoaded) return true;
   const Status saved = CurrentDocument->saveTranslations();
-  if (!saved) dialogs.inform(this, Dialogs::Icon::Error, product::Name, FromUtf8Message(saved.error().describe()));
-  return saved.ok();
+  if (!saved) {
+    dialogs.inform(this, Dialogs::Icon::Error, product::Name, FromUtf8Message(saved.error().describe()));
+    return false;
+  }
+  MarkSaved();
+  return true;
 }
 
 void TForm1::Close1Click() { CloseClass(); }

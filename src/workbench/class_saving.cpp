@@ -43,7 +43,7 @@ bool TForm1::WriteClass(const std::optional<std::string>& path) {
     dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
     return false;
   }
-  SetModified(false);
+  MarkSaved();
   ListBox1Click();  // a class's chosen literal's text is now what was its translation
   statusBar()->showMessage(Saved(*saved));
   return true;

@@ -1,6 +1,9 @@
 #include "workbench/main_window.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,11 +16,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
 #include "workbench/help_text.h"
+#include "workbench/literal_filter.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/tool_icons.h"
@@ -56,7 +61,11 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   PlaceLabel = new QLabel(statusBar());
   PlaceLabel->setObjectName(QStringLiteral("PlaceLabel"));
   statusBar()->addPermanentWidget(PlaceLabel);
+  ProgressLabel = new QLabel(statusBar());
+  ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+  statusBar()->addPermanentWidget(ProgressLabel);
   resize(Scaled(this, 500), Scaled(this, 400));
+  setAcceptDrops(true);
   RestoreLayout();
 }
 
@@ -82,6 +91,11 @@ TForm1::~TForm1() {
   ListBox1->disconnect(this);
   ListBox1->selectionModel()->disconnect(this);
   Memo2->disconnect(this);
+  model->disconnect(this);
+  undoStack->disconnect(this);
+  FilterEdit->disconnect(this);
+  UntranslatedOnly->disconnect(this);
+  HideTechnical->disconnect(this);
 }
 
 void TForm1::createActions() {
@@ -95,6 +109,19 @@ void TForm1::createActions() {
   SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
   Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
+  undoStack = new QUndoStack(this);
+  Undo1 = MakeAction(this, "Undo1", QStringLiteral("&Undo"));
+  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Undo1->setEnabled(false);
+  Redo1 = MakeAction(this, "Redo1", QStringLiteral("&Redo"));
+  Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  Redo1->setEnabled(false);
+  Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
+  Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  NextUntranslated1 = MakeAction(this, "NextUntranslated1", QStringLiteral("&Next Untranslated"));
+  NextUntranslated1->setShortcut(QKeySequence(Qt::Key_F3));
+  PreviousUntranslated1 = MakeAction(this, "PreviousUntranslated1", QStringLiteral("&Previous Untranslated"));
+  PreviousUntranslated1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
   About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -113,6 +140,13 @@ void TForm1::createMenu() {
   file->addAction(Close1);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
   file->addAction(Exit1);
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("Edit1"));
+  edit->addActions({Undo1, Redo1});
+  edit->addSeparator();
+  edit->addAction(Find1);
+  edit->addSeparator();
+  edit->addActions({NextUntranslated1, PreviousUntranslated1});
   QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -140,9 +174,13 @@ void TForm1::createPanes() {
   Splitter1->setChildrenCollapsible(false);
 
   model = new StringListModel(this);
-  ListBox1 = new QListView(Splitter1);
+  filter = new LiteralFilter(this);
+  filter->setSourceModel(model);
+  QWidget* listPanel = createListPanel(Splitter1);
+  ListBox1 = new QListView(listPanel);
+  listPanel->layout()->addWidget(ListBox1);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setModel(model);
+  ListBox1->setModel(filter);
   ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,6 +213,34 @@ void TForm1::createPanes() {
   setCentralWidget(Splitter1);
 }
 
+// The filter field and its switches above the list. They are reached by Ctrl+F or the mouse,
+// out of the Tab round between the list and the lower pane.
+QWidget* TForm1::createListPanel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("ListPanel"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  FilterEdit = new QLineEdit(panel);
+  FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+  FilterEdit->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
+  FilterEdit->setClearButtonEnabled(true);
+  FilterEdit->setFocusPolicy(Qt::ClickFocus);
+  layout->addWidget(FilterEdit);
+  auto* switches = new QHBoxLayout;
+  UntranslatedOnly = new QCheckBox(QStringLiteral("Untranslated only"), panel);
+  UntranslatedOnly->setObjectName(QStringLiteral("UntranslatedOnly"));
+  HideTechnical = new QCheckBox(QStringLiteral("Hide technical"), panel);
+  HideTechnical->setObjectName(QStringLiteral("HideTechnical"));
+  for (QCheckBox* box : {UntranslatedOnly, HideTechnical}) {
+    box->setFocusPolicy(Qt::NoFocus);
+    switches->addWidget(box);
+  }
+  switches->addStretch();
+  layout->addLayout(switches);
+  return panel;
+}
+
 void TForm1::bindEvents() {
   connect(Open2, &QAction::triggered, this, guardedSlot(&TForm1::Open2Click));
   connect(OpenFolder1, &QAction::triggered, this, guardedSlot(&TForm1::OpenFolderClick));
@@ -183,6 +249,18 @@ void TForm1::bindEvents() {
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));
+  connect(Undo1, &QAction::triggered, this, guardedSlot(&TForm1::UndoClick));
+  connect(Redo1, &QAction::triggered, this, guardedSlot(&TForm1::RedoClick));
+  connect(undoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+  connect(undoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+  connect(undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+  connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
+  connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
+  connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));
+  connect(Memo2, &TranslationPane::committed, this, guardedSlot(&TForm1::CommitAndNext));
+  connect(FilterEdit, &QLineEdit::textChanged, this, guardedSlot(&TForm1::ApplyFilter));
+  for (QCheckBox* box : {UntranslatedOnly, HideTechnical})
+    connect(box, &QCheckBox::toggled, this, guardedSlot(&TForm1::ApplyFilter));
   // A click on the item already chosen changes no selection but shows it again all the same.
   connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           guardedSlot(&TForm1::ListBox1Click));
@@ -190,6 +268,8 @@ void TForm1::bindEvents() {
   connect(ListBox1, &QListView::doubleClicked, this, guardedSlot(&TForm1::ListBox1DblClick));
   connect(Memo2, &TranslationPane::exited, this, guardedSlot(&TForm1::Memo2Exit));
   ListBox1->installEventFilter(this);
+  connect(model, &QAbstractItemModel::dataChanged, this, guardedSlot(&TForm1::ShowProgress));
+  connect(model, &QAbstractItemModel::modelReset, this, guardedSlot(&TForm1::ShowProgress));
 }
 
 bool TForm1::guarded(const std::function<void()>& handler) {

@@ -10,12 +10,16 @@
 #include "workbench/dialogs.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class LiteralFilter;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QUndoStack;
 class StringListModel;
 class TranslationPane;
 
@@ -40,12 +44,15 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void createActions();
   void createMenu();
   void createToolBar();
   void createPanes();
+  QWidget* createListPanel(QWidget* parent);
   void bindEvents();
   // Runs a handler; an exception it lets out is shown with its message, and the window goes on.
   bool guarded(const std::function<void()>& handler);
@@ -81,11 +88,24 @@ private:
   void ClearPanes();
   QModelIndex chosenIndex() const;
 
+  void UndoClick();
+  void RedoClick();
+  // What is on disk now matches the translations: the undo stack's clean state.
+  void MarkSaved();
+  void FindClick();
+  void CommitAndNext();
+  void NextUntranslatedClick();
+  void PreviousUntranslatedClick();
+  // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or -1.
+  void GoUntranslated(int step);
+  void ApplyFilter();
+
   void Save1Click();
   void SaveAs1Click();
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   void ShowChosenPlace();
+  void ShowProgress();
 
   Dialogs& dialogs;
 
@@ -95,6 +115,11 @@ private:
   QAction* SaveAs1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  QAction* Find1 = nullptr;
+  QAction* NextUntranslated1 = nullptr;
+  QAction* PreviousUntranslated1 = nullptr;
   QAction* About1 = nullptr;
   QAction* Help2 = nullptr;
   QAction* About3 = nullptr;
@@ -106,11 +131,17 @@ private:
   QSplitter* Splitter1 = nullptr;
   QListView* ListBox1 = nullptr;
   StringListModel* model = nullptr;
+  LiteralFilter* filter = nullptr;  // between the model and the list
+  QLineEdit* FilterEdit = nullptr;
+  QCheckBox* UntranslatedOnly = nullptr;
+  QCheckBox* HideTechnical = nullptr;
   QWidget* Panel1 = nullptr;
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   TranslationPane* Memo2 = nullptr;
+  QUndoStack* undoStack = nullptr;  // the stored translations of the open document
   QLabel* PlaceLabel = nullptr;  // the chosen literal's class and position
+  QLabel* ProgressLabel = nullptr;  // translated of translatable, in its class and in all
 
   std::string FileName;
   bool ClassLoaded = false;

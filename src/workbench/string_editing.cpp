@@ -3,12 +3,14 @@
 #include <QListView>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QUndoStack>
 
 #include <algorithm>
 
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
+#include "workbench/translation_undo.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -61,6 +63,7 @@ void TForm1::ListBox1Click() {
 
 // Which class the chosen literal is in, and its position there: its key in the side file.
 void TForm1::ShowChosenPlace() {
+  ShowProgress();
   const QModelIndex chosen = chosenIndex();
   if (!ClassLoaded || !chosen.isValid()) {
     PlaceLabel->clear();
@@ -118,5 +121,25 @@ void TForm1::StorePaneText() {
   }
   const QString stored = chosen.data(StringListModel::TranslationRole).toString();
   if (text == AsPaneGivesBack(FromWidgetText(stored))) return;
-  if (ListBox1->model()->setData(chosen, ToWidgetText(text), StringListModel::TranslationRole)) SetModified(true);
+  undoStack->push(new TranslationCommand(*model, chosen.data(StringListModel::ClassIndexRole).toULongLong(),
+                                         chosen.data(StringListModel::PositionRole).toULongLong(), stored,
+                                         ToWidgetText(text)));
+}
+
+// A translation still being typed is stored first: it is the latest change, and the first undone.
+void TForm1::UndoClick() {
+  StoreTypedText();
+  undoStack->undo();
+  ListBox1Click();
+}
+
+void TForm1::RedoClick() {
+  StoreTypedText();
+  undoStack->redo();
+  ListBox1Click();
+}
+
+void TForm1::MarkSaved() {
+  undoStack->setClean();
+  SetModified(false);
 }

@@ -17,9 +17,10 @@ double Luminance(const QColor& color) {
   return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
 }
 
+// The luminances are held here: std::minmax of two temporaries would hand back dangling references.
 double Contrast(const QColor& a, const QColor& b) {
-  const auto [dark, light] = std::minmax(Luminance(a), Luminance(b));
-  return (light + 0.05) / (dark + 0.05);
+  const double first = Luminance(a), second = Luminance(b);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // The wanted colour where it can be read on `background`, else black or white, whichever reads better.
@@ -29,15 +30,29 @@ QColor Readable(const QColor& wanted, const QColor& background) {
   return Contrast(black, background) >= Contrast(white, background) ? black : white;
 }
 
+// A colour between the background and the text, as far toward the background as still reads.
+QColor Dimmed(const QColor& text, const QColor& background) {
+  for (double share = 0.5; share < 1.0; share += 0.05) {
+    const QColor mixed = QColor::fromRgbF(
+        static_cast<float>(text.redF() * share + background.redF() * (1 - share)),
+        static_cast<float>(text.greenF() * share + background.greenF() * (1 - share)),
+        static_cast<float>(text.blueF() * share + background.blueF() * (1 - share)));
+    if (Contrast(mixed, background) >= MinimumContrast) return mixed;
+  }
+  return text;
+}
+
 QPalette::ColorGroup Group(const QStyleOptionViewItem& option) {
   if (!(option.state & QStyle::State_Enabled)) return QPalette::Disabled;
   return option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
 }
 
 // On the highlight, translated items are told by their marker alone: green text there is unreadable.
-QColor TextColor(const QStyleOptionViewItem& option, bool translated) {
+// A technical literal, which is not to be translated, is drawn dimmed off the highlight.
+QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool technical) {
   if (!(option.state & QStyle::State_Selected)) {
-    return translated ? TranslatedColor : option.palette.color(Group(option), QPalette::Text);
+    const QColor text = translated ? TranslatedColor : option.palette.color(Group(option), QPalette::Text);
+    return technical ? Dimmed(text, option.palette.color(Group(option), QPalette::Base)) : text;
   }
   const QColor highlight = option.palette.color(Group(option), QPalette::Highlight);
   if (!(option.state & QStyle::State_HasFocus)) return Readable(Qt::white, highlight);
@@ -71,7 +86,8 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                       TranslatedColor);
   }
   painter->setFont(option.font);
-  painter->setPen(TextColor(option, translated));
+  const bool technical = index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical);
+  painter->setPen(TextColor(option, translated, technical));
   const QRect textRect = option.rect.adjusted(TextMargin, 0, -TextMargin, 0);
   const QString text = option.fontMetrics.elidedText(OneLine(index.data(Qt::DisplayRole).toString()), Qt::ElideRight,
                                                      textRect.width());

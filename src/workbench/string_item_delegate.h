@@ -2,8 +2,9 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a literal in one line: green with a green marker once translated; on the highlight, in a
-// colour that can be read there (the marker alone then tells a translated item).
+// Draws a literal in one line: green with a green marker once translated, dimmed (yet readable)
+// when technical; on the highlight, in a colour that can be read there (the marker alone then
+// tells a translated item).
 class StringItemDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

@@ -6,6 +6,24 @@
 #include "workbench/widget_text.h"
 
 namespace {
+// A class's name as a translator reads it: the last part of its path, without ".class".
+QString ShortClassName(const std::string& name) {
+  QString shown = QString::fromStdString(name);
+  shown = shown.mid(shown.lastIndexOf(u'/') + 1);
+  if (shown.endsWith(QStringLiteral(".class"))) shown.chop(6);
+  return shown;
+}
+
+QString UseText(const QString& className, const LiteralUse& use) {
+  QString target = QStringLiteral("?");
+  if (use.consumer) {
+    target = QString::fromStdString(use.consumer->qualifiedName());
+  } else if (!use.field.empty()) {
+    target = QString::fromStdString(use.field);
+  }
+  return className + u'.' + QString::fromStdString(use.method) + QStringLiteral(" \u2192 ") + target;
+}
+
 bool Holds(const QAbstractItemModel& model, const QModelIndex& index) {
   return index.isValid() && index.model() == &model && index.row() >= 0 && index.row() < model.rowCount();
 }
@@ -27,6 +45,10 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case ClassNameRole: return QString::fromStdString(part.name);
     case ClassStartRole: return at.position == 0;
     case SideFileEncodingRole: return static_cast<int>(part.sideFileEncoding);
+    case KindRole: return static_cast<int>(kindAt(at));
+    case UsesRole: return uses(at);
+    case ClassIndexRole: return static_cast<qulonglong>(at.part);
+    case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }
 }
@@ -71,6 +93,41 @@ const StringItem& StringListModel::item(int row) const {
 StringItem& StringListModel::itemAt(int row) {
   const Place at = place(row);
   return document->classes().at(at.part).items.at(at.position);
+}
+
+// A class whose analysis does not cover its items tells nothing of their kinds.
+Kind StringListModel::kind(int row) const { return kindAt(place(row)); }
+
+Kind StringListModel::kindAt(const Place& at) const {
+  const std::vector<LiteralAnalysis>& literals = document->classes().at(at.part).usage.literals;
+  return at.position < literals.size() ? literals[at.position].kind : Kind::Unknown;
+}
+
+QModelIndex StringListModel::indexOf(std::size_t part, std::size_t position) const {
+  if (!document || part >= starts.size() || position >= document->classes()[part].items.size()) return {};
+  return index(starts[part] + static_cast<int>(position));
+}
+
+QString StringListModel::uses(const Place& at) const {
+  const DocumentClass& part = document->classes()[at.part];
+  if (at.position >= part.usage.literals.size()) return {};
+  const QString className = ShortClassName(part.name);
+  QStringList said;
+  for (const LiteralUse& use : part.usage.literals[at.position].uses) {
+    const QString text = UseText(className, use);
+    if (!said.contains(text)) said << text;
+  }
+  return said.join(QStringLiteral(", "));
+}
+
+// The whole text, which the one-line row may cut, then its kind and where it is used.
+QString StringListModel::toolTip(const Place& at) const {
+  const Kind kind = kindAt(at);
+  QString tip = ToWidgetText(document->classes()[at.part].items[at.position].text) + QStringLiteral("\n\n") +
+                QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
+  const QString where = uses(at);
+  if (!where.isEmpty()) tip += QStringLiteral(": ") + where;
+  return tip;
 }
 
 const DocumentClass& StringListModel::classOf(int row) const { return document->classes().at(place(row).part); }

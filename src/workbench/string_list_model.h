@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kind.h"
 #include "classfile/string_items.h"
 
 class Document;
@@ -24,6 +25,10 @@ public:
   static constexpr int ClassNameRole = Qt::UserRole + 5;    // the class's path inside the game
   static constexpr int ClassStartRole = Qt::UserRole + 6;   // true for the first literal of a class
   static constexpr int SideFileEncodingRole = Qt::UserRole + 7;  // its class's side file's, as an int
+  static constexpr int KindRole = Qt::UserRole + 8;  // what the literal is to a translator: a Kind, as an int
+  // Where the code uses it: "class.method → owner.name", one per use, comma-separated.
+  static constexpr int UsesRole = Qt::UserRole + 9;
+  static constexpr int ClassIndexRole = Qt::UserRole + 10;  // its class's index in the document
 
   using QAbstractListModel::QAbstractListModel;
 
@@ -35,6 +40,9 @@ public:
   // Shows `shown` (nothing when null), which must outlive the model's use of it.
   void setDocument(Document* shown);
   const StringItem& item(int row) const;
+  Kind kind(int row) const;
+  // The row of the literal at `position` in the document's class `part`; invalid when there is none.
+  QModelIndex indexOf(std::size_t part, std::size_t position) const;
   const DocumentClass& classOf(int row) const;
   // Every row may have changed, as after a save.
   void allChanged();
@@ -45,6 +53,9 @@ private:
     std::size_t position;
   };
   Place place(int row) const;
+  Kind kindAt(const Place& at) const;
+  QString uses(const Place& at) const;
+  QString toolTip(const Place& at) const;
   StringItem& itemAt(int row);
 
   Document* document = nullptr;

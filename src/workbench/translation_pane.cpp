@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTextDocument>
 
 TranslationPane::TranslationPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -27,4 +28,13 @@ void TranslationPane::focusOutEvent(QFocusEvent* event) {
   }
   const QWidget* next = QApplication::focusWidget();
   if (next && next->window() == window()) emit exited();
+}
+
+void TranslationPane::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ControlModifier)) {
+    emit committed();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 // The lower pane. Tab leaves it; `exited` tells that the focus went to another control of the
-// window, which is when a translation is committed. Losing the focus to a menu, another window
+// window, which is when a translation is committed; Ctrl+Enter commits it too. Losing the focus to a menu, another window
 // or a message box is no exit: the user is still typing.
 class TranslationPane : public QPlainTextEdit {
   Q_OBJECT
@@ -16,7 +16,10 @@ public:
 
 signals:
   void exited();
+  // Ctrl+Enter: the translation is done, on to the next.
+  void committed();
 
 protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -75,16 +75,19 @@ private slots:
 
   void menusCarryTheCommands() {
     Workbench window;
-    const QList<QMenu*> menus = window.form.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(menus.size(), 2);
+    // The bar's own overflow menu has no name.
+    QList<QMenu*> menus = window.form.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    menus.removeIf([](const QMenu* menu) { return menu->objectName().isEmpty(); });
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->title(), QStringLiteral("&File"));
-    QCOMPARE(menus[1]->title(), QStringLiteral("  &?  "));
+    QCOMPARE(menus[1]->title(), QStringLiteral("&Edit"));
+    QCOMPARE(menus[2]->title(), QStringLiteral("  &?  "));
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "-", "&Save", "Save &As...", "-",
                                 "&Close Class File", "-", "E&xit"}));
-    QCOMPARE(menus[1]->actions().first()->text(), QStringLiteral("&About ..."));
-    QCOMPARE(menus[1]->actions().size(), 7);
+    QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
+    QCOMPARE(menus[2]->actions().size(), 7);
     QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(Action(window, "Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     for (const char* name : {"ToolButton1", "ToolButton2"}) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+class Document;
+struct DocumentClass;
+
+// How far the translation has got: translated literals of those to translate (text and unknown
+// kinds; technical ones are left as they are).
+struct TranslationProgress {
+  std::size_t translated = 0;
+  std::size_t translatable = 0;
+};
+
+TranslationProgress ClassProgress(const DocumentClass& part);
+TranslationProgress DocumentProgress(const Document& document);

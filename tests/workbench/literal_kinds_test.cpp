@@ -1,0 +1,77 @@
+// What the list tells of each literal's kind: its roles, its tooltip, and technical ones dimmed.
+#include <QListView>
+#include <QtTest>
+
+#include "list_pixels.h"
+#include "sidefile/side_file.h"
+#include "window_fixture.h"
+#include "workbench/string_list_model.h"
+
+namespace {
+constexpr int Unknown = static_cast<int>(Kind::Unknown);
+constexpr int Technical = static_cast<int>(Kind::Technical);
+}  // namespace
+
+class LiteralKindsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY(work.isValid());
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    classPath = fixtures.copy(QStringLiteral("Kinds"), work);
+  }
+
+  void rolesTellTheKindAndTheUses_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("uses");
+    QTest::newRow("a line printed") << 0 << "Play" << Unknown << "Kinds.main → java.io.PrintStream.println";
+    QTest::newRow("a class looked up") << 1 << "java.util.Vector" << Technical << "Kinds.main → java.lang.Class.forName";
+    QTest::newRow("a resource") << 3 << "/logo.png" << Technical << "Kinds.main → java.lang.Class.getResourceAsStream";
+  }
+
+  void rolesTellTheKindAndTheUses() {
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, uses);
+    Workbench window;
+    window.open(classPath);
+    const QModelIndex index = window.list()->model()->index(row, 0);
+    QCOMPARE(index.data(StringListModel::SourceTextRole).toString(), text);
+    QCOMPARE(index.data(StringListModel::KindRole).toInt(), kind);
+    QCOMPARE(index.data(StringListModel::UsesRole).toString(), uses);
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(text + u'\n'), qPrintable(tip));
+    QVERIFY2(tip.contains(uses), qPrintable(tip));
+    QVERIFY2(tip.contains(kind == Technical ? QStringLiteral("technical") : QStringLiteral("unknown")), qPrintable(tip));
+  }
+
+  // Dimmed, yet as readable as any text of the list.
+  void technicalLiteralsAreDrawnDimmed() {
+    Workbench window;
+    window.open(classPath);
+    window.list()->setFocus();
+    const QPalette palette = window.list()->palette();
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QImage image = window.renderList();
+    const QColor plain = Ink(image, window.rowRect(0).adjusted(6, 2, -4, -2), base);
+    const QColor dimmed = Ink(image, window.rowRect(1).adjusted(6, 2, -4, -2), base);
+
+    QVERIFY2(Near(plain, text), qPrintable(plain.name()));
+    QVERIFY2(ContrastRatio(dimmed, base) < ContrastRatio(text, base) - 2, qPrintable(dimmed.name()));
+    QVERIFY2(ContrastRatio(dimmed, base) >= 4.4, qPrintable(dimmed.name()));
+  }
+
+private:
+  CompiledFixtures fixtures;
+  QTemporaryDir work;
+  QString classPath;
+};
+
+QTEST_MAIN(LiteralKindsTest)
+#include "literal_kinds_test.moc"

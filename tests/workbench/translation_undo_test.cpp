@@ -1,0 +1,103 @@
+// Undo and redo of stored translations, and the modified flag that follows them.
+#include <QAction>
+#include <QLineEdit>
+#include <QListView>
+#include <QtTest>
+
+#include "sidefile/side_file.h"
+#include "window_fixture.h"
+
+namespace {
+QAction* Undo(const Workbench& window) { return window.form.findChild<QAction*>(QStringLiteral("Undo1")); }
+}  // namespace
+
+class TranslationUndoTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY(work.isValid());
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void init() {
+    classPath = fixtures.copy(QStringLiteral("Greeter"), work);
+    QFile::remove(QString::fromStdString(SideFilePath(classPath.toStdString())));
+  }
+
+  void undoAndRedoWalkTheTranslationsAndTheModifiedFlag() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Привет"));
+    window.translate(2, QStringLiteral("главный"));
+    QVERIFY(window.form.modified());
+
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.translation(2), QString());
+    QCOMPARE(window.translation(0), QStringLiteral("Привет"));
+    QVERIFY(window.form.modified());
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.translation(0), QString());
+    QVERIFY(!window.form.modified());
+    QVERIFY(!Undo(window)->isEnabled());
+
+    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.translation(0), QStringLiteral("Привет"));
+    QCOMPARE(window.translation(2), QString());
+    QVERIFY(window.form.modified());
+  }
+
+  void aSaveIsTheCleanState() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(3, QStringLiteral("Пока"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!window.form.modified());
+
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(window.form.modified());
+    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!window.form.modified());
+  }
+
+  // The command finds its literal by class and position, not by the row the filter showed.
+  void undoReachesALiteralEditedThroughTheFilter() {
+    Workbench window;
+    window.open(classPath);
+    auto* filter = window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"));
+    filter->setText(QStringLiteral("good"));
+    window.translate(0, QStringLiteral("Пока"));
+    filter->clear();
+    window.translate(0, QStringLiteral("Привет"));
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+
+    for (int row = 0; row < 4; ++row) QCOMPARE(window.translation(row), QString());
+    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.translation(3), QStringLiteral("Пока"));
+    QCOMPARE(window.translation(0), QString());
+  }
+
+  void openingAnotherDocumentForgetsTheHistory() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(1, QStringLiteral("Холм"));
+    QVERIFY(Undo(window)->isEnabled());
+    window.dialogs.answers.push_back(Dialogs::Answer::No);
+    window.open(classPath);
+
+    QVERIFY(!Undo(window)->isEnabled());
+    QVERIFY(!window.form.modified());
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.translation(1), QString());
+  }
+
+private:
+  CompiledFixtures fixtures;
+  QTemporaryDir work;
+  QString classPath;
+};
+
+QTEST_MAIN(TranslationUndoTest)
+#include "translation_undo_test.moc"
