@@ -43,7 +43,10 @@ std::size_t PlaceholderLength(std::u16string_view text, std::size_t start) {
 
 std::string Listed(const std::vector<std::u16string>& markers) {
   std::string out;
-  for (const std::u16string& marker : markers) out += (out.empty() ? "" : " ") + Utf16ToUtf8(marker);
+  for (const std::u16string& marker : markers) {
+    if (!out.empty()) out += ' ';
+    out += Utf16ToUtf8(marker);
+  }
   return out.empty() ? "none" : out;
 }
 
