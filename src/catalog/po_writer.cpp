@@ -38,9 +38,9 @@ bool IsReference(std::string_view text) {
 
 // Why `message` cannot be written as it is, or empty when it can.
 std::string Unfit(const CatalogMessage& message) {
-  if (!PoCatalogCanCarry(message.context)) return "its context is not UTF-8 text without U+0000";
-  if (!PoCatalogCanCarry(message.source)) return "its text holds U+0000 or is not well-formed UTF-8";
-  if (!PoCatalogCanCarry(message.translation)) return "its translation holds U+0000 or is not well-formed UTF-8";
+  if (!PoCatalogCanCarry(message.context)) return "its context is not UTF-8 text without U+0000 and U+0004";
+  if (!PoCatalogCanCarry(message.source)) return "its text holds U+0000 or U+0004 or is not well-formed UTF-8";
+  if (!PoCatalogCanCarry(message.translation)) return "its translation holds U+0000 or U+0004 or is not well-formed UTF-8";
   if (!std::ranges::all_of(message.extractedComments, IsCommentLine))
     return "a comment is not one line of UTF-8 text, or ends in a backslash";
   if (!std::ranges::all_of(message.references, IsReference))
@@ -114,7 +114,8 @@ Status CheckWritable(const std::string& path) {
 }  // namespace
 
 bool PoCatalogCanCarry(std::string_view text) {
-  return text.find('\0') == std::string_view::npos && FindInvalidUtf8(text) == std::string_view::npos;
+  return text.find_first_of(std::string_view("\0\4", 2)) == std::string_view::npos &&
+         FindInvalidUtf8(text) == std::string_view::npos;
 }
 
 Result<std::string> WritePoCatalog(std::span<const CatalogMessage> messages, const CatalogHeader& header) {

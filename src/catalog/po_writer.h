@@ -8,7 +8,8 @@
 #include "catalog/catalog_message.h"
 
 // Whether a PO catalog can carry `text` exactly: well-formed UTF-8 without U+0000 (gettext's
-// strings end at a zero byte). A literal that fails this cannot be offered in a catalog.
+// strings end at a zero byte) or U+0004 (its tools take it for the context separator and refuse
+// the catalog). A literal that fails this cannot be offered in a catalog.
 bool PoCatalogCanCarry(std::string_view text);
 
 // The bytes of a UTF-8 PO catalog: the header, then one message per entry in the given order,

@@ -97,8 +97,8 @@ int RunExport(std::span<const std::string> args) {
   TellProblems(document);
   const CatalogExport exported = ExportCatalog(document, parsed->options);
   for (const std::string& context : exported.uncarried) {
-    std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000 or a lone "
-              << "surrogate); left out\n";
+    std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000, U+0004 "
+              << "or a lone surrogate); left out\n";
   }
   const Result<std::string> written = WritePoCatalog(exported.messages, ExportHeader(document));
   if (!written) return Failure(written.error());

@@ -72,15 +72,29 @@ bool Document::needsSideFile(const DocumentClass& part) const {
   return fs::exists(part.sideFilePath, unknown) || unknown;
 }
 
+// Every side file is built before any is written, and all are put in place together: a game of
+// thousands of classes saves in one flush to the disk, and a file that cannot be built stops the
+// save before any changes.
 Status Document::saveTranslations() {
+  std::vector<const DocumentClass*> saving;
   for (const DocumentClass& part : parts) {
-    if (part.readOnly() || !needsSideFile(part)) continue;
-    if (sourceKind == DocumentKind::Jar) {
-      std::error_code ignored;  // a folder that cannot be made is told by the save below
-      fs::create_directories(fs::path(part.sideFilePath).parent_path(), ignored);
-    }
-    if (Status saved = SaveTranslations(part.sideFilePath, part.items, EncodingFor(part)); !saved) return saved;
+    if (!part.readOnly() && needsSideFile(part)) saving.push_back(&part);
   }
+  std::vector<std::string> contents;
+  contents.reserve(saving.size());  // the files below point into them
+  std::vector<PendingSave> files;
+  for (const DocumentClass* part : saving) {
+    Result<std::string> content = SideFileContent(part->sideFilePath, part->items, EncodingFor(*part));
+    if (!content) return content.error();
+    const std::string& bytes = contents.emplace_back(std::move(*content));
+    files.push_back({part->sideFilePath, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}});
+  }
+  if (sourceKind == DocumentKind::Jar) {
+    std::error_code ignored;  // a folder that cannot be made is told by the save below
+    for (const PendingSave& file : files) fs::create_directories(fs::path(file.path).parent_path(), ignored);
+  }
+  Result<std::vector<SaveMode>> saved = SaveFiles(files);
+  if (!saved) return saved.error();
   return {};
 }
 

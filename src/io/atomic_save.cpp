@@ -1,5 +1,6 @@
 #include "io/atomic_save.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "io/file_error.h"
 #include "io/unique_fd.h"
@@ -43,7 +46,8 @@ std::string NameOf(const std::string& path) { return path.substr(path.rfind('/')
 struct SaveTarget {
   std::string path;  // after the symbolic links
   std::string name;  // within the folder
-  UniqueFd folder;
+  int folder = -1;   // held open by the Folders of the save
+
   std::optional<struct stat> existing;
 };
 
@@ -80,6 +84,23 @@ UniqueFd OpenFolder(const std::string& folder) {
   return fd;
 }
 
+// The folders of the targets saved together, each opened once: a game's side files would
+// otherwise hold a descriptor each until they are all in place.
+class Folders {
+public:
+  // The folder's descriptor, or -1 with errno set.
+  int open(const std::string& folder) {
+    const auto found = opened.find(folder);
+    if (found != opened.end()) return found->second.get();
+    UniqueFd fd = OpenFolder(folder);
+    if (!fd) return -1;
+    return opened.emplace(folder, std::move(fd)).first->second.get();
+  }
+
+private:
+  std::map<std::string, UniqueFd> opened;
+};
+
 // Refuses what is never saved over: a folder, a read-only file (whose missing write bits do not
 // stop root, so they are looked at themselves), a file this process may not write, and any kind
 // of file but a regular one, a named pipe and a character device.
@@ -87,7 +108,7 @@ Status CheckExisting(const std::string& requested, const SaveTarget& target) {
   const mode_t mode = target.existing->st_mode;
   if (S_ISREG(mode)) {
     if ((mode & 0222) == 0) return FileError(WriteFailure(requested), target.path, "The file is read-only", EACCES);
-    if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(target.folder, target.name.c_str(), W_OK, AT_EACCESS) != 0) {
       return TargetError(requested, target, errno);
     }
     return {};
@@ -96,7 +117,7 @@ Status CheckExisting(const std::string& requested, const SaveTarget& target) {
   return FileError(WriteFailure(requested), target.path, FileTypeReason(mode), S_ISDIR(mode) ? EISDIR : 0);
 }
 
-Result<SaveTarget> Inspect(const std::string& requested) {
+Result<SaveTarget> Inspect(const std::string& requested, Folders& folders) {
   Result<std::string> resolved = FollowLinks(requested);
   if (!resolved) return resolved.error();
   SaveTarget target;
@@ -106,10 +127,10 @@ Result<SaveTarget> Inspect(const std::string& requested) {
     return FileError(WriteFailure(requested), target.path, "Names a folder, not a file", EISDIR);
   }
   const std::string folder = FolderOf(target.path);
-  target.folder = OpenFolder(folder);
-  if (!target.folder) return SystemFileError(WriteFailure(requested), folder, errno);
+  target.folder = folders.open(folder);
+  if (target.folder < 0) return SystemFileError(WriteFailure(requested), folder, errno);
   struct stat info {};
-  if (::fstatat(target.folder.get(), target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (::fstatat(target.folder, target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     target.existing = info;
     if (Status usable = CheckExisting(requested, target); !usable) return usable.error();
   } else if (errno != ENOENT) {
@@ -176,7 +197,7 @@ bool IsStale(int folder, const char* name) {
 // folder that cannot be listed keeps them.
 void RemoveStaleTemps(const SaveTarget& target) {
   const std::string tag = TargetTag(target.name);
-  const int listing = ::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listing = ::openat(target.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing), ::closedir);
   if (!dir) {
@@ -185,8 +206,8 @@ void RemoveStaleTemps(const SaveTarget& target) {
   }
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::optional<pid_t> writer = TempWriter(entry->d_name, tag);
-    if (writer && !ProcessRuns(*writer) && IsStale(target.folder.get(), entry->d_name)) {
-      ::unlinkat(target.folder.get(), entry->d_name, 0);
+    if (writer && !ProcessRuns(*writer) && IsStale(target.folder, entry->d_name)) {
+      ::unlinkat(target.folder, entry->d_name, 0);
     }
   }
 }
@@ -210,8 +231,8 @@ public:
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       std::string name = stem + std::to_string(serial++ % 1000000000u);
       UniqueFd fd(
-          ::openat(target.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-      if (fd) return TempFile(target.folder.get(), std::move(name), std::move(fd));
+          ::openat(target.folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+      if (fd) return TempFile(target.folder, std::move(name), std::move(fd));
       error = errno;
     }
     return SystemFileError(WriteFailure(requested), FolderOf(target.path), error);
@@ -242,20 +263,24 @@ int KeepOwnerAndMode(int fd, const struct stat& existing) {
   return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// A new file in the target's folder, renamed over the target once it is complete on the disk.
-Result<SaveMode> Replace(const std::string& requested, const SaveTarget& target, TempFile temp,
-                         std::span<const uint8_t> bytes) {
+// The new content of one target, complete in its temporary file until it is put in place.
+struct Prepared {
+  std::size_t index;  // of its file among those saved together
+  SaveTarget target;
+  TempFile temp;
+};
+
+// Fills a new file in the target's folder and closes it; it is renamed over the target later. A
+// file saved alone is flushed to the disk here; files saved together are flushed all at once.
+Status Fill(const std::string& requested, const SaveTarget& target, TempFile& temp, std::span<const uint8_t> bytes,
+            bool flush) {
   // Before the content goes in, so that it is never readable by more people than the target is.
   if (const int error = target.existing ? KeepOwnerAndMode(temp.descriptor(), *target.existing) : 0) {
     return TargetError(requested, target, error);
   }
   if (const int error = WriteAll(temp.descriptor(), bytes)) return TargetError(requested, target, error);
-  if (::fsync(temp.descriptor()) != 0 || temp.close() != 0) return TargetError(requested, target, errno);
-  if (const int error = temp.renameTo(target.name)) return TargetError(requested, target, error);
-  // The rename reaches the disk with the folder. The file is in place by now whatever this says,
-  // and file systems that cannot flush a folder refuse, so the answer changes nothing.
-  (void)::fsync(target.folder.get());
-  return SaveMode::Replaced;
+  if ((flush && ::fsync(temp.descriptor()) != 0) || temp.close() != 0) return TargetError(requested, target, errno);
+  return {};
 }
 
 // ---- Writing in place ----
@@ -299,7 +324,7 @@ private:
 Result<UniqueFd> OpenInPlace(const std::string& requested, const SaveTarget& target) {
   const mode_t kind = target.existing->st_mode & S_IFMT;
   UniqueFd fd(
-      ::openat(target.folder.get(), target.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+      ::openat(target.folder, target.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
   if (!fd && errno == ENXIO && kind == S_IFIFO) {
     return FileError(WriteFailure(requested), target.path, "No program is reading from this named pipe", ENXIO);
   }
@@ -349,21 +374,105 @@ Result<SaveMode> OverwriteInPlace(const std::string& requested, const SaveTarget
 
 // The folder refused a new file because of permissions, not because of space or a fault.
 bool FolderRefusesNewFiles(int code) { return code == EACCES || code == EPERM; }
+
+// A target that is not replaced but written itself, once the replaced ones are in place.
+struct InPlace {
+  std::size_t index;
+  SaveTarget target;
+};
+
+// Every file complete in a temporary file beside its target, or written in place later; on
+// failure the temporary files made so far are removed and no target has changed.
+Status PrepareAll(std::span<const PendingSave> files, Folders& folders, std::vector<Prepared>& prepared,
+                  std::vector<InPlace>& inPlace) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const PendingSave& file = files[i];
+    Result<SaveTarget> target = Inspect(file.path, folders);
+    if (!target) return target.error();
+    if (target->existing && !S_ISREG(target->existing->st_mode)) {
+      inPlace.push_back({i, std::move(target).value()});
+      continue;
+    }
+    RemoveStaleTemps(*target);
+    Result<TempFile> temp = TempFile::create(file.path, *target);
+    if (!temp && target->existing && FolderRefusesNewFiles(temp.error().code)) {
+      inPlace.push_back({i, std::move(target).value()});
+      continue;
+    }
+    if (!temp) return temp.error();
+    if (Status filled = Fill(file.path, *target, *temp, file.bytes, files.size() == 1); !filled) return filled.error();
+    prepared.push_back({i, std::move(target).value(), std::move(temp).value()});
+  }
+  return {};
+}
+
+// A folder on each file system that holds one of the targets: flushing those flushes all the
+// files at once, one journal commit in place of one per file.
+Result<std::vector<int>> OnePerFileSystem(std::span<const PendingSave> files, const std::vector<Prepared>& prepared) {
+  std::vector<int> folders;
+  std::vector<dev_t> devices;
+  for (const Prepared& each : prepared) {
+    struct stat info {};
+    if (::fstat(each.target.folder, &info) != 0) return TargetError(files[each.index].path, each.target, errno);
+    if (std::find(devices.begin(), devices.end(), info.st_dev) != devices.end()) continue;
+    devices.push_back(info.st_dev);
+    folders.push_back(each.target.folder);
+  }
+  return folders;
+}
+
+// Renames each new content over its target once all are on the disk. Nothing here allocates once
+// the first target is replaced: running out of memory then would tell of a failure after the fact.
+Status PutInPlace(std::span<const PendingSave> files, std::vector<Prepared>& prepared) {
+  Result<std::vector<int>> fileSystems = OnePerFileSystem(files, prepared);
+  if (!fileSystems) return fileSystems.error();
+  if (prepared.size() > 1) {  // a file saved alone was flushed as it was filled
+    for (const int folder : *fileSystems) {
+      if (::syncfs(folder) != 0) return TargetError(files[prepared.front().index].path, prepared.front().target, errno);
+    }
+  }
+  for (Prepared& each : prepared) {
+    if (const int error = each.temp.renameTo(each.target.name)) {
+      return TargetError(files[each.index].path, each.target, error);
+    }
+  }
+  // The renames reach the disk with their folders. The files are in place by now whatever this
+  // says, and file systems that cannot flush a folder refuse, so the answer changes nothing.
+  for (const int folder : *fileSystems) (void)(prepared.size() == 1 ? ::fsync(folder) : ::syncfs(folder));
+  return {};
+}
 }  // namespace
 
+Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files) {
+  Folders folders;  // outlives every target and temporary file that uses them
+  std::vector<SaveMode> modes(files.size(), SaveMode::Replaced);
+  std::vector<Prepared> prepared;
+  std::vector<InPlace> inPlace;
+  if (Status ready = PrepareAll(files, folders, prepared, inPlace); !ready) return ready.error();
+  if (!prepared.empty()) {
+    if (Status placed = PutInPlace(files, prepared); !placed) return placed.error();
+  }
+  for (const InPlace& each : inPlace) {
+    const PendingSave& file = files[each.index];
+    Result<SaveMode> written = S_ISREG(each.target.existing->st_mode)
+                                   ? OverwriteInPlace(file.path, each.target, file.bytes)
+                                   : WriteToStream(file.path, each.target, file.bytes);
+    if (!written) return written.error();
+    modes[each.index] = *written;
+  }
+  return modes;
+}
+
 Result<SaveMode> SaveFile(const std::string& path, std::span<const uint8_t> bytes) {
-  Result<SaveTarget> target = Inspect(path);
-  if (!target) return target.error();
-  if (target->existing && !S_ISREG(target->existing->st_mode)) return WriteToStream(path, *target, bytes);
-  RemoveStaleTemps(*target);
-  Result<TempFile> temp = TempFile::create(path, *target);
-  if (temp) return Replace(path, *target, std::move(temp).value(), bytes);
-  if (target->existing && FolderRefusesNewFiles(temp.error().code)) return OverwriteInPlace(path, *target, bytes);
-  return temp.error();
+  const PendingSave file{path, bytes};
+  Result<std::vector<SaveMode>> saved = SaveFiles({&file, 1});
+  if (!saved) return saved.error();
+  return saved->front();
 }
 
 Status CheckSaveTarget(const std::string& path) {
-  Result<SaveTarget> target = Inspect(path);
+  Folders folders;
+  Result<SaveTarget> target = Inspect(path, folders);
   if (!target) return target.error();
   return {};
 }

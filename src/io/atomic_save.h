@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 
@@ -38,6 +39,18 @@ enum class SaveMode {
 // error's message is "Unable to write to <path>"; its detail names the file or folder that failed
 // and the reason, its code is the errno where the system refused.
 Result<SaveMode> SaveFile(const std::string& path, std::span<const uint8_t> bytes);
+
+struct PendingSave {
+  std::string path;
+  std::span<const uint8_t> bytes;
+};
+
+// Saves several files as SaveFile saves one, flushed to the disk together (much faster than one
+// by one): every new content is complete beside its target before the first target is replaced,
+// so a failure until then changes none of them. A failure while they are put in place (which
+// needs the system to refuse a rename) leaves those before it saved. The modes are in the order
+// of `files`.
+Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files);
 
 // The checks SaveFile makes before it writes anything, for an answer before the bytes are built:
 // the folder is there and the target, if any, is something SaveFile would write. Whether the

@@ -116,16 +116,36 @@ Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
   return ParseTranslations(AsText(*content), items);
 }
 
-Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
+Result<std::string> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
-  const std::string updated =
-      UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding);
-  Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(updated.data()), updated.size()});
+  return UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding);
+}
+
+Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
+  Result<std::string> content = Content(path, items, encoding);
+  if (!content) return content.error();
+  Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(content->data()), content->size()});
   if (!saved) return saved.error();
   return {};
+}
+// Memory that runs out while writing ends the step with an error. The error is made before the
+// step begins, so that telling it needs no memory; where even that fails, a message short enough
+// to need none.
+template <typename Step>
+auto WithinMemory(const std::string& path, const Step& step) -> decltype(step()) {
+  try {
+    Error outOfMemory = WriteError(path, Reason(path, ENOMEM), ENOMEM);
+    try {
+      return step();
+    } catch (const std::bad_alloc&) {
+      return outOfMemory;  // moved: no memory needed
+    }
+  } catch (const std::bad_alloc&) {
+    return Error{kOutOfMemory, {}, ENOMEM};
+  }
 }
 }  // namespace
 
@@ -152,14 +172,11 @@ Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList&
 }
 
 Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding) {
-  try {
-    Error outOfMemory = WriteError(sideFilePath, Reason(sideFilePath, ENOMEM), ENOMEM);
-    try {
-      return Save(sideFilePath, items, encoding);
-    } catch (const std::bad_alloc&) {
-      return outOfMemory;  // moved: no memory needed
-    }
-  } catch (const std::bad_alloc&) {
-    return Error{kOutOfMemory, {}, ENOMEM};
-  }
+  return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, items, encoding); });
+}
+
+Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+                                    SideFileEncoding encoding) {
+  return WithinMemory(sideFilePath,
+                      [&]() -> Result<std::string> { return Content(sideFilePath, items, encoding); });
 }

@@ -51,3 +51,8 @@ Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList&
 // the new content is complete; on failure it stays as it was and the error is
 // "Unable to write to <path>".
 Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding);
+
+// The bytes SaveTranslations would write, for a caller that saves many files together; fails as
+// it does when the file there cannot be read or memory runs out.
+Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+                                    SideFileEncoding encoding);

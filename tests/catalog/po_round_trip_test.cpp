@@ -190,13 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, WriteRefusalTest,
     testing::Values(
         RefusalRow{"ZeroInSource", Changed([](CatalogMessage& m) { m.source = "a\0b"s; }),
-                   "its text holds U+0000 or is not well-formed UTF-8"},
+                   "its text holds U+0000 or U+0004 or is not well-formed UTF-8"},
+        RefusalRow{"ContextSeparatorInSource", Changed([](CatalogMessage& m) { m.source = "a\4b"; }),
+                   "its text holds U+0000 or U+0004 or is not well-formed UTF-8"},
         RefusalRow{"LoneSurrogateInSource", Changed([](CatalogMessage& m) { m.source = "\xED\xA0\x80"; }),
-                   "its text holds U+0000 or is not well-formed UTF-8"},
+                   "its text holds U+0000 or U+0004 or is not well-formed UTF-8"},
         RefusalRow{"Windows1251Translation", Changed([](CatalogMessage& m) { m.translation = "\xcf\xf0\xe8"; }),
-                   "its translation holds U+0000 or is not well-formed UTF-8"},
+                   "its translation holds U+0000 or U+0004 or is not well-formed UTF-8"},
         RefusalRow{"ZeroInContext", Changed([](CatalogMessage& m) { m.context = "a\0b"s; }),
-                   "its context is not UTF-8 text without U+0000"},
+                   "its context is not UTF-8 text without U+0000 and U+0004"},
         RefusalRow{"SameContextTwice", Changed([](CatalogMessage& m) { m.context = "a.class:0"; }),
                    "another message has the same context"},
         RefusalRow{"CommentOfTwoLines", Changed([](CatalogMessage& m) { m.extractedComments = {"a\nb"}; }),
@@ -223,10 +225,12 @@ TEST(PoCatalogTest, HeaderFieldsAreOneLineEach) {
   EXPECT_EQ(bytes.error().detail, "a header field is not one line of UTF-8 text");
 }
 
-TEST(PoCatalogTest, CanCarryWellFormedTextWithoutZero) {
+TEST(PoCatalogTest, CanCarryWellFormedTextWithoutZeroOrContextSeparator) {
   EXPECT_TRUE(PoCatalogCanCarry("Привет, 世界"));
   EXPECT_TRUE(PoCatalogCanCarry(""));
   EXPECT_FALSE(PoCatalogCanCarry("a\0b"s));
+  EXPECT_FALSE(PoCatalogCanCarry("a\4b"));
+  EXPECT_TRUE(PoCatalogCanCarry("a\3\5b"));
   EXPECT_FALSE(PoCatalogCanCarry("\xC0\x80"));
   EXPECT_FALSE(PoCatalogCanCarry("\xED\xB0\x80"));
 }

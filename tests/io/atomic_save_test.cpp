@@ -338,6 +338,59 @@ TEST(SaveFile, FailedWriteLeavesTheTargetAsItWasAndNoTemporaryFile) {
   EXPECT_EQ(dir.entries(), 1u);
 }
 
+// ---- Several files saved together ----
+
+TEST(SaveFiles, EveryFileLandsWithItsOwnBytesAcrossFolders) {
+  TempDir dir;
+  fs::create_directories(dir.path / "com" / "x");
+  const std::string first = dir.file("a.rus"), second = dir.file("com/x/B.rus"), third = dir.file("com/c.rus");
+  WriteFileBytes(second, kOld);
+  const std::vector<uint8_t> other{1, 2, 3};
+  const std::vector<PendingSave> files{{first, kNew}, {second, other}, {third, {}}};
+  const Result<std::vector<SaveMode>> saved = SaveFiles(files);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(*saved, std::vector<SaveMode>(3, SaveMode::Replaced));
+  EXPECT_EQ(ReadFileBytes(first), kNew);
+  EXPECT_EQ(ReadFileBytes(second), other);
+  EXPECT_TRUE(ReadFileBytes(third).empty());
+  EXPECT_TRUE(Leftovers(dir.path).empty());
+}
+
+// The last file fails only as it is written: the ones before it are complete beside their
+// targets by then, and must not have taken their places.
+TEST(SaveFiles, OneThatCannotBeWrittenLeavesAllAsTheyWere) {
+  TempDir dir;
+  const std::string first = dir.file("a.rus"), second = dir.file("b.rus");
+  WriteFileBytes(first, std::vector<uint8_t>(50, 7));
+  WriteFileBytes(second, std::vector<uint8_t>(50, 8));
+  const std::vector<uint8_t> small(10, 1), large(1000, 1);
+  const std::string answer = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<PendingSave> files{{first, small}, {second, large}};
+    const Result<std::vector<SaveMode>> saved = SaveFiles(files);
+    return saved.ok() ? std::string("saved") : saved.error().describe();
+  });
+  EXPECT_EQ(answer, "Unable to write to " + second + " (" + second + ": File too large)");
+  EXPECT_EQ(ReadFileBytes(first), std::vector<uint8_t>(50, 7));
+  EXPECT_EQ(ReadFileBytes(second), std::vector<uint8_t>(50, 8));
+  EXPECT_EQ(dir.entries(), 2u);
+}
+
+TEST(SaveFiles, RefusedTargetStopsTheSaveBeforeAnyChange) {
+  TempDir dir;
+  const std::string first = dir.file("a.rus");
+  WriteFileBytes(first, kOld);
+  fs::create_directory(dir.file("b.rus"));
+  const std::vector<PendingSave> files{{first, kNew}, {dir.file("b.rus"), kNew}};
+  const Result<std::vector<SaveMode>> saved = SaveFiles(files);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().code, EISDIR);
+  EXPECT_EQ(ReadFileBytes(first), kOld);
+  EXPECT_TRUE(Leftovers(dir.path).empty());
+}
+
 // ---- Temporary files of killed runs ----
 
 class LeftoverTemps : public ::testing::Test {
