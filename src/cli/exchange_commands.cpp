@@ -1,10 +1,7 @@
 #include <iostream>
 
-#include "catalog/po_reader.h"
-#include "catalog/po_writer.h"
 #include "cli/commands.h"
 #include "document/catalog_exchange.h"
-#include "io/whole_file.h"
 
 namespace {
 struct ExportArgs {
@@ -81,11 +78,6 @@ void TellSummary(const ImportReport& report) {
             << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
 }
 
-Result<PoCatalog> LoadCatalog(const std::string& path) {
-  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return bytes.error();
-  return ReadPoCatalog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
-}
 }  // namespace
 
 int RunExport(std::span<const std::string> args) {
@@ -95,17 +87,13 @@ int RunExport(std::span<const std::string> args) {
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   TellProblems(document);
-  const CatalogExport exported = ExportCatalog(document, parsed->options);
-  for (const std::string& context : exported.uncarried) {
+  const Result<CatalogExport> exported = SaveCatalog(document, parsed->options, parsed->outPath);
+  if (!exported) return Failure(exported.error());
+  for (const std::string& context : exported->uncarried) {
     std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000, U+0004 "
               << "or a lone surrogate); left out\n";
   }
-  const Result<std::string> written = WritePoCatalog(exported.messages, ExportHeader(document));
-  if (!written) return Failure(written.error());
-  const Result<SaveMode> saved =
-      SaveFile(parsed->outPath, {reinterpret_cast<const uint8_t*>(written->data()), written->size()});
-  if (!saved) return Failure(saved.error());
-  std::cout << "exported " << exported.messages.size() << " messages to " << parsed->outPath << "\n";
+  std::cout << "exported " << exported->messages.size() << " messages to " << parsed->outPath << "\n";
   return 0;
 }
 
@@ -148,7 +136,7 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
   for (DocumentClass& part : document.classes()) {
     for (StringItem& item : part.items) item.record.translation.clear();
   }
-  const ImportReport report = ImportCatalog(document, *catalog, {std::nullopt});
+  const ImportReport report = ImportCatalog(document, *catalog, {.sideFiles = false, .newSideFiles = std::nullopt});
   TellMismatches(report);
   if (report.applied == 0) {
     std::cerr << "verdalune-cli: no message of " << catalogPath << " translates a literal; nothing written\n";

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/po_reader.h"
 #include "catalog/po_writer.h"
 #include "document/literal_context.h"
+#include "io/atomic_save.h"
+#include "io/whole_file.h"
 #include "sidefile/side_file_format.h"
 #include "text/utf8.h"
 
@@ -54,12 +57,15 @@ struct Place {
   std::size_t position;
 };
 
-// The encoding each class's side file will be written in; a new one is fixed to the chosen.
-SideFileEncoding TargetEncoding(DocumentClass& part, SideFileEncoding newSideFiles) {
-  if (!part.sideFile) {
-    part.sideFile.emplace().encoding = newSideFiles;
-    part.sideFileEncoding = newSideFiles;
+// The encoding the class's translations will be kept in, where it is known now: its side file's,
+// or the one chosen for new side files, to which a new one is fixed.
+std::optional<SideFileEncoding> KeptIn(DocumentClass& part, const ImportOptions& options) {
+  if (!options.sideFiles || part.readOnly()) return std::nullopt;
+  if (!part.sideFile && options.newSideFiles) {
+    part.sideFile.emplace().encoding = *options.newSideFiles;
+    part.sideFileEncoding = *options.newSideFiles;
   }
+  if (!part.sideFile) return std::nullopt;
   return part.sideFileEncoding;
 }
 }  // namespace
@@ -89,6 +95,21 @@ CatalogExport ExportCatalog(const Document& document, const ExportOptions& optio
     }
   }
   return exported;
+}
+
+Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions& options, const std::string& path) {
+  CatalogExport exported = ExportCatalog(document, options);
+  const Result<std::string> written = WritePoCatalog(exported.messages, ExportHeader(document));
+  if (!written) return written.error();
+  const Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(written->data()), written->size()});
+  if (!saved) return saved.error();
+  return exported;
+}
+
+Result<PoCatalog> LoadCatalog(const std::string& path) {
+  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return bytes.error();
+  return ReadPoCatalog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }
 
 CatalogHeader ExportHeader(const Document& document) {
@@ -125,14 +146,18 @@ ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const I
       report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(item.text) + "\""});
       continue;
     }
-    if (options.newSideFiles && !found->second.part->readOnly()) {
-      const ReadBack back = PreviewReadBack(*translation, TargetEncoding(*found->second.part, *options.newSideFiles));
+    if (const std::optional<SideFileEncoding> encoding = KeptIn(*found->second.part, options)) {
+      const ReadBack back = PreviewReadBack(*translation, *encoding);
       if (!back.changes.empty()) {
         report.lossy.push_back({message.context, "the side file keeps \"" + Utf16ToUtf8(back.text) + "\" of \"" +
                                                      message.translation + "\""});
       }
     }
-    item.record.translation = *translation;
+    if (item.record.translation != *translation) {
+      const auto part = static_cast<std::size_t>(found->second.part - document.classes().data());
+      report.changed.push_back({part, found->second.position, std::move(item.record.translation)});
+      item.record.translation = *translation;
+    }
     ++report.applied;
   }
   if (report.applied > 0) document.setModified(true);

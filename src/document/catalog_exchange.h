@@ -35,9 +35,20 @@ CatalogExport ExportCatalog(const Document& document, const ExportOptions& optio
 // The header of an exported catalog: the game's name and the time of the export.
 CatalogHeader ExportHeader(const Document& document);
 
+// Exports the document's catalog and saves it at `path`: what was written and what was left out.
+Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions& options, const std::string& path);
+
+// The PO catalog at `path`, or why it cannot be read: the error names the file, and the line for
+// a catalog that does not parse.
+Result<PoCatalog> LoadCatalog(const std::string& path);
+
 struct ImportOptions {
+  // Whether the translations are to be kept in side files; only then is it told what a side file
+  // cannot hold. Not when they go straight into the classes.
+  bool sideFiles = true;
   // The encoding of side files still to be written; the ones already there keep theirs. Nothing
-  // when the translations go straight into the classes and no side file is written.
+  // leaves it to the save, which writes a new side file in UTF-8 where Windows-1251 would lose a
+  // character.
   std::optional<SideFileEncoding> newSideFiles = SideFileEncoding::Windows1251;
 };
 
@@ -47,8 +58,17 @@ struct ImportNote {
   std::string detail;
 };
 
+// A translation the import changed: the literal's class (its index in the document), its position
+// and what it had before.
+struct ImportedTranslation {
+  std::size_t part;
+  std::size_t position;
+  std::u16string previous;
+};
+
 struct ImportReport {
   std::size_t applied = 0;
+  std::vector<ImportedTranslation> changed;  // the applied ones that differ from what was there
   std::size_t skippedFuzzy = 0;
   std::size_t skippedEmpty = 0;
   std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
@@ -56,7 +76,8 @@ struct ImportReport {
 };
 
 // Sets the translations of the literals the catalog names to the catalog's, and fixes the
-// encoding of every side file still to be written to `options.newSideFiles`, if any. Fuzzy and empty
+// encoding of every side file still to be written to `options.newSideFiles`, if any, where a
+// translation goes into it. Fuzzy and empty
 // messages change nothing; neither does a message whose text is no longer the literal's.
 // Writes nothing: the caller saves, or not when `lossy` holds anything it will not accept.
 ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const ImportOptions& options);

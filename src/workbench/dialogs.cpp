@@ -9,6 +9,9 @@ namespace {
 const QString OpenFilter = QStringLiteral("Classes and games (*.class *.jar);;Class files (*.class);;Games (*.jar)");
 const QString ClassFilter = QStringLiteral("Class files (*.class)");
 const QString JarFilter = QStringLiteral("Games (*.jar)");
+const QString CatalogFilter = QStringLiteral("PO catalogs (*.po *.pot)");
+const QString PoFilter = QStringLiteral("PO catalogs (*.po)");
+const QString PotFilter = QStringLiteral("PO templates (*.pot)");
 
 QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   switch (icon) {
@@ -25,14 +28,22 @@ std::optional<QString> Chosen(const QString& path) {
   return path;
 }
 
-std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(owner);
+std::optional<QString> Run(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Chosen(dialog.selectedFiles().constFirst());
+}
+
+void MakeSaveDialog(QFileDialog& dialog, const QString& filter, const QString& suffix) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(suffix);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return Chosen(dialog.selectedFiles().constFirst());
+}
+
+std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const QString& suffix) {
+  QFileDialog dialog(owner);
+  MakeSaveDialog(dialog, filter, suffix);
+  return Run(dialog);
 }
 }  // namespace
 
@@ -53,6 +64,19 @@ std::optional<QString> QtDialogs::saveClassFile(QWidget* owner) {
 }
 
 std::optional<QString> QtDialogs::saveJarFile(QWidget* owner) { return SaveDialog(owner, JarFilter, QStringLiteral("jar")); }
+
+std::optional<QString> QtDialogs::openCatalogFile(QWidget* owner) {
+  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), CatalogFilter));
+}
+
+std::optional<QString> QtDialogs::saveCatalogFile(QWidget* owner) {
+  QFileDialog dialog(owner);
+  MakeSaveDialog(dialog, PoFilter + QStringLiteral(";;") + PotFilter, QStringLiteral("po"));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter == PotFilter ? QStringLiteral("pot") : QStringLiteral("po"));
+  });
+  return Run(dialog);
+}
 
 Dialogs::Answer QtDialogs::ask(QWidget* owner, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

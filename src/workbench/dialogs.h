@@ -23,6 +23,11 @@ public:
   virtual std::optional<QString> saveClassFile(QWidget* owner) = 0;
   // Where a translated game goes; adds ".jar" to a name typed without it.
   virtual std::optional<QString> saveJarFile(QWidget* owner) = 0;
+  // A PO catalog to import.
+  virtual std::optional<QString> openCatalogFile(QWidget* owner) = 0;
+  // Where to export a PO catalog, a ".po" or a ".pot" (a template); adds the extension of the
+  // chosen kind to a name typed without one.
+  virtual std::optional<QString> saveCatalogFile(QWidget* owner) = 0;
   // Yes, No and Cancel with the question icon; closing the box counts as Cancel.
   virtual Answer ask(QWidget* owner, const QString& caption, const QString& text) = 0;
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
@@ -38,6 +43,8 @@ public:
   std::optional<QString> openFolder(QWidget* owner) override;
   std::optional<QString> saveClassFile(QWidget* owner) override;
   std::optional<QString> saveJarFile(QWidget* owner) override;
+  std::optional<QString> openCatalogFile(QWidget* owner) override;
+  std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
 };

@@ -107,6 +107,8 @@ void TForm1::createActions() {
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   Save1->setIcon(SaveIcon());
   SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
+  Export1 = MakeAction(this, "Export1", QStringLiteral("&Export..."));
+  Import1 = MakeAction(this, "Import1", QStringLiteral("&Import..."));
   Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
   undoStack = new QUndoStack(this);
@@ -136,6 +138,8 @@ void TForm1::createMenu() {
   file->addActions({Open2, OpenFolder1});
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
   file->addActions({Save1, SaveAs1});
+  file->addSeparator();
+  file->addActions({Export1, Import1});
   file->addSeparator()->setObjectName(QStringLiteral("N3"));
   file->addAction(Close1);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -246,6 +250,8 @@ void TForm1::bindEvents() {
   connect(OpenFolder1, &QAction::triggered, this, guardedSlot(&TForm1::OpenFolderClick));
   connect(Save1, &QAction::triggered, this, guardedSlot(&TForm1::Save1Click));
   connect(SaveAs1, &QAction::triggered, this, guardedSlot(&TForm1::SaveAs1Click));
+  connect(Export1, &QAction::triggered, this, guardedSlot(&TForm1::ExportClick));
+  connect(Import1, &QAction::triggered, this, guardedSlot(&TForm1::ImportClick));
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));

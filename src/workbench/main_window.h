@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "document/catalog_exchange.h"
 #include "document/document.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
@@ -102,6 +103,10 @@ private:
 
   void Save1Click();
   void SaveAs1Click();
+  void ExportClick();
+  void ImportClick();
+  // Puts the translations an import changed on the undo stack, as one step.
+  void RecordImport(const ImportReport& report);
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   void ShowChosenPlace();
@@ -113,6 +118,8 @@ private:
   QAction* OpenFolder1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* SaveAs1 = nullptr;
+  QAction* Export1 = nullptr;
+  QAction* Import1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Undo1 = nullptr;

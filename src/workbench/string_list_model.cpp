@@ -132,6 +132,18 @@ QString StringListModel::toolTip(const Place& at) const {
 
 const DocumentClass& StringListModel::classOf(int row) const { return document->classes().at(place(row).part); }
 
+void StringListModel::setTranslations(const std::vector<LiteralTranslation>& translations) {
+  int first = rows, last = -1;
+  for (const LiteralTranslation& each : translations) {
+    const QModelIndex at = indexOf(each.part, each.position);
+    if (!at.isValid()) continue;
+    itemAt(at.row()).record.translation = each.translation;
+    first = std::min(first, at.row());
+    last = std::max(last, at.row());
+  }
+  if (last >= 0) emit dataChanged(index(first), index(last), {TranslationRole, TranslatedRole});
+}
+
 void StringListModel::allChanged() {
   if (rows == 0) return;
   emit dataChanged(index(0), index(rows - 1));

@@ -11,6 +11,13 @@
 class Document;
 struct DocumentClass;
 
+// A literal, by its class's index in the document and its position there, and its translation.
+struct LiteralTranslation {
+  std::size_t part;
+  std::size_t position;
+  std::u16string translation;
+};
+
 // The literals of the open document as the list shows them: every class's literals, class by
 // class. The document owns the items; the model shows them and edits their translations.
 class StringListModel : public QAbstractListModel {
@@ -46,6 +53,8 @@ public:
   const DocumentClass& classOf(int row) const;
   // Every row may have changed, as after a save.
   void allChanged();
+  // Sets many translations and tells the views once; literals that are not there are passed over.
+  void setTranslations(const std::vector<LiteralTranslation>& translations);
 
 private:
   struct Place {

@@ -2,21 +2,17 @@
 
 #include <utility>
 
-#include "workbench/string_list_model.h"
+#include "workbench/widget_text.h"
 
 TranslationCommand::TranslationCommand(StringListModel& model, std::size_t part, std::size_t position, QString before,
                                        QString after)
-    : QUndoCommand(QStringLiteral("Translation")),
-      model(model),
-      part(part),
-      position(position),
-      before(std::move(before)),
-      after(std::move(after)) {}
+    : TranslationCommand(model, QStringLiteral("Translation"), {{part, position, FromWidgetText(before)}},
+                         {{part, position, FromWidgetText(after)}}) {}
 
-void TranslationCommand::undo() { set(before); }
+TranslationCommand::TranslationCommand(StringListModel& model, const QString& text,
+                                       std::vector<LiteralTranslation> before, std::vector<LiteralTranslation> after)
+    : QUndoCommand(text), model(model), before(std::move(before)), after(std::move(after)) {}
 
-void TranslationCommand::redo() { set(after); }
+void TranslationCommand::undo() { model.setTranslations(before); }
 
-void TranslationCommand::set(const QString& translation) {
-  model.setData(model.indexOf(part, position), translation, StringListModel::TranslationRole);
-}
+void TranslationCommand::redo() { model.setTranslations(after); }

@@ -3,24 +3,24 @@
 #include <QString>
 #include <QUndoCommand>
 #include <cstddef>
+#include <vector>
 
-class StringListModel;
+#include "workbench/string_list_model.h"
 
-// One stored translation, undoable. The literal is addressed by its class and position, which
-// hold whatever the list's filter shows.
+// Stored translations, undoable as one step: one typed, or many at once as from a catalog. The
+// literals are addressed by class and position, which hold whatever the list's filter shows.
 class TranslationCommand : public QUndoCommand {
 public:
   TranslationCommand(StringListModel& model, std::size_t part, std::size_t position, QString before, QString after);
+  // `before` and `after` name the same literals in the same order.
+  TranslationCommand(StringListModel& model, const QString& text, std::vector<LiteralTranslation> before,
+                     std::vector<LiteralTranslation> after);
 
   void undo() override;
   void redo() override;
 
 private:
-  void set(const QString& translation);
-
   StringListModel& model;
-  std::size_t part;
-  std::size_t position;
-  QString before;
-  QString after;
+  std::vector<LiteralTranslation> before;
+  std::vector<LiteralTranslation> after;
 };

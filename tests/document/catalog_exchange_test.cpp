@@ -61,8 +61,12 @@ TEST_F(CatalogExchangeTest, ImportAppliesByContextAndCountsWhatItSkips) {
   catalog.messages = {Message("Menu.class:1", "Start", "Начать"), Message("Menu.class:0", "Start", "Старт", true),
                       Message("Menu.class:0", "Start", ""),       Message("Menu.class:9", "Start", "x"),
                       Message("Other.class:1", "Start", "x"),     Message("Menu.class:2", "ab", "x")};
-  const ImportReport report = ImportCatalog(*document, catalog, {SideFileEncoding::Utf8});
+  const ImportReport report = ImportCatalog(*document, catalog, {.newSideFiles = SideFileEncoding::Utf8});
   EXPECT_EQ(report.applied, 1u);
+  ASSERT_EQ(report.changed.size(), 1u);
+  EXPECT_EQ(report.changed[0].part, 0u);
+  EXPECT_EQ(report.changed[0].position, 1u);
+  EXPECT_EQ(report.changed[0].previous, u"");
   EXPECT_EQ(report.skippedFuzzy, 1u);
   EXPECT_EQ(report.skippedEmpty, 1u);
   EXPECT_EQ(report.mismatched.size(), 3u);
@@ -89,8 +93,30 @@ TEST_F(CatalogExchangeTest, ImportTellsWhatANewWindows1251SideFileWouldLoseAndWr
   Result<std::unique_ptr<Document>> direct = Document::Open(path);
   ASSERT_TRUE(direct.ok());
   (*direct)->classes().front().items[1].record.translation.clear();
-  const ImportReport straight = ImportCatalog(**direct, catalog, {std::nullopt});
+  const ImportReport straight = ImportCatalog(**direct, catalog, {.sideFiles = false, .newSideFiles = std::nullopt});
   EXPECT_EQ(straight.applied, 1u);
   EXPECT_TRUE(straight.lossy.empty());
+}
+
+// As the window imports: an existing Windows-1251 side file is told of; a new one is left to the
+// save, which keeps the text in UTF-8.
+TEST_F(CatalogExchangeTest, ImportLeavingNewSideFilesToTheSaveLosesNothing) {
+  PoCatalog catalog;
+  catalog.messages = {Message("Menu.class:1", "Start", "开始")};
+  const ImportOptions leftToTheSave{.sideFiles = true, .newSideFiles = std::nullopt};
+  const ImportReport report = ImportCatalog(*document, catalog, leftToTheSave);
+  EXPECT_TRUE(report.lossy.empty());
+  ASSERT_TRUE(document->saveTranslations().ok());
+  Result<std::unique_ptr<Document>> reopened = Document::Open(path);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ((*reopened)->classes().front().items[1].record.translation, u"开始");
+
+  ASSERT_TRUE(SaveTranslations(SideFilePath(path), (*reopened)->classes().front().items, SideFileEncoding::Windows1251)
+                  .ok());
+  Result<std::unique_ptr<Document>> classic = Document::Open(path);
+  ASSERT_TRUE(classic.ok());
+  const ImportReport told = ImportCatalog(**classic, catalog, leftToTheSave);
+  ASSERT_EQ(told.lossy.size(), 1u);
+  EXPECT_EQ(told.lossy[0].context, "Menu.class:1");
 }
 }  // namespace

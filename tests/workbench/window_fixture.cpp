@@ -44,6 +44,10 @@ std::optional<QString> ScriptedDialogs::saveClassFile(QWidget*) {
 
 std::optional<QString> ScriptedDialogs::saveJarFile(QWidget* owner) { return saveClassFile(owner); }
 
+std::optional<QString> ScriptedDialogs::openCatalogFile(QWidget* owner) { return openClassFile(owner); }
+
+std::optional<QString> ScriptedDialogs::saveCatalogFile(QWidget* owner) { return saveClassFile(owner); }
+
 Dialogs::Answer ScriptedDialogs::ask(QWidget*, const QString& caption, const QString& text) {
   questions << caption + QStringLiteral(": ") + text;
   return Next(answers, Answer::Cancel);

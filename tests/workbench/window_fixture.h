@@ -30,12 +30,14 @@ public:
   std::optional<QString> openFolder(QWidget* owner) override;
   std::optional<QString> saveClassFile(QWidget* owner) override;
   std::optional<QString> saveJarFile(QWidget* owner) override;
+  std::optional<QString> openCatalogFile(QWidget* owner) override;
+  std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
 
   // Unanswered dialogs are cancelled.
-  std::deque<std::optional<QString>> openAnswers;
-  std::deque<std::optional<QString>> saveAnswers;  // for classes and jars alike
+  std::deque<std::optional<QString>> openAnswers;  // for classes, jars, folders and catalogs alike
+  std::deque<std::optional<QString>> saveAnswers;  // for classes, jars and catalogs alike
   std::deque<Answer> answers;
 
   int openShown = 0;
