@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "io/atomic_save.h"
 #include "classfile/data_output.h"
 #include "text/modified_utf8.h"
 
@@ -73,12 +72,4 @@ Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items) {
   cls.write(output);
   if (Status verified = VerifyWritten(output, literals); !verified) return verified.error();
   return ClassTranslation(std::move(applied), std::move(plan->literals), output.takeBytes());
-}
-
-Status SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path) {
-  Result<ClassTranslation> translation = TranslateClass(cls, items);
-  if (!translation) return translation.error();
-  if (Result<SaveMode> saved = SaveFile(path, translation->bytes()); !saved) return saved.error();
-  translation->commit(items);
-  return {};
 }

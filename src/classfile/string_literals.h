@@ -41,8 +41,3 @@ private:
 // Fails, with the class and the items as they were, when a translation does not fit the class or
 // the class written would not load again with the same number of literals.
 Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items);
-
-// Translates the class and puts it in place of the file at `path`, and only then commits the
-// translation into the class and the items. On any failure the class, the items and the file on
-// disk are all as they were.
-Status SaveTranslatedClass(ClassFile& cls, ItemList& items, const std::string& path);

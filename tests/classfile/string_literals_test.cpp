@@ -4,6 +4,7 @@
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "classfile/string_literals.h"
+#include "io/atomic_save.h"
 #include "support/temp_dir.h"
 
 #include <functional>
@@ -32,10 +33,14 @@ std::unique_ptr<ClassFile> Load(const ClassBytes& bytes) { return Loaded(ReadCla
 
 std::unique_ptr<ClassFile> LoadFile(const std::string& path) { return Loaded(LoadClassFile(path)); }
 
-// Empty when the save succeeded, else its message.
+// Translates the class and saves it as the document does: the translation is committed only once
+// the file is in place. Empty when the save succeeded, else its message.
 std::string Save(ClassFile& cls, ItemList& items, const std::string& path) {
-  const Status saved = SaveTranslatedClass(cls, items, path);
-  return saved ? std::string() : saved.error().message;
+  Result<ClassTranslation> translation = TranslateClass(cls, items);
+  if (!translation) return translation.error().message;
+  if (Result<SaveMode> saved = SaveFile(path, translation->bytes()); !saved) return saved.error().message;
+  translation->commit(items);
+  return {};
 }
 
 ItemList Collect(const ClassFile& cls) {
@@ -83,7 +88,7 @@ TEST(CollectStrings, TextsAreExact) {
   EXPECT_EQ(items[0].text, u"\u041F\u4E2D\u6587\U0001F600\u03A9!?");
 }
 
-TEST(SaveTranslatedClass, ChangesTheTranslatedLiteralsAndNothingElse) {
+TEST(TranslateClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
@@ -109,7 +114,7 @@ TEST(SaveTranslatedClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   EXPECT_EQ(items[1].text, u"Shared");
 }
 
-TEST(SaveTranslatedClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
+TEST(TranslateClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
@@ -122,7 +127,7 @@ TEST(SaveTranslatedClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   EXPECT_EQ(Collect(*LoadFile(dir.file("A.class")))[2].text, u"two");
 }
 
-TEST(SaveTranslatedClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
+TEST(TranslateClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
@@ -177,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"LineBreaks", u"a\r\nb", {'a', '\r', '\n', 'b'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
+TEST(TranslateClass, TranslationTooLongIsRefusedAndNothingChanges) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const Bytes before = Written(*cls);
@@ -196,7 +201,7 @@ TEST(SaveTranslatedClass, TranslationTooLongIsRefusedAndNothingChanges) {
   EXPECT_EQ(Save(*cls, items, dir.file("A.class")), "");
 }
 
-TEST(SaveTranslatedClass, FullPoolIsRefused) {
+TEST(TranslateClass, FullPoolIsRefused) {
   TempDir dir;
   ClassBytes b;
   b.header(65535).utf8("x").string(1);
@@ -211,7 +216,7 @@ TEST(SaveTranslatedClass, FullPoolIsRefused) {
   EXPECT_EQ(dir.entries(), 0u);
 }
 
-TEST(SaveTranslatedClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
+TEST(TranslateClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   ItemList items = Collect(*cls);
