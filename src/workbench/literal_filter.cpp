@@ -1,5 +1,6 @@
 #include "workbench/literal_filter.h"
 
+#include <array>
 #include <utility>
 
 #include "analysis/kind.h"
@@ -23,18 +24,30 @@ QString Folded(QStringView text) {
   AppendFolded(out, text);
   return out;
 }
+
+// The folding of the first 2,048 characters (Latin, Greek, Cyrillic and their neighbours), where
+// nearly all of a game's cased letters lie, looked up without a call into Qt.
+const std::array<char16_t, 0x800>& SmallFolds() {
+  static const std::array<char16_t, 0x800> folds = [] {
+    std::array<char16_t, 0x800> table{};
+    for (char16_t c = 0; c < table.size(); ++c) table[c] = QChar::toCaseFolded(c);
+    return table;
+  }();
+  return folds;
+}
 }  // namespace
 
 // Written in place: per-character appends cost more than the folding. No character grows in
 // simple case folding, and a pair may shrink to one.
 void AppendFolded(QString& out, QStringView text) {
+  const std::array<char16_t, 0x800>& small = SmallFolds();
   const qsizetype start = out.size();
   out.resize(start + text.size());
   QChar* to = out.data() + start;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
-    if (c < 0x80) {
-      *to++ = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    if (c < small.size()) {
+      *to++ = QChar(small[c]);
     } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[++i].unicode()));
       if (QChar::requiresSurrogates(folded)) *to++ = QChar(QChar::highSurrogate(folded));
