@@ -7,14 +7,16 @@
 #include "workbench/string_list_model.h"
 
 namespace {
-// Whether `haystack` holds `needle`. The needle's first character is found by Qt's vectorised
+// Whether `texts` holds `needle` before `boundary` or after it, not across it (a text and its
+// translation are searched in one go). The needle's first character is found by Qt's vectorised
 // search and the rest compared: most places fail at the first character.
-bool Holds(QStringView haystack, QStringView needle) {
+bool Holds(QStringView texts, qsizetype boundary, QStringView needle) {
   const QChar first = needle.front();
   const QStringView rest = needle.sliced(1);
-  const qsizetype lastStart = haystack.size() - needle.size();
-  for (qsizetype at = haystack.indexOf(first); at >= 0 && at <= lastStart; at = haystack.indexOf(first, at + 1)) {
-    if (haystack.sliced(at + 1, rest.size()) == rest) return true;
+  const qsizetype lastStart = texts.size() - needle.size();
+  for (qsizetype at = texts.indexOf(first); at >= 0 && at <= lastStart; at = texts.indexOf(first, at + 1)) {
+    if (at < boundary && at + needle.size() > boundary) continue;
+    if (texts.sliced(at + 1, rest.size()) == rest) return true;
   }
   return false;
 }
@@ -142,9 +144,7 @@ LiteralFilter::Verdict LiteralFilter::judge(const Row& held) const {
   if (criteria.hideTechnical && held.technical) return Verdict::Hidden;
   if (needle.isEmpty()) return Verdict::Shown;
   const QStringView texts = QStringView(folded).sliced(held.start, held.textLength + held.translationLength);
-  return Holds(texts.first(held.textLength), needle) || Holds(texts.sliced(held.textLength), needle)
-             ? Verdict::Shown
-             : Verdict::Hidden;
+  return Holds(texts, held.textLength, needle) ? Verdict::Shown : Verdict::Hidden;
 }
 
 // Changed rows leave their old texts behind in the buffer; once they are most of it, the texts

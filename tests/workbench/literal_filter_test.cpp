@@ -1,4 +1,5 @@
 // The filter above the list: what it shows, and that editing through it reaches the right literal.
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,16 +200,20 @@ private slots:
            Add(m, QStringLiteral("Press 5 again"), QString());
          }},
         {{"5 a", true}, none},
+        {{"overигра"}, none},
+        {{"over"}, none},
     };
     QStandardItemModel source;
     Fill(source);
     LiteralFilter filter;
     filter.setSourceModel(&source);
+    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       steps[i].before(source);
       filter.setCriteria(steps[i].criteria);
       const QStringList fresh = Fresh(source, steps[i].criteria);
-      QVERIFY2(!fresh.isEmpty() || steps[i].criteria.text == QStringLiteral("z"), qPrintable(QString::number(i)));
+      const bool none = steps[i].criteria.text == QStringLiteral("z") || steps[i].criteria.text.contains(u'и');
+      QVERIFY2(fresh.isEmpty() == none, qPrintable(QString::number(i)));
       QVERIFY2(Texts(filter) == fresh, qPrintable(QStringLiteral("step %1: ").arg(i) + Texts(filter).join(u'|') +
                                                   QStringLiteral(" instead of ") + fresh.join(u'|')));
     }
