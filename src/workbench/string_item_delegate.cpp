@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "workbench/string_list_model.h"
+#include "workbench/visible_text.h"
 
 namespace {
 constexpr int MarkerWidth = 3;
 constexpr int TextMargin = MarkerWidth + 2;
+constexpr int LinePadding = 1;  // above the first line and below the second
+constexpr int MarkSpacing = 6;  // between a cut translation and the mark of a long one
 constexpr double MinimumContrast = 4.5;
 
 double Luminance(const QColor& color) {
@@ -59,11 +62,39 @@ QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool techn
   return Readable(option.palette.color(Group(option), QPalette::HighlightedText), highlight);
 }
 
-// Line breaks inside a literal would otherwise start a second line in a one-line row.
-QString OneLine(QString text) {
-  for (QChar& c : text)
-    if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
-  return text;
+// Under the text: its translation in green, a long one in the warning colour, and a muted dash
+// while there is none; dimmed like the text for a technical literal. On the highlight all reads
+// in the text's colour.
+QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool technical, bool tooLong) {
+  if (option.state & QStyle::State_Selected) return TextColor(option, translated, technical);
+  const QColor base = option.palette.color(Group(option), QPalette::Base);
+  if (!translated) return Dimmed(option.palette.color(Group(option), QPalette::Text), base);
+  const QColor ink = tooLong ? TooLongColor : TranslatedColor;
+  return technical ? Dimmed(ink, base) : ink;
+}
+
+void DrawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line, const QString& text,
+              const QColor& ink) {
+  painter->setPen(ink);
+  painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    option.fontMetrics.elidedText(VisibleText(text), Qt::ElideRight, line.width()));
+}
+
+// A long translation gives up the end of its line to a mark of how much longer it is: "×2.1".
+void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, QRect line,
+                     const QColor& ink) {
+  if (!index.data(StringListModel::TranslatedRole).toBool()) {
+    DrawLine(painter, option, line, QStringLiteral("\u2014"), ink);
+    return;
+  }
+  if (index.data(StringListModel::TooLongRole).toBool()) {
+    const QString mark =
+        QStringLiteral("\u00D7%1").arg(index.data(StringListModel::LengthRatioRole).toDouble(), 0, 'f', 1);
+    painter->setPen(ink);
+    painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, mark);
+    line.setRight(line.right() - option.fontMetrics.horizontalAdvance(mark) - MarkSpacing);
+  }
+  DrawLine(painter, option, line, index.data(StringListModel::TranslationRole).toString(), ink);
 }
 
 void DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option) {
@@ -87,15 +118,18 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   }
   painter->setFont(option.font);
   const bool technical = index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical);
-  painter->setPen(TextColor(option, translated, technical));
-  const QRect textRect = option.rect.adjusted(TextMargin, 0, -TextMargin, 0);
-  const QString text = option.fontMetrics.elidedText(OneLine(index.data(Qt::DisplayRole).toString()), Qt::ElideRight,
-                                                     textRect.width());
-  painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  const bool tooLong = index.data(StringListModel::TooLongRole).toBool();
+  const QRect text = option.rect.adjusted(TextMargin, LinePadding, -TextMargin, -LinePadding);
+  const QRect first(text.left(), text.top(), text.width(), option.fontMetrics.height());
+  DrawLine(painter, option, first, index.data(StringListModel::SourceTextRole).toString(),
+           TextColor(option, translated, technical));
+  DrawTranslation(painter, option, index, first.translated(0, first.height()),
+                  TranslationColor(option, translated, technical, tooLong));
   painter->restore();
   if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option);
 }
 
+// Every row is as high as any other, so that the list can lay out a whole game's literals at once.
 QSize StringItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {option.rect.width(), option.fontMetrics.height() + 2};
+  return {option.rect.width(), 2 * option.fontMetrics.height() + 2 * LinePadding};
 }

@@ -2,9 +2,11 @@
 
 #include <QStyledItemDelegate>
 
-// Draws a literal in one line: green with a green marker once translated, dimmed (yet readable)
-// when technical; on the highlight, in a colour that can be read there (the marker alone then
-// tells a translated item).
+// Draws a literal in two lines, its text and under it its translation, with line breaks, tabs and
+// edge spaces made visible: the text green with a green marker once translated, dimmed (yet
+// readable) when technical; a translation too long for a game's screen in the warning colour with
+// its length ratio at the right; on the highlight, in a colour that can be read there (the marker
+// and the ratio then tell what colour would).
 class StringItemDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -16,3 +18,4 @@ public:
 };
 
 inline const QColor TranslatedColor(0, 128, 0);
+inline const QColor TooLongColor(192, 72, 0);

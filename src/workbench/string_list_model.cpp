@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/translation_length.h"
 #include "document/document.h"
 #include "workbench/widget_text.h"
 
@@ -22,6 +23,18 @@ QString UseText(const QString& className, const LiteralUse& use) {
     target = QString::fromStdString(use.field);
   }
   return className + u'.' + QString::fromStdString(use.method) + QStringLiteral(" \u2192 ") + target;
+}
+
+// A paragraph that shows `text` as it stands: markup in it is escaped, spaces and breaks kept.
+QString Verbatim(const QString& text) {
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString LengthWarning(const StringItem& shown) {
+  return QStringLiteral("The translation is %1 times as long as the source (%2 characters wide against %3).")
+      .arg(LengthRatio(shown.text, shown.record.translation), 0, 'f', 1)
+      .arg(TextWidth(shown.record.translation))
+      .arg(TextWidth(shown.text));
 }
 
 bool Holds(const QAbstractItemModel& model, const QModelIndex& index) {
@@ -48,6 +61,8 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case KindRole: return static_cast<int>(kindAt(at));
     case UsesRole: return uses(at);
     case ClassIndexRole: return static_cast<qulonglong>(at.part);
+    case LengthRatioRole: return LengthRatio(shown.text, shown.record.translation);
+    case TooLongRole: return TooLong(shown.text, shown.record.translation);
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }
@@ -56,7 +71,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
 bool StringListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != TranslationRole || !Holds(*this, index)) return false;
   itemAt(index.row()).record.translation = FromWidgetText(value.toString());
-  emit dataChanged(index, index, {TranslationRole, TranslatedRole});
+  emit dataChanged(index, index, {TranslationRole, TranslatedRole, LengthRatioRole, TooLongRole, Qt::ToolTipRole});
   return true;
 }
 
@@ -120,14 +135,22 @@ QString StringListModel::uses(const Place& at) const {
   return said.join(QStringLiteral(", "));
 }
 
-// The whole text, which the one-line row may cut, then its kind and where it is used.
+// Both texts whole, which the row may cut, a long translation told, then the literal's kind and
+// where it is used. Rich text, so that a literal holding markup ("<b>") shows as it stands.
 QString StringListModel::toolTip(const Place& at) const {
+  const StringItem& shown = document->classes()[at.part].items[at.position];
+  QString tip = Verbatim(ToWidgetText(shown.text));
+  if (shown.record.translation.empty()) {
+    tip += QStringLiteral("<p><i>Not translated</i></p>");
+  } else {
+    tip += Verbatim(ToWidgetText(shown.record.translation));
+    if (TooLong(shown.text, shown.record.translation)) tip += Verbatim(LengthWarning(shown));
+  }
   const Kind kind = kindAt(at);
-  QString tip = ToWidgetText(document->classes()[at.part].items[at.position].text) + QStringLiteral("\n\n") +
-                QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
+  QString about = QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
   const QString where = uses(at);
-  if (!where.isEmpty()) tip += QStringLiteral(": ") + where;
-  return tip;
+  if (!where.isEmpty()) about += QStringLiteral(": ") + where;
+  return tip + Verbatim(about);
 }
 
 const DocumentClass& StringListModel::classOf(int row) const { return document->classes().at(place(row).part); }

@@ -36,6 +36,10 @@ public:
   // Where the code uses it: "class.method → owner.name", one per use, comma-separated.
   static constexpr int UsesRole = Qt::UserRole + 9;
   static constexpr int ClassIndexRole = Qt::UserRole + 10;  // its class's index in the document
+  // The translation's length over the text's, as a double; 0 while untranslated.
+  static constexpr int LengthRatioRole = Qt::UserRole + 11;
+  // True for a translation so much longer than its text that it may not fit on the game's screen.
+  static constexpr int TooLongRole = Qt::UserRole + 12;
 
   using QAbstractListModel::QAbstractListModel;
 

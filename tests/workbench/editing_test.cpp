@@ -246,20 +246,28 @@ private slots:
     QVERIFY2(Near(drawn, expectedInk), qPrintable(drawn.name() + QStringLiteral(" instead of ") + expectedInk.name()));
   }
 
-  void theListShowsTheTextNotTheTranslation() {
+  // The translation shows on a line of its own under the text, whose line stays as it was.
+  void theTranslationShowsUnderItsText() {
     Workbench window;
     window.open(classPath);
     window.clickRow(1);
     const QColor highlight = window.list()->palette().color(QPalette::Active, QPalette::Highlight);
     const QRect rect = window.rowRect(1);
-    const int untranslated = InkRightEdge(window.renderList(), rect, highlight);
-    window.translate(1, QStringLiteral("Ж"));
+    const int height = window.list()->fontMetrics().height();
+    const QRect text(rect.left(), rect.top(), rect.width(), height + 1);
+    const QRect translation(rect.left(), rect.top() + 1 + height, rect.width(), height);
+    const QImage before = window.renderList();
+    const int textEdge = InkRightEdge(before, text, highlight);
+    const int dashEdge = InkRightEdge(before, translation, highlight);
+    window.translate(1, QStringLiteral("Холм и мельница"));
     window.clickRow(1);
     const QImage image = window.renderList();
 
-    QVERIFY(untranslated > rect.left() + 40);
+    QVERIFY(textEdge > rect.left() + 40);
+    QVERIFY(dashEdge > rect.left() && dashEdge < rect.left() + 40);
     QVERIFY(Near(image.pixelColor(rect.left() + 2, rect.center().y()), TranslatedColor));
-    QVERIFY(std::abs(InkRightEdge(image, rect, highlight) - untranslated) <= 1);
+    QVERIFY(std::abs(InkRightEdge(image, text, highlight) - textEdge) <= 1);
+    QVERIFY(InkRightEdge(image, translation, highlight) > dashEdge + 40);
   }
 
 private:

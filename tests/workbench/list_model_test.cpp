@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "classfile/class_bytes.h"
@@ -17,6 +18,14 @@ std::vector<uint8_t> TwoLiterals() {
   ClassBytes b;
   b.header(5).utf8("Start").string(1).u1(1).u2(6).raw({0xE5, 0xBC, 0x80, 0xE5, 0xA7, 0x8B}).string(3);
   return b.classInfo().noMembers().u2(0).bytes;
+}
+// The tooltip as a reader sees it. Qt shows a tooltip as rich text when it looks like some.
+QString ShownTip(const QModelIndex& index) {
+  const QString tip = index.data(Qt::ToolTipRole).toString();
+  if (!Qt::mightBeRichText(tip)) return QStringLiteral("not rich text: ") + tip;
+  QTextDocument shown;
+  shown.setHtml(tip);
+  return shown.toPlainText();
 }
 }  // namespace
 
@@ -71,6 +80,35 @@ private slots:
     QVERIFY(!model->setData(model->index(5), QStringLiteral("beyond")));
     QVERIFY(model->item(1).record.translation == u"Начать");
     QVERIFY(model->item(0).record.translation.empty());
+  }
+
+  // Markup in either text shows as written, and so do line breaks and spaces at the edges.
+  void theTooltipShowsBothTextsAsTheyStand() {
+    QCOMPARE(ShownTip(model->index(0)), QStringLiteral("Start\nNot translated\nunknown"));
+    QCOMPARE(ShownTip(model->index(1)), QStringLiteral("开始\nНачать\nunknown"));
+    QVERIFY(model->setData(model->index(1), QStringLiteral("<b>Go</b> & \"run\"\n  now ")));
+    QCOMPARE(ShownTip(model->index(1)),
+             QStringLiteral("开始\n<b>Go</b> & \"run\"\n  now \nThe translation is 6.0 times as long as the source "
+                            "(24 characters wide against 4).\nunknown"));
+  }
+
+  // The check follows the translation as it is typed, and says so to the views.
+  void aLongTranslationIsToldInItsRolesAndTooltip() {
+    const QModelIndex start = model->index(0);
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(model->setData(start, QStringLiteral("Начать игру заново")));
+    QCOMPARE(start.data(StringListModel::TooLongRole).toBool(), true);
+    QCOMPARE(start.data(StringListModel::LengthRatioRole).toDouble(), 18.0 / 5);
+    const auto roles = changed.first().at(2).value<QList<int>>();
+    QVERIFY(roles.contains(StringListModel::TooLongRole) && roles.contains(Qt::ToolTipRole));
+    QVERIFY2(ShownTip(start).contains(
+                 QStringLiteral("The translation is 3.6 times as long as the source (18 characters wide against 5).")),
+             qPrintable(ShownTip(start)));
+
+    QVERIFY(model->setData(start, QStringLiteral("Старт")));
+    QCOMPARE(start.data(StringListModel::TooLongRole).toBool(), false);
+    QCOMPARE(start.data(StringListModel::LengthRatioRole).toDouble(), 1.0);
+    QCOMPARE(ShownTip(start), QStringLiteral("Start\nСтарт\nunknown"));
   }
 
 private:

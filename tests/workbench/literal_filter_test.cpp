@@ -1,12 +1,16 @@
 // The filter above the list: what it shows, and that editing through it reaches the right literal.
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStandardItemModel>
 #include <QtTest>
+#include <functional>
 
 #include "sidefile/side_file.h"
 #include "window_fixture.h"
+#include "workbench/literal_filter.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
 
@@ -16,6 +20,58 @@ QStringList Shown(const Workbench& window) {
   const QAbstractItemModel* shown = window.list()->model();
   for (int row = 0; row < shown->rowCount(); ++row) texts << shown->index(row, 0).data().toString();
   return texts;
+}
+
+// A source with the roles the filter reads: a text, its translation (none when empty), its kind.
+void Add(QStandardItemModel& model, const QString& text, const QString& translation, bool technical = false) {
+  auto* item = new QStandardItem(text);
+  item->setData(text, StringListModel::SourceTextRole);
+  item->setData(translation, StringListModel::TranslationRole);
+  item->setData(!translation.isEmpty(), StringListModel::TranslatedRole);
+  item->setData(static_cast<int>(technical ? Kind::Technical : Kind::Text), StringListModel::KindRole);
+  model.appendRow(item);
+}
+
+void Translate(QStandardItemModel& model, int row, const QString& translation) {
+  QStandardItem* item = model.item(row);
+  item->setData(translation, StringListModel::TranslationRole);
+  item->setData(!translation.isEmpty(), StringListModel::TranslatedRole);
+}
+
+QStringList Texts(const QAbstractItemModel& model) {
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, 0).data().toString();
+  return texts;
+}
+
+// What a filter made afresh over the source as it is now would show.
+QStringList Fresh(const QStandardItemModel& source, const LiteralFilter::Criteria& criteria) {
+  QStringList texts;
+  for (int row = 0; row < source.rowCount(); ++row) {
+    const QModelIndex index = source.index(row, 0);
+    if (criteria.untranslatedOnly && index.data(StringListModel::TranslatedRole).toBool()) continue;
+    if (criteria.hideTechnical && index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical)) {
+      continue;
+    }
+    if (index.data(StringListModel::SourceTextRole).toString().contains(criteria.text, Qt::CaseInsensitive) ||
+        index.data(StringListModel::TranslationRole).toString().contains(criteria.text, Qt::CaseInsensitive)) {
+      texts << index.data().toString();
+    }
+  }
+  return texts;
+}
+
+void Fill(QStandardItemModel& model) {
+  Add(model, QStringLiteral("Game over"), QStringLiteral("Игра окончена"));
+  Add(model, QStringLiteral("Level 2"), QStringLiteral("Уровень 2"));
+  Add(model, QStringLiteral("Options"), QString());
+  Add(model, QStringLiteral("/logo.png"), QString(), true);
+  Add(model, QStringLiteral("Ωμέγα"), QString());
+  Add(model, QStringLiteral("Hall of fame"), QString());
+  Add(model, QStringLiteral("java.lang.Object"), QStringLiteral("java.lang.Object"), true);
+  Add(model, QStringLiteral("\U00010400 Deseret"), QString());
+  Add(model, QStringLiteral("Press 5"), QStringLiteral("Нажмите 5"));
+  Add(model, QStringLiteral("Bananas"), QString());
 }
 
 QCheckBox* Switch(const Workbench& window, const char* name) {
@@ -111,6 +167,73 @@ private slots:
     window.translate(quit, QStringLiteral("Vyhod"));
     QCOMPARE(window.translation(2), QStringLiteral("Vyhod"));
     QCOMPARE(Shown(window), shown);
+  }
+
+  // Each step of typing, with the source edited between some, shows exactly what a filter made
+  // afresh would: a narrower filter that looks again only at the rows the last one showed must
+  // still find a row changed since, and must not trust what an earlier, wider filter hid.
+  void everyStepShowsWhatAFreshFilterWould() {
+    struct Step {
+      LiteralFilter::Criteria criteria;
+      std::function<void(QStandardItemModel&)> before;
+    };
+    const auto none = [](QStandardItemModel&) {};
+    const std::vector<Step> steps{
+        {{"o"}, none},
+        {{"ov"}, none},
+        {{"ove"}, [](QStandardItemModel& m) { Translate(m, 1, QStringLiteral("Уровень 2, game OVER")); }},
+        {{""}, none},
+        {{"z"}, none},
+        {{""}, none},
+        {{"a"}, none},
+        {{"a", true}, none},
+        {{"an", true}, [](QStandardItemModel& m) { Translate(m, 5, QStringLiteral("Зал славы")); }},
+        {{"an", true, true}, none},
+        {{"a", false, true}, none},
+        {{"ΩΜΈΓΑ"}, none},
+        {{"\U00010428"}, none},
+        {{"\U00010428 d"}, none},
+        {{"5"}, [](QStandardItemModel& m) { Translate(m, 8, QString()); }},
+        {{"5", true}, [](QStandardItemModel& m) {
+           m.clear();
+           Fill(m);
+           Add(m, QStringLiteral("Press 5 again"), QString());
+         }},
+        {{"5 a", true}, none},
+        {{"overигра"}, none},
+        {{"over"}, none},
+    };
+    QStandardItemModel source;
+    Fill(source);
+    LiteralFilter filter;
+    filter.setSourceModel(&source);
+    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      steps[i].before(source);
+      filter.setCriteria(steps[i].criteria);
+      const QStringList fresh = Fresh(source, steps[i].criteria);
+      const bool none = steps[i].criteria.text == QStringLiteral("z") || steps[i].criteria.text.contains(u'и');
+      QVERIFY2(fresh.isEmpty() == none, qPrintable(QString::number(i)));
+      QVERIFY2(Texts(filter) == fresh, qPrintable(QStringLiteral("step %1: ").arg(i) + Texts(filter).join(u'|') +
+                                                  QStringLiteral(" instead of ") + fresh.join(u'|')));
+    }
+  }
+
+  // Rows stay until the filter changes, even when their change no longer matches it.
+  void aChangedRowStaysUntilTheFilterChanges() {
+    QStandardItemModel source;
+    Fill(source);
+    LiteralFilter filter;
+    filter.setSourceModel(&source);
+    filter.setCriteria({QStringLiteral("press"), true});
+    QCOMPARE(Texts(filter), QStringList{});
+    filter.setCriteria({QStringLiteral("o"), true});
+    const QStringList shown{"Options", "/logo.png", "Hall of fame"};
+    QCOMPARE(Texts(filter), shown);
+    Translate(source, 2, QStringLiteral("Настройки"));
+    QCOMPARE(Texts(filter), shown);
+    filter.setCriteria({QStringLiteral("of"), true});
+    QCOMPARE(Texts(filter), QStringList{"Hall of fame"});
   }
 
 private:

@@ -1,5 +1,6 @@
 // What the list tells of each literal's kind: its roles, its tooltip, and technical ones dimmed.
 #include <QListView>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "list_pixels.h"
@@ -44,7 +45,9 @@ private slots:
     QCOMPARE(index.data(StringListModel::SourceTextRole).toString(), text);
     QCOMPARE(index.data(StringListModel::KindRole).toInt(), kind);
     QCOMPARE(index.data(StringListModel::UsesRole).toString(), uses);
-    const QString tip = index.data(Qt::ToolTipRole).toString();
+    QTextDocument shown;
+    shown.setHtml(index.data(Qt::ToolTipRole).toString());
+    const QString tip = shown.toPlainText();
     QVERIFY2(tip.startsWith(text + u'\n'), qPrintable(tip));
     QVERIFY2(tip.contains(uses), qPrintable(tip));
     QVERIFY2(tip.contains(kind == Technical ? QStringLiteral("technical") : QStringLiteral("unknown")), qPrintable(tip));

@@ -1,0 +1,249 @@
+// Times typing into the window's filter over a large document, beside a peer in the same process:
+// a QSortFilterProxyModel with a fixed-string filter over a QStringListModel of the same texts,
+// shown in a QListView of the same size.
+//   filter-bench GAME
+// GAME is a class, a folder of classes or a jar. Prints one "key value" line per figure, in seconds
+// a key: from the key press until the list has been laid out and painted again (wall time; and
+// the process's processor time, which a busy machine inflates less).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "workbench/dialogs.h"
+#include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
+#include "workbench/widget_text.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Words as a translator looks for them, in either script and any case: each narrows the list
+// key by key from every literal to a few.
+const QStringList Words{QStringLiteral("level 12"), QStringLiteral("нажмите"), QStringLiteral("ПРОДОЛЖ"),
+                        QStringLiteral("score"), QStringLiteral("press 5 to")};
+constexpr int Rounds = 2;
+
+// Keeps any message the window shows: a figure taken beside one cannot be trusted.
+class SilentDialogs : public Dialogs {
+public:
+  QStringList messages;
+
+  std::optional<QString> openClassFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> openFolder(QWidget*) override { return std::nullopt; }
+  std::optional<QString> saveClassFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> saveJarFile(QWidget*) override { return std::nullopt; }
+  Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
+  void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
+    messages << caption + QStringLiteral(": ") + text;
+  }
+};
+
+// Counts a widget's paint events.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
+
+  // Runs events until the widget has been painted again.
+  void waitForPaint() {
+    const int before = paints;
+    QElapsedTimer timeout;
+    timeout.start();
+    while (paints == before) {
+      if (timeout.elapsed() > 10000) throw std::runtime_error("the list was never repainted");
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget && event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+
+private:
+  QWidget* widget;
+  int paints = 0;
+};
+
+void Show(QWidget& window) {
+  window.resize(800, 600);
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+    throw std::runtime_error("the window was never shown");
+  }
+}
+
+template <class T>
+T* Child(QObject& window, const char* name) {
+  T* child = window.findChild<T*>(QString::fromLatin1(name));
+  if (!child) throw std::runtime_error(std::string("the window has no ") + name);
+  return child;
+}
+
+struct KeyTime {
+  double wall;
+  double processor;
+};
+
+// A field and the list it filters, either ours or the peer's.
+struct FilteredList {
+  QLineEdit* edit;
+  QListView* list;
+};
+
+class Typist {
+public:
+  explicit Typist(FilteredList target) : target(target), paints(target.list->viewport()) {}
+
+  // Types `word` key by key into an empty field and returns each key's time. The list is asked
+  // for a paint after each key, so that a key that changes nothing in view is timed too.
+  std::vector<KeyTime> type(const QString& word) {
+    clear();
+    std::vector<KeyTime> times;
+    for (const QChar c : word) {
+      const auto start = Clock::now();
+      const std::clock_t processor = std::clock();
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(target.edit, &press);
+      QCoreApplication::processEvents();
+      target.list->viewport()->update();
+      paints.waitForPaint();
+      times.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+                       static_cast<double>(std::clock() - processor) / CLOCKS_PER_SEC});
+    }
+    if (target.edit->text() != word) throw std::runtime_error("the field did not take the keys");
+    return times;
+  }
+
+  int shown() const { return target.list->model()->rowCount(); }
+
+private:
+  void clear() {
+    target.edit->clear();
+    target.list->viewport()->update();
+    paints.waitForPaint();
+  }
+
+  FilteredList target;
+  PaintCounter paints;
+};
+
+// The peer: Qt's own filter over the same texts, with nothing of ours in between.
+class PeerWindow : public QWidget {
+public:
+  explicit PeerWindow(const QStringList& texts) : texts(texts) {
+    filter.setSourceModel(&this->texts);
+    filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    list->setModel(&filter);
+    list->setUniformItemSizes(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edit);
+    layout->addWidget(list);
+    QObject::connect(edit, &QLineEdit::textChanged, &filter, &QSortFilterProxyModel::setFilterFixedString);
+  }
+
+  FilteredList parts() { return {edit, list}; }
+
+private:
+  QStringListModel texts;
+  QSortFilterProxyModel filter;
+  QLineEdit* edit = new QLineEdit(this);
+  QListView* list = new QListView(this);
+};
+
+// What the filter must show for `word`: the literals whose text or translation holds it in any case.
+int Expected(const StringListModel& model, const QString& word) {
+  int count = 0;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QModelIndex index = model.index(row);
+    if (index.data(StringListModel::SourceTextRole).toString().contains(word, Qt::CaseInsensitive) ||
+        index.data(StringListModel::TranslationRole).toString().contains(word, Qt::CaseInsensitive)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void Print(const std::string& key, double value) { std::printf("%s %.9f\n", key.c_str(), value); }
+
+// KEY (mean wall time), KEY_worst and KEY_cpu (mean processor time).
+void PrintTimes(const std::string& key, const std::vector<KeyTime>& times) {
+  double wall = 0, processor = 0, worst = 0;
+  for (const KeyTime& time : times) {
+    wall += time.wall;
+    processor += time.processor;
+    worst = std::max(worst, time.wall);
+  }
+  const auto count = static_cast<double>(times.size());
+  Print(key, wall / count);
+  Print(key + "_worst", worst);
+  Print(key + "_cpu", processor / count);
+}
+
+int Run(const QString& game) {
+  SilentDialogs dialogs;
+  TForm1 window(dialogs);
+  Show(window);
+  PaintCounter opened(Child<QListView>(window, "ListBox1")->viewport());
+  window.OpenClassFile(game);
+  opened.waitForPaint();
+  const StringListModel& model = window.items();
+  if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(); ++row) texts << ToWidgetText(model.item(row).text);
+
+  PeerWindow peer(texts);
+  Show(peer);
+  Typist ours({Child<QLineEdit>(window, "FilterEdit"), Child<QListView>(window, "ListBox1")});
+  Typist theirs(peer.parts());
+  std::vector<KeyTime> ourTimes, peerTimes;
+  for (int round = 0; round < Rounds; ++round) {
+    for (const QString& word : Words) {
+      const std::vector<KeyTime> our = ours.type(word);
+      ourTimes.insert(ourTimes.end(), our.begin(), our.end());
+      if (ours.shown() != Expected(model, word)) {
+        throw std::runtime_error("the filter shows " + std::to_string(ours.shown()) + " literals for \"" +
+                                 word.toStdString() + "\", not " + std::to_string(Expected(model, word)));
+      }
+      const std::vector<KeyTime> peers = theirs.type(word);
+      peerTimes.insert(peerTimes.end(), peers.begin(), peers.end());
+    }
+  }
+  Print("filter_literals", model.rowCount());
+  PrintTimes("filter_key", ourTimes);
+  PrintTimes("filter_key_peer", peerTimes);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Without a display's vsync, Qt delays each repaint by an idle time; that delay is not our cost.
+  qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments().mid(1);
+  if (args.size() != 1) {
+    std::fprintf(stderr, "usage: filter-bench GAME\n");
+    return 2;
+  }
+  try {
+    return Run(args[0]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "filter-bench: %s\n", error.what());
+    return 1;
+  }
+}
