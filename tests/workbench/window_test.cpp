@@ -85,7 +85,7 @@ private slots:
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "-", "&Save", "Save &As...", "-",
-                                "&Close Class File", "-", "E&xit"}));
+                                "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
     QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[2]->actions().size(), 7);
     QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
