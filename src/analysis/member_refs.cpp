@@ -5,7 +5,7 @@
 
 #include "classfile/class_file.h"
 #include "classfile/constant_pool.h"
-#include "text/utf8.h"
+#include "text/modified_utf8.h"
 
 namespace {
 std::optional<std::pair<std::string, std::string>> NameAndType(const ConstantPool& pool, int32_t index) {
@@ -54,9 +54,7 @@ std::optional<std::vector<BootstrapMethod>> ParseBootstrapMethods(std::span<cons
 std::optional<std::string> PoolText(const ConstantPool& pool, int32_t index) {
   const Utf8CpInfo* utf8 = pool.getUtf8(index);
   if (!utf8) return std::nullopt;
-  const std::optional<std::u16string> units = utf8->getText();
-  if (!units) return std::nullopt;
-  return Utf16ToUtf8(*units);
+  return ModifiedUtf8ToUtf8(utf8->getBytes());
 }
 
 std::optional<MemberRef> ResolveMemberRef(const ConstantPool& pool, int32_t index) {

@@ -42,6 +42,17 @@ bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units) {
   return true;
 }
 
+std::optional<std::string> ModifiedUtf8ToUtf8(std::span<const uint8_t> bytes) {
+  bytes = bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
+  // Names and descriptors are nearly always ASCII, which both encodings write alike.
+  if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte < 0x80; })) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  std::optional<std::u16string> units = DecodeModifiedUtf8(bytes);
+  if (!units) return std::nullopt;
+  return Utf16ToUtf8(*units);
+}
+
 std::string EncodeModifiedUtf8(std::u16string_view units) {
   std::string out;
   out.reserve(units.size() * 3);

@@ -14,6 +14,8 @@
 std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes);
 // The same into `units`, whose storage is reused; false when the bytes do not decode.
 bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units);
+// The same text as standard UTF-8, as Utf16ToUtf8 would give it from the units.
+std::optional<std::string> ModifiedUtf8ToUtf8(std::span<const uint8_t> bytes);
 
 // Encodes each unit on its own in one to three bytes; U+0000 becomes C0 80, as no zero byte may
 // stand inside a Utf8 entry. Surrogate halves become three bytes each.

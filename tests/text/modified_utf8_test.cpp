@@ -1,6 +1,7 @@
 #include "text/modified_utf8.h"
 
 #include "text/code_page.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,13 @@ class DecodeTest : public testing::TestWithParam<DecodeRow> {};
 TEST_P(DecodeTest, Decodes) {
   const auto& row = GetParam();
   EXPECT_EQ(DecodeModifiedUtf8(Bytes(row.bytes)), row.units);
+}
+
+TEST_P(DecodeTest, GivesTheSameTextAsStandardUtf8) {
+  const auto& row = GetParam();
+  const std::optional<std::string> expected =
+      row.units ? std::optional<std::string>(Utf16ToUtf8(*row.units)) : std::nullopt;
+  EXPECT_EQ(ModifiedUtf8ToUtf8(Bytes(row.bytes)), expected);
 }
 
 using namespace std::string_literals;
