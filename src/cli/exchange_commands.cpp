@@ -78,6 +78,8 @@ void TellSummary(const ImportReport& report) {
             << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
 }
 
+// Import matches messages by context and text alone; where literals are used does not count.
+const OpenOptions kWithoutAnalysis{.sideFiles = {}, .progress = {}, .analyse = false};
 }  // namespace
 
 int RunExport(std::span<const std::string> args) {
@@ -104,7 +106,7 @@ int RunImport(std::span<const std::string> args) {
   }
   const Result<PoCatalog> catalog = LoadCatalog(parsed->catalogPath);
   if (!catalog) return Failure(catalog.error());
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath);
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
   TellProblems(document);
@@ -128,7 +130,7 @@ int RunImport(std::span<const std::string> args) {
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
   const Result<PoCatalog> catalog = LoadCatalog(catalogPath);
   if (!catalog) return Failure(catalog.error());
-  const Result<std::unique_ptr<Document>> opened = Document::Open(sourcePath);
+  const Result<std::unique_ptr<Document>> opened = Document::Open(sourcePath, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
   TellProblems(document);
