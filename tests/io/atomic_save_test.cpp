@@ -7,14 +7,13 @@
 #include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <thread>
 
 #include "child_process.h"
+#include "special_files.h"
 #include "io/atomic_save.h"
 #include "support/temp_dir.h"
 
@@ -142,19 +141,9 @@ struct RefusedCase {
   bool checkedEarly;  // CheckSaveTarget already refuses
 };
 
-void MakeFolder(const std::string& path) { fs::create_directory(path); }
 void MakeReadOnly(const std::string& path) {
   WriteFileBytes(path, kOld);
   ::chmod(path.c_str(), 0444);
-}
-void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
-void MakeSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
 }
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }

@@ -2,11 +2,10 @@
 
 #include <chrono>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include "child_process.h"
+#include "special_files.h"
 #include "io/whole_file.h"
 #include "support/temp_dir.h"
 
@@ -47,16 +46,6 @@ struct RefusedInput {
 };
 
 void MakeNothing(const std::string&) {}
-void MakeFolder(const std::string& path) { std::filesystem::create_directory(path); }
-void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
-void MakeSocket(const std::string& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
 
 void PrintTo(const RefusedInput& c, std::ostream* out) { *out << c.name; }
 
