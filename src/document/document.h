@@ -34,6 +34,9 @@ struct DocumentClass {
   // Where the code uses each literal and what kind it is, one entry per item in the same order;
   // empty when the document was opened without analysis.
   LiteralUsage usage;
+  // The kinds the user gave literals in place of the ones found: kept in the side file, and what
+  // counts wherever a kind matters (KindOf).
+  KindOverrides kindOverrides = {};
 
   bool readOnly() const { return sideFilePath.empty(); }
 };

@@ -69,8 +69,12 @@ void TForm1::ShowChosenPlace() {
     PlaceLabel->clear();
     return;
   }
-  PlaceLabel->setText(chosen.data(StringListModel::ClassNameRole).toString() + QStringLiteral(": ") +
-                      QString::number(chosen.data(StringListModel::PositionRole).toULongLong()));
+  QString place = chosen.data(StringListModel::ClassNameRole).toString() + QStringLiteral(": ") +
+                  QString::number(chosen.data(StringListModel::PositionRole).toULongLong());
+  if (const int others = chosen.data(StringListModel::CopiesRole).toInt(); others > 0) {
+    place += QStringLiteral(" · ") + AlsoIn(others);
+  }
+  PlaceLabel->setText(place);
 }
 
 void TForm1::ClearPanes() {
