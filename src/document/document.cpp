@@ -81,16 +81,22 @@ bool Document::needsSideFile(const DocumentClass& part) const {
 // Every side file is built before any is written, and all are put in place together: a game of
 // thousands of classes saves in one flush to the disk, and a file that cannot be built stops the
 // save before any changes.
-Status Document::saveTranslations() {
+Status Document::saveTranslations() { return writeSideFiles(SideFileContents::Translations); }
+
+// A class saved in place keeps no translations to write; the kinds given it have nowhere else to go.
+Status Document::writeSideFiles(SideFileContents which) {
+  const bool kindsOnly = which == SideFileContents::KindsOnly;
   std::vector<const DocumentClass*> saving;
   for (const DocumentClass& part : parts) {
-    if (!part.readOnly() && needsSideFile(part)) saving.push_back(&part);
+    if (!part.readOnly() && (kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) saving.push_back(&part);
   }
   std::vector<std::string> contents;
   contents.reserve(saving.size());  // the files below point into them
   std::vector<PendingSave> files;
   for (const DocumentClass* part : saving) {
-    Result<std::string> content = SideFileContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides);
+    Result<std::string> content =
+        kindsOnly ? SideFileKindsContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides)
+                  : SideFileContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides);
     if (!content) return content.error();
     const std::string& bytes = contents.emplace_back(std::move(*content));
     files.push_back({part->sideFilePath, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}});
@@ -141,6 +147,7 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
     if (part.sideFilePath == SideFilePath(part.classPath)) part.sideFilePath = SideFilePath(target);
     part.classPath = part.name = source = target;
   }
+  if (Status kinds = writeSideFiles(SideFileContents::KindsOnly); !kinds) return kinds.error();
   changed = false;
   return report;
 }

@@ -105,6 +105,9 @@ private:
   Document(DocumentKind kind, std::string path) : sourceKind(kind), source(std::move(path)) {}
 
   bool needsSideFile(const DocumentClass& part) const;
+  // Side files with the translations, or with the kinds alone once the translations are in the classes.
+  enum class SideFileContents { Translations, KindsOnly };
+  Status writeSideFiles(SideFileContents contents);
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
 

@@ -172,6 +172,16 @@ Result<std::string> Content(const std::string& path, const ItemList& items, Side
   return UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding, kinds);
 }
 
+Result<std::string> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+                                 std::span<const std::optional<Kind>> kinds) {
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  if (!existing) return Content(path, items, encoding, kinds);
+  const std::string_view content = AsText(*existing);
+  std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, items.size());
+  if (content.starts_with(kUtf8Bom)) updated.insert(0, kUtf8Bom);
+  return updated;
+}
+
 Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding,
             std::span<const std::optional<Kind>> kinds) {
   Result<std::string> content = Content(path, items, encoding, kinds);
@@ -229,4 +239,10 @@ Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemL
                                     SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
   return WithinMemory(sideFilePath,
                       [&]() -> Result<std::string> { return Content(sideFilePath, items, encoding, kinds); });
+}
+
+Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+  return WithinMemory(sideFilePath,
+                      [&]() -> Result<std::string> { return KindsContent(sideFilePath, items, encoding, kinds); });
 }

@@ -69,3 +69,8 @@ Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, 
 // it does when the file there cannot be read or memory runs out.
 Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
                                     SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds = {});
+
+// The same with only the section "kinds" set, for a class whose translations went into the class
+// itself; a file that is not there yet is made whole, as SideFileContent makes it.
+Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds);

@@ -152,6 +152,27 @@ TEST_F(GameJarTest, KindsTheUserGivesAreKeptInTheSideFiles) {
   EXPECT_EQ(KindOf(ClassNamed(*third, "b.class"), 0), found);
 }
 
+// Saved in place, a class takes its translations in; the kinds given its literals go to its side
+// file, whose other lines stay as they were.
+TEST_F(GameJarTest, ALoneClassSavedInPlaceKeepsItsKindsInItsSideFile) {
+  const std::string path = dir.file("classes/b.class"), side = dir.file("classes/b.rus");
+  const std::string before = "[data]\r\n0=\r\n; mine\r\n";
+  WriteFileBytes(side, {before.begin(), before.end()});
+  std::unique_ptr<Document> document = OpenOrFail(path);
+  ASSERT_TRUE(document);
+  DocumentClass& part = document->classes().front();
+  part.items[0].record.translation = u"Прощай";
+  SetKindOverride(part, 0, Kind::Technical);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<uint8_t> written = ReadFileBytes(side);
+  EXPECT_EQ(std::string(written.begin(), written.end()), before + "[kinds]\r\n0=technical\r\n");
+
+  const std::unique_ptr<Document> reopened = OpenOrFail(path);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->classes().front().items[0].text, u"Прощай");
+  EXPECT_EQ(KindOf(reopened->classes().front(), 0), Kind::Technical);
+}
+
 TEST_F(GameJarTest, SaveAsWritesTheGameUnderAnotherNameWithItsJad) {
   std::unique_ptr<Document> document = OpenOrFail(game);
   ASSERT_TRUE(document);
