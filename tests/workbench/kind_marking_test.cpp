@@ -1,7 +1,6 @@
 // Kinds the user gives literals in the window: the commands, undo, what follows the kind, saving.
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QTextDocument>
@@ -45,10 +44,7 @@ private slots:
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
-  void init() {
-    classPath = fixtures.copy(QStringLiteral("Kinds"), work);
-    QFile::remove(work.filePath(QStringLiteral("Kinds.rus")));
-  }
+  void init() { classPath = fixtures.copyWithoutSideFile(QStringLiteral("Kinds"), work); }
 
   void eachCommandGivesItsKind_data() {
     QTest::addColumn<int>("row");

@@ -2,7 +2,6 @@
 // the one chosen selected in the list.
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -31,10 +30,7 @@ private slots:
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
-  void init() {
-    classPath = fixtures.copy(QStringLiteral("Kinds"), work);
-    QFile::remove(work.filePath(QStringLiteral("Kinds.rus")));
-  }
+  void init() { classPath = fixtures.copyWithoutSideFile(QStringLiteral("Kinds"), work); }
 
   void noFindingsIsSaidPlainly() {
     Workbench window;

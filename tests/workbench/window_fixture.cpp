@@ -153,6 +153,11 @@ QString CompiledFixtures::copy(const QString& name, const QTemporaryDir& folder)
   return target;
 }
 
+QString CompiledFixtures::copyWithoutSideFile(const QString& name, const QTemporaryDir& folder) const {
+  QFile::remove(folder.filePath(name + QStringLiteral(".rus")));
+  return copy(name, folder);
+}
+
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

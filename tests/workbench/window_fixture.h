@@ -93,6 +93,8 @@ public:
   QString compile();
   // A fresh copy of the class `name` in `folder`.
   QString copy(const QString& name, const QTemporaryDir& folder) const;
+  // The same, without the side file an earlier test left beside it.
+  QString copyWithoutSideFile(const QString& name, const QTemporaryDir& folder) const;
 
 private:
   QTemporaryDir classes;
