@@ -203,7 +203,8 @@ void TForm1::createPanes() {
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setModel(filter);
   ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several literals are chosen at once to give them a kind; the panes show the current one.
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListBox1->setUniformItemSizes(true);
   ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

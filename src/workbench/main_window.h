@@ -95,6 +95,8 @@ private:
   void StoreTypedText();
   void ClearPanes();
   QModelIndex chosenIndex() const;
+  // Makes `shown`, an index of the list's model, the one literal chosen, whatever keys are held.
+  void Choose(const QModelIndex& shown);
 
   void UndoClick();
   void RedoClick();

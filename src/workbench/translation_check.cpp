@@ -46,8 +46,6 @@ void TForm1::ChooseLiteral(std::size_t part, std::size_t position) {
     HideTechnical->setChecked(false);
     ApplyFilter();
   }
-  const QModelIndex shown = filter->mapFromSource(source);
-  ListBox1->setCurrentIndex(shown);
-  ListBox1->scrollTo(shown);
+  Choose(filter->mapFromSource(source));
   ListBox1->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -81,6 +82,24 @@ private slots:
     QVERIFY(!window.list()->model()->index(row, 0).data(StringListModel::KindOverrideRole).isValid());
     window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(KindAt(window, row), kind);
+  }
+
+  // Shift+click chooses a run of literals; they take the kind in one step, the panes showing the
+  // last one clicked.
+  void severalChosenLiteralsTakeTheKindInOneStep() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, Qt::ShiftModifier, window.rowRect(2).center());
+    QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 3);
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Quit game"));
+    Action(window, "MarkText1")->trigger();
+    for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
+    QCOMPARE(KindAt(window, 3), Technical);
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(KindAt(window, 0), Unknown);
+    QCOMPARE(KindAt(window, 1), Technical);
+    QCOMPARE(KindAt(window, 2), Unknown);
   }
 
   void asFoundGivesBackTheKindFound() {
