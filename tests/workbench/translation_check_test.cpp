@@ -1,7 +1,10 @@
 // Edit > Check Translations...: the consistency check on the open document, its findings listed,
 // the one chosen selected in the list.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QTimer>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -98,6 +101,34 @@ private slots:
     QVERIFY(!hideTechnical->isChecked());
     QCOMPARE(window.list()->model()->rowCount(), 5);
     QCOMPARE(ChosenText(window), QStringLiteral("java.util.Vector"));
+  }
+
+  // The desktop's list: Enter on a line goes to it, Escape closes the list with nothing chosen.
+  void theDesktopListGivesTheLineGoneTo_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("enter") << int(Qt::Key_Return) << 1;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << -1;
+  }
+
+  void theDesktopListGivesTheLineGoneTo() {
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QtDialogs dialogs;
+    // A list that is not there closes the dialog, so that the test fails rather than waits.
+    QTimer::singleShot(0, [key] {
+      QWidget* shown = QApplication::activeModalWidget();
+      auto* list = shown ? shown->findChild<QListWidget*>() : nullptr;
+      if (!list || list->count() != 3) {
+        if (shown) shown->close();
+        return;
+      }
+      list->setCurrentRow(1);
+      QTest::keyClick(list, static_cast<Qt::Key>(key));
+    });
+    const std::optional<int> chosen = dialogs.chooseLine(nullptr, QStringLiteral("Check Translations"),
+                                                         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QCOMPARE(chosen.value_or(-1), expected);
   }
 
 private:
