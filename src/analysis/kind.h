@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // What a literal is to whoever translates the game.
@@ -17,4 +18,12 @@ constexpr std::string_view KindName(Kind kind) {
     case Kind::Unknown: break;
   }
   return "unknown";
+}
+
+// The kind a name of KindName stands for; nothing for any other word.
+constexpr std::optional<Kind> KindNamed(std::string_view name) {
+  for (const Kind kind : {Kind::Text, Kind::Technical, Kind::Unknown}) {
+    if (KindName(kind) == name) return kind;
+  }
+  return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "classfile/string_literals.h"
@@ -16,6 +17,11 @@ bool HasTranslation(const DocumentClass& part) {
     if (!item.record.translation.empty()) return true;
   }
   return false;
+}
+
+bool HasKindOverride(const DocumentClass& part) {
+  return std::any_of(part.kindOverrides.begin(), part.kindOverrides.end(),
+                     [](const std::optional<Kind>& kind) { return kind.has_value(); });
 }
 
 // Names the class in a message about one class of many.
@@ -67,7 +73,7 @@ std::size_t Document::literalCount() const {
 // thousands of classes gets side files only for those being translated. A lone class always has
 // one, as it always had.
 bool Document::needsSideFile(const DocumentClass& part) const {
-  if (sourceKind == DocumentKind::Class || HasTranslation(part)) return true;
+  if (sourceKind == DocumentKind::Class || HasTranslation(part) || HasKindOverride(part)) return true;
   std::error_code unknown;  // taken as there: it is then written
   return fs::exists(part.sideFilePath, unknown) || unknown;
 }
@@ -75,16 +81,22 @@ bool Document::needsSideFile(const DocumentClass& part) const {
 // Every side file is built before any is written, and all are put in place together: a game of
 // thousands of classes saves in one flush to the disk, and a file that cannot be built stops the
 // save before any changes.
-Status Document::saveTranslations() {
+Status Document::saveTranslations() { return writeSideFiles(SideFileContents::Translations); }
+
+// A class saved in place keeps no translations to write; the kinds given it have nowhere else to go.
+Status Document::writeSideFiles(SideFileContents which) {
+  const bool kindsOnly = which == SideFileContents::KindsOnly;
   std::vector<const DocumentClass*> saving;
   for (const DocumentClass& part : parts) {
-    if (!part.readOnly() && needsSideFile(part)) saving.push_back(&part);
+    if (!part.readOnly() && (kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) saving.push_back(&part);
   }
   std::vector<std::string> contents;
   contents.reserve(saving.size());  // the files below point into them
   std::vector<PendingSave> files;
   for (const DocumentClass* part : saving) {
-    Result<std::string> content = SideFileContent(part->sideFilePath, part->items, EncodingFor(*part));
+    Result<std::string> content =
+        kindsOnly ? SideFileKindsContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides)
+                  : SideFileContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides);
     if (!content) return content.error();
     const std::string& bytes = contents.emplace_back(std::move(*content));
     files.push_back({part->sideFilePath, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}});
@@ -135,6 +147,7 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
     if (part.sideFilePath == SideFilePath(part.classPath)) part.sideFilePath = SideFilePath(target);
     part.classPath = part.name = source = target;
   }
+  if (Status kinds = writeSideFiles(SideFileContents::KindsOnly); !kinds) return kinds.error();
   changed = false;
   return report;
 }

@@ -34,6 +34,9 @@ struct DocumentClass {
   // Where the code uses each literal and what kind it is, one entry per item in the same order;
   // empty when the document was opened without analysis.
   LiteralUsage usage;
+  // The kinds the user gave literals in place of the ones found: kept in the side file, and what
+  // counts wherever a kind matters (KindOf).
+  KindOverrides kindOverrides = {};
 
   bool readOnly() const { return sideFilePath.empty(); }
 };
@@ -102,6 +105,9 @@ private:
   Document(DocumentKind kind, std::string path) : sourceKind(kind), source(std::move(path)) {}
 
   bool needsSideFile(const DocumentClass& part) const;
+  // Side files with the translations, or with the kinds alone once the translations are in the classes.
+  enum class SideFileContents { Translations, KindsOnly };
+  Status writeSideFiles(SideFileContents contents);
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
 

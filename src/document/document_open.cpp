@@ -97,6 +97,7 @@ private:
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {
       part.sideFileEncoding = load->encoding;
+      part.kindOverrides = std::move(load->kinds);
       part.sideFile = std::move(*load);
     } else if (load.error().code != ENOENT) {
       document.openProblems.push_back({part.name, load.error()});

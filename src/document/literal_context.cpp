@@ -25,5 +25,19 @@ std::vector<std::string> DescribeUses(const DocumentClass& part, std::size_t pos
 }
 
 Kind KindOf(const DocumentClass& part, std::size_t position) {
+  return KindOverride(part, position).value_or(FoundKind(part, position));
+}
+
+Kind FoundKind(const DocumentClass& part, std::size_t position) {
   return position < part.usage.literals.size() ? part.usage.literals[position].kind : Kind::Unknown;
+}
+
+std::optional<Kind> KindOverride(const DocumentClass& part, std::size_t position) {
+  return position < part.kindOverrides.size() ? part.kindOverrides[position] : std::nullopt;
+}
+
+void SetKindOverride(DocumentClass& part, std::size_t position, std::optional<Kind> kind) {
+  if (position >= part.items.size()) return;
+  if (part.kindOverrides.size() < part.items.size()) part.kindOverrides.resize(part.items.size());
+  part.kindOverrides[position] = kind;
 }

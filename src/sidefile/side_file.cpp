@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr std::string_view kSection = "data";
+constexpr std::string_view kKindsSection = "kinds";
 // Short enough to be held without allocating.
 constexpr const char* kOutOfMemory = "Out of memory";
 
@@ -45,6 +47,36 @@ std::u16string KeyText(std::string_view name, SideFileEncoding encoding) {
   return DecodeText(name, encoding).value_or(Windows1251().decode(name));
 }
 
+using Reject = std::function<void(const ProfileText::Key&, UnusableKey::Reason)>;
+
+// Calls `use` with each key of the section that stands for one of `count` literals, the first
+// time it does; the other keys go to `reject`.
+void ForEachPosition(const ProfileText& profile, std::size_t count, const Reject& reject,
+                     const std::function<void(const ProfileText::Key&, std::size_t)>& use) {
+  std::vector<bool> seen(count, false);
+  profile.forEachKey([&](const ProfileText::Key& key) {
+    const std::optional<std::size_t> position = Position(key.name);
+    if (!position) return reject(key, UnusableKey::Reason::NotAPosition);
+    if (*position >= count) return reject(key, UnusableKey::Reason::BeyondTheList);
+    if (seen[*position]) return reject(key, UnusableKey::Reason::Repeated);
+    seen[*position] = true;
+    use(key, *position);
+  });
+}
+
+// An empty value is what a literal given back its kind found leaves behind.
+KindOverrides ParseKinds(std::string_view body, std::size_t count, const Reject& reject) {
+  const ProfileText profile(body, kKindsSection);
+  if (!profile.hasSection()) return {};
+  KindOverrides kinds(count);
+  ForEachPosition(profile, count, reject, [&](const ProfileText::Key& key, std::size_t position) {
+    if (key.value.empty()) return;
+    kinds[position] = KindNamed(key.value);
+    if (!kinds[position]) reject(key, UnusableKey::Reason::NotAKind);
+  });
+  return kinds;
+}
+
 SideFileLoad ParseTranslations(std::string_view content, ItemList& items) {
   SideFileLoad load;
   load.encoding = DetectEncoding(content);
@@ -55,24 +87,19 @@ SideFileLoad ParseTranslations(std::string_view content, ItemList& items) {
 
   // Gathered apart from the items, so that a failure midway leaves them as they were.
   std::vector<std::u16string> translations(items.size());
-  std::vector<bool> seen(items.size(), false);
   const auto reject = [&load](const ProfileText::Key& key, UnusableKey::Reason reason) {
     ++load.unusableKeyCount;
     if (load.unusableKeys.size() < SideFileLoad::kListedUnusableKeys) {
       load.unusableKeys.push_back({key.line, KeyText(key.name, load.encoding), reason});
     }
   };
-  profile.forEachKey([&](const ProfileText::Key& key) {
-    const std::optional<std::size_t> position = Position(key.name);
-    if (!position) return reject(key, UnusableKey::Reason::NotAPosition);
-    if (*position >= items.size()) return reject(key, UnusableKey::Reason::BeyondTheList);
-    if (seen[*position]) return reject(key, UnusableKey::Reason::Repeated);
-    seen[*position] = true;
+  ForEachPosition(profile, items.size(), reject, [&](const ProfileText::Key& key, std::size_t position) {
     std::optional<std::u16string> stored = DecodeText(key.value, load.encoding);
     if (!stored) return reject(key, UnusableKey::Reason::NotUtf8);
     ++load.usedKeys;
-    translations[*position] = UnescapeValue(*stored, escapes);
+    translations[position] = UnescapeValue(*stored, escapes);
   });
+  load.kinds = ParseKinds(body, items.size(), reject);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!translations[i].empty()) items[i].record.translation = std::move(translations[i]);
   }
@@ -85,7 +112,26 @@ std::string WithEscapesDeclared(const std::string& content, ValueEscapes escapes
   return ProfileText(content, kFormatSection).withValues({&marker, 1});
 }
 
-std::string UpdatedContent(std::string_view existing, const ItemList& items, SideFileEncoding encoding) {
+// The content with the section "kinds" holding `kinds`, for `count` literals. Positions the
+// section has that are not overridden any more are emptied; a content without the section that is
+// given no kinds is left as it is.
+std::string WithKinds(std::string content, std::span<const std::optional<Kind>> kinds, std::size_t count) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (std::size_t i = 0; i < kinds.size() && i < count; ++i) {
+    if (kinds[i]) entries.emplace_back(std::to_string(i), KindName(*kinds[i]));
+  }
+  const ProfileText profile(content, kKindsSection);
+  if (entries.empty() && !profile.hasSection()) return content;
+  const ProfileText::Rewrite backToFound = [count](const ProfileText::Key& key) -> std::optional<std::string> {
+    const std::optional<std::size_t> position = Position(key.name);
+    if (!position || *position >= count || key.value.empty()) return std::nullopt;
+    return std::string();
+  };
+  return profile.withValues(entries, backToFound);
+}
+
+std::string UpdatedContent(std::string_view existing, const ItemList& items, SideFileEncoding encoding,
+                           std::span<const std::optional<Kind>> kinds) {
   const std::string_view body = WithoutBom(existing);
   const ValueEscapes declared = DeclaredEscapes(body);
   const ValueEscapes written = WrittenEscapes(encoding);
@@ -106,6 +152,7 @@ std::string UpdatedContent(std::string_view existing, const ItemList& items, Sid
   }
   std::string updated = ProfileText(body, kSection).withValues(entries, carryOver);
   if (declared != written) updated = WithEscapesDeclared(updated, written);
+  updated = WithKinds(std::move(updated), kinds, items.size());
   if (encoding == SideFileEncoding::Utf8WithBom) updated.insert(0, kUtf8Bom);
   return updated;
 }
@@ -116,16 +163,28 @@ Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
   return ParseTranslations(AsText(*content), items);
 }
 
-Result<std::string> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
+Result<std::string> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+                            std::span<const std::optional<Kind>> kinds) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
-  return UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding);
+  return UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding, kinds);
 }
 
-Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding) {
-  Result<std::string> content = Content(path, items, encoding);
+Result<std::string> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+                                 std::span<const std::optional<Kind>> kinds) {
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  if (!existing) return Content(path, items, encoding, kinds);
+  const std::string_view content = AsText(*existing);
+  std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, items.size());
+  if (content.starts_with(kUtf8Bom)) updated.insert(0, kUtf8Bom);
+  return updated;
+}
+
+Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+            std::span<const std::optional<Kind>> kinds) {
+  Result<std::string> content = Content(path, items, encoding, kinds);
   if (!content) return content.error();
   Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(content->data()), content->size()});
   if (!saved) return saved.error();
@@ -171,12 +230,19 @@ Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList&
   }
 }
 
-Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding) {
-  return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, items, encoding); });
+Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding,
+                        std::span<const std::optional<Kind>> kinds) {
+  return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, items, encoding, kinds); });
 }
 
 Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
-                                    SideFileEncoding encoding) {
+                                    SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
   return WithinMemory(sideFilePath,
-                      [&]() -> Result<std::string> { return Content(sideFilePath, items, encoding); });
+                      [&]() -> Result<std::string> { return Content(sideFilePath, items, encoding, kinds); });
+}
+
+Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+  return WithinMemory(sideFilePath,
+                      [&]() -> Result<std::string> { return KindsContent(sideFilePath, items, encoding, kinds); });
 }

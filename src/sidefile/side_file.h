@@ -1,15 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/kind.h"
 #include "base/result.h"
 #include "classfile/string_items.h"
 #include "sidefile/side_file_format.h"
 
 // Translations live next to the class, in an INI file: section "data", one key per list position.
+// The kinds the user gave literals in place of the ones found are in a section of their own,
+// "kinds", one key per such literal ("3=technical"), which readers of translations pass over.
+
+// The kind the user gave each literal, or nothing where the kind found stands; one entry per item,
+// or none at all while no literal has one.
+using KindOverrides = std::vector<std::optional<Kind>>;
 
 // The class path with its extension replaced by ".rus"; a "." in a folder name never counts.
 std::string SideFilePath(std::string_view classPath);
@@ -21,6 +30,7 @@ struct UnusableKey {
     BeyondTheList,  // a position the class has no literal for
     Repeated,       // an earlier line of the section has the same position
     NotUtf8,        // the value is not well-formed UTF-8, in a file that starts as UTF-8
+    NotAKind,       // in the section "kinds": the value names no kind
   };
   std::size_t line;  // counted from 1
   std::u16string key;
@@ -32,6 +42,7 @@ struct SideFileLoad {
   SideFileEncoding encoding = SideFileEncoding::Windows1251;
   bool dataSection = false;  // whether the file has the section "data" at all
   std::size_t usedKeys = 0;  // keys that stand for a literal of the class, empty values included
+  KindOverrides kinds;       // from the section "kinds"; empty without one
   std::size_t unusableKeyCount = 0;
   // The first `kListedUnusableKeys` unusable keys, in the order of the file, so that a wrong file
   // of millions of lines is told about in little memory.
@@ -40,19 +51,26 @@ struct SideFileLoad {
   static constexpr std::size_t kListedUnusableKeys = 100;
 };
 
-// Attaches each non-empty stored value to the item at its position. Fails (and attaches nothing)
+// Attaches each non-empty stored value to the item at its position, and gives the kinds stored. Fails (and attaches nothing)
 // when the file cannot be read, with the error's code ENOENT when it is not there, or when memory
 // runs out.
 Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList& items);
 
 // Writes one key per item (empty for untranslated ones) in `encoding`, keeping every other line of
-// the file. A UTF-8 file is written with backslash escapes and says so in its section "format";
+// the file. `kinds` go to the section "kinds"; a literal whose kind is no longer overridden has its
+// key emptied there; a file that has no such section and is given no kinds gets none. A UTF-8 file is written with backslash escapes and says so in its section "format";
 // values kept from its classic escapes are carried over to them. The file is replaced only once
 // the new content is complete; on failure it stays as it was and the error is
 // "Unable to write to <path>".
-Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding);
+Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding,
+                        std::span<const std::optional<Kind>> kinds = {});
 
 // The bytes SaveTranslations would write, for a caller that saves many files together; fails as
 // it does when the file there cannot be read or memory runs out.
 Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
-                                    SideFileEncoding encoding);
+                                    SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds = {});
+
+// The same with only the section "kinds" set, for a class whose translations went into the class
+// itself; a file that is not there yet is made whole, as SideFileContent makes it.
+Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds);

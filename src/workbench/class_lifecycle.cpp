@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QProgressDialog>
@@ -11,6 +12,7 @@
 #include "document/document.h"
 #include "workbench/help_text.h"
 #include "workbench/main_window.h"
+#include "workbench/recent_files.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
 #include "workbench/widget_text.h"
@@ -102,6 +104,8 @@ void TForm1::ShowClass(std::unique_ptr<Document> opened) {
   ClearPanes();
   SaveAs1->setEnabled(CurrentDocument->kind() != DocumentKind::Folder);
   statusBar()->showMessage(SideFileSummary(*CurrentDocument));
+  recent_files::Add(QFileInfo(QFile::decodeName(FileName.c_str())).absoluteFilePath());
+  ShowRecentFiles();
 }
 
 void TForm1::ShowOpenCaption() {

@@ -1,7 +1,12 @@
 #include "workbench/dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "workbench/widget_text.h"
 
@@ -92,4 +97,24 @@ Dialogs::Answer QtDialogs::ask(QWidget* owner, const QString& caption, const QSt
 void QtDialogs::inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
   box.exec();
+}
+
+// A line is gone to by double-clicking it, Enter or "Go To".
+std::optional<int> QtDialogs::chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(caption);
+  auto* list = new QListWidget(&dialog);
+  list->addItems(lines);
+  list->setCurrentRow(0);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  buttons->addButton(QStringLiteral("&Go To"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  dialog.resize(640, 360);
+  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+  return list->currentRow();
 }

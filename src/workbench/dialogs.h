@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
   // Yes, No and Cancel with the question icon; closing the box counts as Cancel.
   virtual Answer ask(QWidget* owner, const QString& caption, const QString& text) = 0;
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
+  // Lists `lines`; the index of the one the user goes to, or nothing when the list is closed.
+  virtual std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) = 0;
 };
 
 // A message of the model, as the model's own box: caption "Error", no icon, no owner.
@@ -47,4 +50,5 @@ public:
   std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+  std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
 };

@@ -124,6 +124,13 @@ void TForm1::createActions() {
   NextUntranslated1->setShortcut(QKeySequence(Qt::Key_F3));
   PreviousUntranslated1 = MakeAction(this, "PreviousUntranslated1", QStringLiteral("&Previous Untranslated"));
   PreviousUntranslated1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  MarkText1 = MakeAction(this, "MarkText1", QStringLiteral("&Text"));
+  MarkTechnical1 = MakeAction(this, "MarkTechnical1", QStringLiteral("T&echnical"));
+  MarkUnknown1 = MakeAction(this, "MarkUnknown1", QStringLiteral("&Unknown"));
+  MarkAsFound1 = MakeAction(this, "MarkAsFound1", QStringLiteral("As &Found"));
+  TranslateCopies1 = MakeAction(this, "TranslateCopies1", QStringLiteral("Translate &Copies"));
+  TranslateCopies1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  CheckTranslations1 = MakeAction(this, "CheckTranslations1", QStringLiteral("Check &Translations..."));
   About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -136,6 +143,9 @@ void TForm1::createMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("Open1"));
   file->addActions({Open2, OpenFolder1});
+  OpenRecent1 = file->addMenu(QStringLiteral("Open &Recent"));
+  OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+  ShowRecentFiles();
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
   file->addActions({Save1, SaveAs1});
   file->addSeparator();
@@ -151,6 +161,13 @@ void TForm1::createMenu() {
   edit->addAction(Find1);
   edit->addSeparator();
   edit->addActions({NextUntranslated1, PreviousUntranslated1});
+  edit->addSeparator();
+  QMenu* mark = edit->addMenu(QStringLiteral("&Mark As"));
+  mark->setObjectName(QStringLiteral("MarkAs1"));
+  mark->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkAsFound1});
+  edit->addAction(TranslateCopies1);
+  edit->addSeparator();
+  edit->addAction(CheckTranslations1);
   QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -186,10 +203,13 @@ void TForm1::createPanes() {
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setModel(filter);
   ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several literals are chosen at once to give them a kind; the panes show the current one.
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListBox1->setUniformItemSizes(true);
   ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ListBox1->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkAsFound1, TranslateCopies1});
 
   Panel1 = new QWidget(Splitter1);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -263,6 +283,13 @@ void TForm1::bindEvents() {
   connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
   connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
   connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));
+  const std::pair<QAction*, std::optional<Kind>> marks[] = {
+      {MarkText1, Kind::Text}, {MarkTechnical1, Kind::Technical}, {MarkUnknown1, Kind::Unknown}, {MarkAsFound1, {}}};
+  for (const auto& [action, kind] : marks) {
+    connect(action, &QAction::triggered, this, [this, kind] { guarded([this, kind] { MarkKind(kind); }); });
+  }
+  connect(TranslateCopies1, &QAction::triggered, this, guardedSlot(&TForm1::TranslateCopiesClick));
+  connect(CheckTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::CheckTranslationsClick));
   connect(Memo2, &TranslationPane::committed, this, guardedSlot(&TForm1::CommitAndNext));
   connect(FilterEdit, &QLineEdit::textChanged, this, guardedSlot(&TForm1::ApplyFilter));
   for (QCheckBox* box : {UntranslatedOnly, HideTechnical})

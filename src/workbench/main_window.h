@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/catalog_exchange.h"
+#include "analysis/kind.h"
 #include "document/document.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
@@ -14,6 +15,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class LiteralFilter;
 class QListView;
 class QPlainTextEdit;
@@ -35,6 +37,8 @@ public:
 
   // Opens the class at `path` as if it had been chosen in the open dialog.
   void OpenClassFile(const QString& path);
+  // Opens a path of File > Open Recent; one that is gone is told and taken off the list.
+  void OpenRecent(const QString& path);
 
   const std::string& fileName() const { return FileName; }
   bool classLoaded() const { return ClassLoaded; }
@@ -79,6 +83,9 @@ private:
   // False, having said why, when the side file could not be written.
   bool SaveTranslations();
   void ShowOpenCaption();
+  // File > Open Recent as the settings hold it.
+  void ShowRecentFiles();
+  void ClearRecentClick();
 
   void ListBox1Click();
   void ListBox1DblClick();
@@ -88,6 +95,8 @@ private:
   void StoreTypedText();
   void ClearPanes();
   QModelIndex chosenIndex() const;
+  // Makes `shown`, an index of the list's model, the one literal chosen, whatever keys are held.
+  void Choose(const QModelIndex& shown);
 
   void UndoClick();
   void RedoClick();
@@ -100,6 +109,15 @@ private:
   // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or -1.
   void GoUntranslated(int step);
   void ApplyFilter();
+  // Gives the chosen literals `kind`, or back the kinds found for nothing, as one undoable step.
+  void MarkKind(std::optional<Kind> kind);
+  // Gives the chosen literal's translation to the untranslated copies of its text that are not
+  // technical, as one undoable step.
+  void TranslateCopiesClick();
+  // Lists what the consistency check finds; the finding chosen selects its literal.
+  void CheckTranslationsClick();
+  // Selects a literal in the list, clearing the filter when it hides it.
+  void ChooseLiteral(std::size_t part, std::size_t position);
 
   void Save1Click();
   void SaveAs1Click();
@@ -127,6 +145,13 @@ private:
   QAction* Find1 = nullptr;
   QAction* NextUntranslated1 = nullptr;
   QAction* PreviousUntranslated1 = nullptr;
+  QAction* MarkText1 = nullptr;
+  QAction* MarkTechnical1 = nullptr;
+  QAction* MarkUnknown1 = nullptr;
+  QAction* MarkAsFound1 = nullptr;
+  QAction* TranslateCopies1 = nullptr;
+  QAction* CheckTranslations1 = nullptr;
+  QMenu* OpenRecent1 = nullptr;
   QAction* About1 = nullptr;
   QAction* Help2 = nullptr;
   QAction* About3 = nullptr;

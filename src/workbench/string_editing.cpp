@@ -45,10 +45,18 @@ QString ReadBackWarning(const std::vector<CharacterChange>& changes) {
 }
 }  // namespace
 
-// The chosen literal as the list shows it; invalid while none is chosen.
+// The chosen literal as the list shows it: of several chosen, the current one; invalid while none
+// is chosen.
 QModelIndex TForm1::chosenIndex() const {
+  const QModelIndex current = ListBox1->currentIndex();
+  if (current.isValid() && ListBox1->selectionModel()->isSelected(current)) return current;
   const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
   return selected.isEmpty() ? QModelIndex() : selected.constFirst();
+}
+
+void TForm1::Choose(const QModelIndex& shown) {
+  ListBox1->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+  ListBox1->scrollTo(shown);
 }
 
 // The lower pane takes typing only while a literal is chosen: text typed for no literal would be lost.
@@ -69,8 +77,12 @@ void TForm1::ShowChosenPlace() {
     PlaceLabel->clear();
     return;
   }
-  PlaceLabel->setText(chosen.data(StringListModel::ClassNameRole).toString() + QStringLiteral(": ") +
-                      QString::number(chosen.data(StringListModel::PositionRole).toULongLong()));
+  QString place = chosen.data(StringListModel::ClassNameRole).toString() + QStringLiteral(": ") +
+                  QString::number(chosen.data(StringListModel::PositionRole).toULongLong());
+  if (const int others = chosen.data(StringListModel::CopiesRole).toInt(); others > 0) {
+    place += QStringLiteral(" · ") + AlsoIn(others);
+  }
+  PlaceLabel->setText(place);
 }
 
 void TForm1::ClearPanes() {
@@ -84,7 +96,7 @@ void TForm1::ClearPanes() {
 bool TForm1::ListBox1KeyPress(int key) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (ClassLoaded && !chosenIndex().isValid() && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-    ListBox1->setCurrentIndex(ListBox1->model()->index(0, 0));
+    Choose(ListBox1->model()->index(0, 0));
     if (!enter) return true;
   }
   if (!enter) return false;

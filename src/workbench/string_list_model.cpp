@@ -4,6 +4,7 @@
 
 #include "analysis/translation_length.h"
 #include "document/document.h"
+#include "document/literal_context.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -37,10 +38,22 @@ QString LengthWarning(const StringItem& shown) {
       .arg(TextWidth(shown.text));
 }
 
+QString KindText(Kind kind) {
+  return QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
+}
+
+int CopiesBesides(std::span<const LiteralPlace> copies) {
+  return copies.empty() ? 0 : static_cast<int>(copies.size() - 1);
+}
+
 bool Holds(const QAbstractItemModel& model, const QModelIndex& index) {
   return index.isValid() && index.model() == &model && index.row() >= 0 && index.row() < model.rowCount();
 }
 }  // namespace
+
+QString AlsoIn(int others) {
+  return others == 1 ? QStringLiteral("also in 1 place") : QStringLiteral("also in %1 places").arg(others);
+}
 
 int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows; }
 
@@ -59,10 +72,15 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case ClassStartRole: return at.position == 0;
     case SideFileEncodingRole: return static_cast<int>(part.sideFileEncoding);
     case KindRole: return static_cast<int>(kindAt(at));
+    case KindOverrideRole: {
+      const std::optional<Kind> given = KindOverride(part, at.position);
+      return given ? QVariant(static_cast<int>(*given)) : QVariant();
+    }
     case UsesRole: return uses(at);
     case ClassIndexRole: return static_cast<qulonglong>(at.part);
     case LengthRatioRole: return LengthRatio(shown.text, shown.record.translation);
     case TooLongRole: return TooLong(shown.text, shown.record.translation);
+    case CopiesRole: return CopiesBesides(copies.of(at.part, at.position));
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }
@@ -91,6 +109,7 @@ void StringListModel::setDocument(Document* shown) {
       rows += static_cast<int>(part.items.size());
     }
   }
+  copies = document ? LiteralCopies(document->classes()) : LiteralCopies();
   endResetModel();
 }
 
@@ -113,10 +132,7 @@ StringItem& StringListModel::itemAt(int row) {
 // A class whose analysis does not cover its items tells nothing of their kinds.
 Kind StringListModel::kind(int row) const { return kindAt(place(row)); }
 
-Kind StringListModel::kindAt(const Place& at) const {
-  const std::vector<LiteralAnalysis>& literals = document->classes().at(at.part).usage.literals;
-  return at.position < literals.size() ? literals[at.position].kind : Kind::Unknown;
-}
+Kind StringListModel::kindAt(const Place& at) const { return KindOf(document->classes().at(at.part), at.position); }
 
 QModelIndex StringListModel::indexOf(std::size_t part, std::size_t position) const {
   if (!document || part >= starts.size() || position >= document->classes()[part].items.size()) return {};
@@ -146,11 +162,14 @@ QString StringListModel::toolTip(const Place& at) const {
     tip += Verbatim(ToWidgetText(shown.record.translation));
     if (TooLong(shown.text, shown.record.translation)) tip += Verbatim(LengthWarning(shown));
   }
-  const Kind kind = kindAt(at);
-  QString about = QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
+  const DocumentClass& part = document->classes()[at.part];
+  QString about = KindText(KindOf(part, at.position));
+  if (KindOverride(part, at.position)) about += QStringLiteral(" (marked; found ") + KindText(FoundKind(part, at.position)) + u')';
   const QString where = uses(at);
   if (!where.isEmpty()) about += QStringLiteral(": ") + where;
-  return tip + Verbatim(about);
+  tip += Verbatim(about);
+  if (const int others = CopiesBesides(copies.of(at.part, at.position)); others > 0) tip += Verbatim(AlsoIn(others));
+  return tip;
 }
 
 const DocumentClass& StringListModel::classOf(int row) const { return document->classes().at(place(row).part); }
@@ -164,10 +183,32 @@ void StringListModel::setTranslations(const std::vector<LiteralTranslation>& tra
     first = std::min(first, at.row());
     last = std::max(last, at.row());
   }
-  if (last >= 0) emit dataChanged(index(first), index(last), {TranslationRole, TranslatedRole});
+  rowsChanged(first, last, {TranslationRole, TranslatedRole});
 }
 
+void StringListModel::setKindOverrides(const std::vector<LiteralKindOverride>& overrides) {
+  int first = rows, last = -1;
+  for (const LiteralKindOverride& each : overrides) {
+    const QModelIndex at = indexOf(each.part, each.position);
+    if (!at.isValid()) continue;
+    SetKindOverride(document->classes()[each.part], each.position, each.kind);
+    first = std::min(first, at.row());
+    last = std::max(last, at.row());
+  }
+  rowsChanged(first, last, {KindRole, KindOverrideRole, Qt::ToolTipRole});
+}
+
+void StringListModel::rowsChanged(int first, int last, const QList<int>& roles) {
+  if (last >= 0) emit dataChanged(index(first), index(last), roles);
+}
+
+std::span<const LiteralPlace> StringListModel::copiesOf(std::size_t part, std::size_t position) const {
+  return copies.of(part, position);
+}
+
+// A class saved in place has its translations as its texts now.
 void StringListModel::allChanged() {
   if (rows == 0) return;
+  copies = LiteralCopies(document->classes());
   emit dataChanged(index(0), index(rows - 1));
 }

@@ -1,12 +1,12 @@
 #include "workbench/translation_progress.h"
 
 #include "document/document.h"
+#include "document/literal_context.h"
 
 TranslationProgress ClassProgress(const DocumentClass& part) {
   TranslationProgress progress;
-  const std::vector<LiteralAnalysis>& literals = part.usage.literals;
   for (std::size_t i = 0; i < part.items.size(); ++i) {
-    if (i < literals.size() && literals[i].kind == Kind::Technical) continue;
+    if (KindOf(part, i) == Kind::Technical) continue;
     ++progress.translatable;
     progress.translated += !part.items[i].record.translation.empty();
   }

@@ -1,7 +1,5 @@
 #include "workbench/translation_undo.h"
 
-#include <utility>
-
 #include "workbench/widget_text.h"
 
 TranslationCommand::TranslationCommand(StringListModel& model, std::size_t part, std::size_t position, QString before,
@@ -11,8 +9,8 @@ TranslationCommand::TranslationCommand(StringListModel& model, std::size_t part,
 
 TranslationCommand::TranslationCommand(StringListModel& model, const QString& text,
                                        std::vector<LiteralTranslation> before, std::vector<LiteralTranslation> after)
-    : QUndoCommand(text), model(model), before(std::move(before)), after(std::move(after)) {}
+    : LiteralsCommand(model, &StringListModel::setTranslations, text, std::move(before), std::move(after)) {}
 
-void TranslationCommand::undo() { model.setTranslations(before); }
-
-void TranslationCommand::redo() { model.setTranslations(after); }
+KindCommand::KindCommand(StringListModel& model, const QString& text, std::vector<LiteralKindOverride> before,
+                         std::vector<LiteralKindOverride> after)
+    : LiteralsCommand(model, &StringListModel::setKindOverrides, text, std::move(before), std::move(after)) {}

@@ -32,8 +32,7 @@ void TForm1::GoUntranslated(int step) {
   for (row += step; row >= 0 && row < shown->rowCount(); row += step) {
     const QModelIndex candidate = shown->index(row, 0);
     if (!WantsTranslation(candidate)) continue;
-    ListBox1->setCurrentIndex(candidate);
-    ListBox1->scrollTo(candidate);
+    Choose(candidate);
     return;
   }
   statusBar()->showMessage(QStringLiteral("No untranslated literal %1").arg(step > 0 ? QStringLiteral("below") : QStringLiteral("above")));

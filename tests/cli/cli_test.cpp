@@ -120,11 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GreeterTest, ApplyNamesEachUnusableKeyAndWritesNothing) {
   const std::vector<uint8_t> before = ReadFileBytes(cls);
   const std::string side = dir.file("Greeter.rus");
-  WriteSideFile("[data]\r\n" + Positions()["greet"] + "=\xEF\xF0\xE8\xE2\xE5\xF2\r\nnotes=x\r\n9=\r\n");
+  WriteSideFile("[data]\r\n" + Positions()["greet"] + "=\xEF\xF0\xE8\xE2\xE5\xF2\r\nnotes=x\r\n9=\r\n[kinds]\r\n0=texte\r\n");
   const Result refused = Shell(cli + " apply " + cls + " -o " + cls);
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.out.find(side + ":3: key \"notes\" is not a list position"), std::string::npos) << refused.out;
   EXPECT_NE(refused.out.find(side + ":4: key \"9\" is beyond the class's 4 literals"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find(side + ":6: key \"0\" names no kind (text, technical or unknown)"), std::string::npos)
+      << refused.out;
   EXPECT_NE(refused.out.find("--ignore-unknown-keys"), std::string::npos) << refused.out;
   EXPECT_EQ(ReadFileBytes(cls), before);
 

@@ -175,6 +175,29 @@ TEST_F(GameCliTest, StringsWithContextAddsTheKindAndTheUsesOfEachLiteral) {
   EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\tunknown\ta.main → java.io.PrintStream.println\n");
 }
 
+// A kind kept in a side file stands in for the one found in every listing, and an export without
+// --all leaves out what the user marked technical.
+TEST_F(GameCliTest, KindsGivenInTheSideFilesCountInListingsAndExports) {
+  WriteText(dir.file("Game.rus/b.rus"), "[data]\r\n0=\r\n[kinds]\r\n0=technical\r\n");
+  WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=\r\n[kinds]\r\n0=text\r\n");
+  const ShellRun context = RunShell(cli + " strings --context " + Quoted(game));
+  ASSERT_EQ(context.code, 0) << context.out;
+  EXPECT_NE(context.out.find("\tHello, traveller\ttext\t"), std::string::npos) << context.out;
+  EXPECT_NE(context.out.find("\tFarewell\ttechnical\tb.t\n"), std::string::npos) << context.out;
+
+  const ShellRun listed = RunShell(cli + " strings --json " + Quoted(game) + " 2>/dev/null");
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  const nlohmann::json classes = nlohmann::json::parse(listed.out).at("classes");
+  EXPECT_EQ(classes[2].at("literals").at(0).at("kind"), "technical");
+
+  const ShellRun exported = RunShell(cli + " export " + Quoted(game) + " -o " + Quoted(dir.file("game.pot")));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  const std::vector<uint8_t> catalog = ReadFileBytes(dir.file("game.pot"));
+  const std::string text(catalog.begin(), catalog.end());
+  EXPECT_NE(text.find("msgctxt \"a.class:0\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("msgctxt \"b.class:0\""), std::string::npos) << text;
+}
+
 TEST_F(GameCliTest, CheckTranslationsReportsEachFindingAndExitsOneUntilClean) {
   WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=Привет, %s\r\n");
   WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + " \r\n");

@@ -56,6 +56,17 @@ TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatal
   EXPECT_EQ(all.messages[1].translation, "Начать");
 }
 
+// The kind the user gave decides, as the one found does: a technical literal marked as text is
+// exported, a text marked technical is not.
+TEST_F(CatalogExchangeTest, ExportFollowsTheKindsTheUserGave) {
+  DocumentClass& part = document->classes().front();
+  part.kindOverrides = {Kind::Text, Kind::Technical, std::nullopt};
+  const CatalogExport exported = ExportCatalog(*document, {});
+  EXPECT_EQ(Contexts(exported.messages), (std::vector<std::string>{"Menu.class:0"}));
+  ASSERT_FALSE(exported.messages.empty());
+  EXPECT_EQ(exported.messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
+}
+
 TEST_F(CatalogExchangeTest, ImportAppliesByContextAndCountsWhatItSkips) {
   PoCatalog catalog;
   catalog.messages = {Message("Menu.class:1", "Start", "Начать"), Message("Menu.class:0", "Start", "Старт", true),

@@ -5,11 +5,12 @@
 #include "support/temp_dir.h"
 
 namespace {
-// A literal as the finder sees it: its text, translation and kind.
+// A literal as the finder sees it: its text, translation, the kind found and the one the user gave.
 struct Literal {
   std::u16string text;
   std::u16string translation;
   Kind kind = Kind::Text;
+  std::optional<Kind> given = std::nullopt;
 };
 
 struct FinderCase {
@@ -30,6 +31,9 @@ const FinderCase kCases[] = {
      SideFileEncoding::Windows1251, true, {{1, F::DifferentTranslations}}},
     {"TechnicalTranslated",
      {{u"/img.png", u"/рис.png", Kind::Technical}, {u"key", u"", Kind::Technical}},
+     SideFileEncoding::Windows1251, true, {{0, F::TechnicalTranslated}}},
+    {"MarkedTechnicalByTheUser",
+     {{u"Start", u"Начать", Kind::Text, Kind::Technical}, {u"key", u"ключ", Kind::Technical, Kind::Text}},
      SideFileEncoding::Windows1251, true, {{0, F::TechnicalTranslated}}},
     {"CodePageLacksCjk", {{u"Bye", u"再见"}, {u"No", u"Нет"}}, SideFileEncoding::Windows1251, true, {{0, F::SideFileCannotHold}}},
     {"Utf8SideFileHoldsAll", {{u"Bye", u"再见"}}, SideFileEncoding::Utf8, true, {}},
@@ -61,10 +65,12 @@ TEST_P(FinderTest, FindsWhatIsWrongAndNothingElse) {
   DocumentClass& part = (*opened)->classes().front();
   part.items.clear();
   part.usage.literals.clear();
+  part.kindOverrides.clear();
   for (const Literal& literal : row.literals) {
     part.items.push_back({literal.text, {0, literal.translation, 0}});
     part.usage.literals.push_back({});
     part.usage.literals.back().kind = literal.kind;
+    part.kindOverrides.push_back(literal.given);
   }
   part.sideFileEncoding = row.encoding;
   if (row.existingSideFile) part.sideFile.emplace().encoding = row.encoding;

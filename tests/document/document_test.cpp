@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/document.h"
+#include "document/literal_context.h"
 #include "jar/jad.h"
 #include "support/game_jar.h"
 
@@ -122,6 +123,54 @@ TEST_F(GameJarTest, SideFilesOnlyForClassesBeingTranslated) {
   const std::unique_ptr<Document> reopened = OpenOrFail(game);
   ASSERT_TRUE(reopened);
   EXPECT_TRUE(ClassNamed(*reopened, "a.class").items[0].record.translation.empty());
+}
+
+// A class of a game that only has a kind given gets a side file for it; the kind comes back on the
+// next open and counts in place of the one found until it is taken back.
+TEST_F(GameJarTest, KindsTheUserGivesAreKeptInTheSideFiles) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  DocumentClass& farewell = ClassNamed(*document, "b.class");
+  const Kind found = FoundKind(farewell, 0);
+  const Kind given = found == Kind::Technical ? Kind::Text : Kind::Technical;
+  SetKindOverride(farewell, 0, given);
+  EXPECT_EQ(KindOf(farewell, 0), given);
+  ASSERT_TRUE(document->saveTranslations().ok());
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus/a.rus")));
+
+  std::unique_ptr<Document> reopened = OpenOrFail(game);
+  ASSERT_TRUE(reopened);
+  DocumentClass& again = ClassNamed(*reopened, "b.class");
+  EXPECT_EQ(KindOf(again, 0), given);
+  EXPECT_EQ(FoundKind(again, 0), found);
+  EXPECT_EQ(again.sideFile->unusableKeyCount, 0u);
+
+  SetKindOverride(again, 0, std::nullopt);
+  ASSERT_TRUE(reopened->saveTranslations().ok());
+  const std::unique_ptr<Document> third = OpenOrFail(game);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(KindOf(ClassNamed(*third, "b.class"), 0), found);
+}
+
+// Saved in place, a class takes its translations in; the kinds given its literals go to its side
+// file, whose other lines stay as they were.
+TEST_F(GameJarTest, ALoneClassSavedInPlaceKeepsItsKindsInItsSideFile) {
+  const std::string path = dir.file("classes/b.class"), side = dir.file("classes/b.rus");
+  const std::string before = "[data]\r\n0=\r\n; mine\r\n";
+  WriteFileBytes(side, {before.begin(), before.end()});
+  std::unique_ptr<Document> document = OpenOrFail(path);
+  ASSERT_TRUE(document);
+  DocumentClass& part = document->classes().front();
+  part.items[0].record.translation = u"Прощай";
+  SetKindOverride(part, 0, Kind::Technical);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<uint8_t> written = ReadFileBytes(side);
+  EXPECT_EQ(std::string(written.begin(), written.end()), before + "[kinds]\r\n0=technical\r\n");
+
+  const std::unique_ptr<Document> reopened = OpenOrFail(path);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->classes().front().items[0].text, u"Прощай");
+  EXPECT_EQ(KindOf(reopened->classes().front(), 0), Kind::Technical);
 }
 
 TEST_F(GameJarTest, SaveAsWritesTheGameUnderAnotherNameWithItsJad) {

@@ -366,6 +366,76 @@ TEST_F(SideFileTest, ListsTheFirstUnusableKeysAndCountsAll) {
   EXPECT_EQ(loaded.result->usedKeys, 1u);
 }
 
+using Kinds = std::vector<std::optional<Kind>>;
+
+// Kinds are read apart from translations: a bad key of either section is told with its line and
+// leaves the other section's keys as they were.
+TEST_F(SideFileTest, ReadsKindsAndTellsKeysThatGiveNone) {
+  writeSide("[kinds]\r\n0=technical\r\n1=text\r\nx=text\r\n5=text\r\n0=unknown\r\n2=Text\r\n3=\r\n"
+            "[data]\r\n0=a\r\n1=b\r\n");
+  const Loaded loaded = load(4);
+  ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
+  EXPECT_EQ(loaded.result->kinds, (Kinds{Kind::Technical, Kind::Text, std::nullopt, std::nullopt}));
+  std::vector<std::tuple<std::size_t, std::u16string, Reason>> unusable;
+  for (const UnusableKey& key : loaded.result->unusableKeys) unusable.emplace_back(key.line, key.key, key.reason);
+  EXPECT_EQ(unusable, (std::vector<std::tuple<std::size_t, std::u16string, Reason>>{
+                          {4, u"x", Reason::NotAPosition},
+                          {5, u"5", Reason::BeyondTheList},
+                          {6, u"0", Reason::Repeated},
+                          {7, u"2", Reason::NotAKind}}));
+  EXPECT_EQ(loaded.result->usedKeys, 2u);
+  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"a", u"b", u"", u""}));
+}
+
+TEST_F(SideFileTest, AFileWithoutKindsGivesNone) {
+  writeSide("[data]\r\n0=a\r\n");
+  const Loaded loaded = load(1);
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_TRUE(loaded.result->kinds.empty());
+  EXPECT_EQ(loaded.result->unusableKeyCount, 0u);
+}
+
+struct KindsWriteRow {
+  const char* name;
+  std::string before;
+  Kinds kinds;
+  std::string after;
+};
+
+void PrintTo(const KindsWriteRow& row, std::ostream* os) { *os << row.name; }
+
+class KindsWriteTest : public testing::TestWithParam<KindsWriteRow>, protected SideFileFolder {};
+
+// Two literals, untranslated; only the section "kinds" may change.
+TEST_P(KindsWriteTest, WritesTheKindsGivenAndKeepsEveryOtherLine) {
+  const auto& row = GetParam();
+  if (!row.before.empty()) writeSide(row.before);
+  const Status saved = SaveTranslations(sidePath, Items({u"", u""}), Encoding::Windows1251, row.kinds);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(readSide(), row.after);
+  const Loaded again = Load(sidePath, 2);
+  ASSERT_TRUE(again.result.ok());
+  Kinds expected = row.kinds, read = again.result->kinds;
+  expected.resize(2);
+  read.resize(2);
+  EXPECT_EQ(read, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KindsWriteTest,
+    testing::Values(
+        KindsWriteRow{"NoneGivenNoSectionAdded", "[data]\r\n0=\r\n1=\r\n", {}, "[data]\r\n0=\r\n1=\r\n"},
+        KindsWriteRow{"NoneOfTwoGiven", "[data]\r\n0=\r\n1=\r\n", {std::nullopt, std::nullopt},
+                      "[data]\r\n0=\r\n1=\r\n"},
+        KindsWriteRow{"NewFile", "", {std::nullopt, Kind::Technical},
+                      "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=technical\r\n"},
+        KindsWriteRow{"SetInPlaceOthersKept", "[kinds]\n; mine\n0=text\n7=text\nx=y\n[data]\r\n0=\r\n1=\r\n",
+                      {Kind::Unknown, Kind::Text},
+                      "[kinds]\n; mine\n0=unknown\r\n7=text\nx=y\n1=text\r\n[data]\r\n0=\r\n1=\r\n"},
+        KindsWriteRow{"BackToTheKindFound", "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=technical\r\n0=bad\r\n", {},
+                      "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=\r\n0=\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
 struct PreviewRow {
   const char* name;
   std::u16string typed;

@@ -57,6 +57,11 @@ void ScriptedDialogs::inform(QWidget* owner, Icon icon, const QString& caption, 
   boxes.push_back({icon, caption, text, owner != nullptr});
 }
 
+std::optional<int> ScriptedDialogs::chooseLine(QWidget*, const QString&, const QStringList& lines) {
+  listsShown.push_back(lines);
+  return Next<std::optional<int>>(lineAnswers, std::nullopt);
+}
+
 PrivateSettings::PrivateSettings() {
   static const QTemporaryDir folder;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
@@ -146,6 +151,11 @@ QString CompiledFixtures::copy(const QString& name, const QTemporaryDir& folder)
   QFile::remove(target);
   QFile::copy(QDir(classes.path()).filePath(name + QStringLiteral(".class")), target);
   return target;
+}
+
+QString CompiledFixtures::copyWithoutSideFile(const QString& name, const QTemporaryDir& folder) const {
+  QFile::remove(folder.filePath(name + QStringLiteral(".rus")));
+  return copy(name, folder);
 }
 
 QByteArray ReadBytes(const QString& path) {

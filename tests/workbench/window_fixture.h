@@ -34,16 +34,19 @@ public:
   std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+  std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
 
   // Unanswered dialogs are cancelled.
   std::deque<std::optional<QString>> openAnswers;  // for classes, jars, folders and catalogs alike
   std::deque<std::optional<QString>> saveAnswers;  // for classes, jars and catalogs alike
   std::deque<Answer> answers;
+  std::deque<std::optional<int>> lineAnswers;
 
   int openShown = 0;
   int saveShown = 0;
   QStringList questions;
   std::vector<Box> boxes;
+  std::vector<QStringList> listsShown;  // each list of lines offered to choose from
 };
 
 // Points the window's settings at a folder of this test program's own, so that no test sees the
@@ -90,6 +93,8 @@ public:
   QString compile();
   // A fresh copy of the class `name` in `folder`.
   QString copy(const QString& name, const QTemporaryDir& folder) const;
+  // The same, without the side file an earlier test left beside it.
+  QString copyWithoutSideFile(const QString& name, const QTemporaryDir& folder) const;
 
 private:
   QTemporaryDir classes;

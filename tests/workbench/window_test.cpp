@@ -84,8 +84,15 @@ private slots:
     QCOMPARE(menus[2]->title(), QStringLiteral("  &?  "));
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "-", "&Save", "Save &As...", "-",
-                                "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
+    QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "Open &Recent", "-", "&Save", "Save &As...",
+                                "-", "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
+    QStringList edit;
+    for (QAction* action : menus[1]->actions()) edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Next Untranslated", "&Previous Untranslated", "-",
+                                "&Mark As", "Translate &Copies", "-", "Check &Translations..."}));
+    QStringList marks;
+    for (QAction* action : menus[1]->findChild<QMenu*>(QStringLiteral("MarkAs1"))->actions()) marks << action->text();
+    QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "As &Found"}));
     QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[2]->actions().size(), 7);
     QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

@@ -1,0 +1,28 @@
+#include "workbench/recent_files.h"
+
+#include <QSettings>
+
+namespace recent_files {
+namespace {
+const QString kKey = QStringLiteral("recent/paths");
+
+void Store(const QStringList& paths) { QSettings().setValue(kKey, paths); }
+}  // namespace
+
+QStringList Paths() { return QSettings().value(kKey).toStringList().mid(0, kKept); }
+
+void Add(const QString& path) {
+  QStringList paths = Paths();
+  paths.removeAll(path);
+  paths.prepend(path);
+  Store(paths.mid(0, kKept));
+}
+
+void Remove(const QString& path) {
+  QStringList paths = Paths();
+  paths.removeAll(path);
+  Store(paths);
+}
+
+void Clear() { QSettings().remove(kKey); }
+}  // namespace recent_files

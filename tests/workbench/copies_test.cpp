@@ -1,0 +1,147 @@
+// The same text in several places: told for the chosen literal, and translated at once.
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListView>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "document/document.h"
+#include "window_fixture.h"
+#include "workbench/literal_copies.h"
+#include "workbench/string_list_model.h"
+
+namespace {
+QString Place(const Workbench& window) { return window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text(); }
+
+QString ToolTip(const Workbench& window, int row) {
+  QTextDocument shown;
+  shown.setHtml(window.list()->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  return shown.toPlainText();
+}
+
+DocumentClass ClassOf(const std::vector<std::u16string>& texts) {
+  DocumentClass part;
+  for (const std::u16string& text : texts) part.items.push_back({text, {}});
+  return part;
+}
+}  // namespace
+
+// A folder of Copies.class ("Play", "Options", "Quit game") and Kinds.class ("Play",
+// "java.util.Vector", "Quit game", "/logo.png", "Options").
+class CopiesTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void init() {
+    folder = std::make_unique<QTemporaryDir>();
+    fixtures.copy(QStringLiteral("Copies"), *folder);
+    fixtures.copy(QStringLiteral("Kinds"), *folder);
+    window = std::make_unique<Workbench>();
+    window->open(folder->path());
+    const QStringList texts{"Play", "Options", "Quit game", "Play", "java.util.Vector", "Quit game", "/logo.png", "Options"};
+    QCOMPARE(window->list()->model()->rowCount(), texts.size());
+    for (int row = 0; row < texts.size(); ++row) QCOMPARE(window->itemText(row), texts[row]);
+  }
+
+  void cleanup() {
+    window->dialogs.answers.push_back(Dialogs::Answer::No);
+    window.reset();
+    folder.reset();
+  }
+
+  void theChosenLiteralsCopiesAreTold() {
+    window->clickRow(3);
+    QVERIFY2(Place(*window).endsWith(QStringLiteral("also in 1 place")), qPrintable(Place(*window)));
+    QVERIFY2(ToolTip(*window, 3).contains(QStringLiteral("also in 1 place")), qPrintable(ToolTip(*window, 3)));
+    window->clickRow(4);
+    QVERIFY2(!Place(*window).contains(QStringLiteral("also")), qPrintable(Place(*window)));
+    QVERIFY(!ToolTip(*window, 4).contains(QStringLiteral("also")));
+    QCOMPARE(window->list()->model()->index(4, 0).data(StringListModel::CopiesRole).toInt(), 0);
+  }
+
+  // Ctrl+D, shown in the Edit menu; the copies take the translation as one step of Undo.
+  void translateCopiesIsOneStep() {
+    QCOMPARE(window->form.findChild<QAction*>(QStringLiteral("TranslateCopies1"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_D));
+    window->translate(0, QStringLiteral("Igrat"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(3), QStringLiteral("Igrat"));
+    QCOMPARE(window->form.statusBar()->currentMessage(), QStringLiteral("Translated 1 copy"));
+    window->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->translation(3), QString());
+    QCOMPARE(window->translation(0), QStringLiteral("Igrat"));
+    window->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->translation(0), QString());
+    QVERIFY(!window->form.modified());
+  }
+
+  // What is being typed is the translation given.
+  void aTranslationStillBeingTypedIsGiven() {
+    window->clickRow(1);
+    window->key(Qt::Key_Return);
+    window->type(QStringLiteral("Nastroyki"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(1), QStringLiteral("Nastroyki"));
+    QCOMPARE(window->translation(7), QStringLiteral("Nastroyki"));
+  }
+
+  // A copy translated otherwise keeps its translation; a technical one is never touched.
+  void translatedAndTechnicalCopiesKeepTheirs() {
+    window->translate(7, QStringLiteral("Opcii"));
+    window->translate(1, QStringLiteral("Nastroyki"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(7), QStringLiteral("Opcii"));
+    QCOMPARE(window->form.statusBar()->currentMessage(), QStringLiteral("No untranslated copies to translate"));
+
+    window->clickRow(2);
+    window->form.findChild<QAction*>(QStringLiteral("MarkTechnical1"))->trigger();
+    window->translate(5, QStringLiteral("Vyhod"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(2), QString());
+  }
+
+  void anUntranslatedLiteralGivesNothing() {
+    window->clickRow(0);
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(3), QString());
+    QVERIFY(!window->form.modified());
+  }
+
+  // Indexed once: a game of 100,000 literals takes a moment, where comparing each text with every
+  // other would take minutes.
+  void copiesOfManyLiteralsAreFoundAtOnce() {
+    std::vector<DocumentClass> parts;
+    for (int c = 0; c < 100; ++c) {
+      std::vector<std::u16string> texts;
+      for (int p = 0; p < 1000; ++p) texts.push_back(u"line " + QString::number((c * 1000 + p) % 30000).toStdU16String());
+      parts.push_back(ClassOf(texts));
+    }
+    parts.push_back(ClassOf({u"only here"}));
+    QElapsedTimer timer;
+    timer.start();
+    const LiteralCopies copies(parts);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    const std::span<const LiteralPlace> found = copies.of(45, 7);  // "line 15007"
+    const std::vector<LiteralPlace> expected{{15, 7}, {45, 7}, {75, 7}};
+    QVERIFY(std::equal(found.begin(), found.end(), expected.begin(), expected.end()));
+    QVERIFY(copies.of(100, 0).empty());
+    QVERIFY(copies.of(100, 1).empty());
+    QVERIFY(copies.of(101, 0).empty());
+  }
+
+private:
+  CompiledFixtures fixtures;
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<Workbench> window;
+};
+
+QTEST_MAIN(CopiesTest)
+#include "copies_test.moc"

@@ -1,0 +1,169 @@
+// Kinds the user gives literals in the window: the commands, undo, what follows the kind, saving.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "window_fixture.h"
+#include "workbench/string_list_model.h"
+
+namespace {
+constexpr int Text = static_cast<int>(Kind::Text);
+constexpr int Technical = static_cast<int>(Kind::Technical);
+constexpr int Unknown = static_cast<int>(Kind::Unknown);
+
+QAction* Action(const Workbench& window, const char* name) {
+  return window.form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QString Progress(const Workbench& window) {
+  return window.form.findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
+}
+
+int KindAt(const Workbench& window, int row) {
+  return window.list()->model()->index(row, 0).data(StringListModel::KindRole).toInt();
+}
+
+QString ToolTip(const Workbench& window, int row) {
+  QTextDocument shown;
+  shown.setHtml(window.list()->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  return shown.toPlainText();
+}
+}  // namespace
+
+// Kinds.class: "Play", "java.util.Vector" (technical), "Quit game", "/logo.png" (technical), "Options".
+class KindMarkingTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    QVERIFY(work.isValid());
+    const QString failure = fixtures.compile();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  void init() { classPath = fixtures.copyWithoutSideFile(QStringLiteral("Kinds"), work); }
+
+  void eachCommandGivesItsKind_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("text marked technical") << 0 << "MarkTechnical1" << Technical << "0/2";
+    QTest::newRow("technical marked text") << 1 << "MarkText1" << Text << "0/4";
+    QTest::newRow("technical marked unknown") << 3 << "MarkUnknown1" << Unknown << "0/4";
+  }
+
+  // The kind given counts where the kind matters, tells in the tooltip what was found, and one
+  // Undo takes it back with the modified flag.
+  void eachCommandGivesItsKind() {
+    QFETCH(int, row);
+    QFETCH(QString, action);
+    QFETCH(int, kind);
+    QFETCH(QString, progress);
+    Workbench window;
+    window.open(classPath);
+    const int found = KindAt(window, row);
+    window.clickRow(row);
+    Action(window, qPrintable(action))->trigger();
+    QCOMPARE(KindAt(window, row), kind);
+    QVERIFY(window.form.modified());
+    QVERIFY2(Progress(window).endsWith(progress), qPrintable(Progress(window)));
+    const QString tip = ToolTip(window, row);
+    QVERIFY2(tip.contains(QStringLiteral("(marked; found %1)").arg(found == Technical ? "technical" : "unknown")),
+             qPrintable(tip));
+
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(KindAt(window, row), found);
+    QVERIFY(!window.form.modified());
+    QVERIFY(!window.list()->model()->index(row, 0).data(StringListModel::KindOverrideRole).isValid());
+    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(KindAt(window, row), kind);
+  }
+
+  // Shift+click chooses a run of literals; they take the kind in one step, the panes showing the
+  // last one clicked.
+  void severalChosenLiteralsTakeTheKindInOneStep() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, Qt::ShiftModifier, window.rowRect(2).center());
+    QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 3);
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Quit game"));
+    Action(window, "MarkText1")->trigger();
+    for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
+    QCOMPARE(KindAt(window, 3), Technical);
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(KindAt(window, 0), Unknown);
+    QCOMPARE(KindAt(window, 1), Technical);
+    QCOMPARE(KindAt(window, 2), Unknown);
+  }
+
+  void asFoundGivesBackTheKindFound() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(1);
+    Action(window, "MarkText1")->trigger();
+    QCOMPARE(KindAt(window, 1), Text);
+    Action(window, "MarkAsFound1")->trigger();
+    QCOMPARE(KindAt(window, 1), Technical);
+    QVERIFY(!window.list()->model()->index(1, 0).data(StringListModel::KindOverrideRole).isValid());
+    QVERIFY(window.form.modified());  // two steps on the stack, neither the clean state
+    Action(window, "MarkAsFound1")->trigger();  // nothing to change: no step
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(KindAt(window, 1), Text);
+  }
+
+  // Hidden by "Hide technical" once the filter is applied again, as a translated literal leaves
+  // "Untranslated only".
+  void aLiteralMarkedTechnicalIsHiddenWithTheTechnicalOnes() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(0);
+    Action(window, "MarkTechnical1")->trigger();
+    window.form.findChild<QCheckBox*>(QStringLiteral("HideTechnical"))->setChecked(true);
+    QCOMPARE(window.list()->model()->rowCount(), 2);
+    QCOMPARE(window.list()->model()->index(0, 0).data(StringListModel::SourceTextRole).toString(),
+             QStringLiteral("Quit game"));
+  }
+
+  void theListsContextMenuOffersTheCommands() {
+    Workbench window;
+    QCOMPARE(window.list()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    for (const char* name : {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkAsFound1", "TranslateCopies1"}) {
+      QVERIFY2(window.list()->actions().contains(Action(window, name)), name);
+    }
+  }
+
+  // Saved with the class, kept in its side file, and there on the next open; closing after the
+  // save asks nothing, as nothing is left unsaved.
+  void aSavedKindComesBack() {
+    {
+      Workbench window;
+      window.open(classPath);
+      window.clickRow(4);
+      Action(window, "MarkTechnical1")->trigger();
+      window.key(Qt::Key_S, Qt::ControlModifier);
+      QVERIFY(!window.form.modified());
+      window.form.close();
+      QVERIFY(window.dialogs.questions.isEmpty());
+    }
+    QVERIFY2(ReadBytes(work.filePath(QStringLiteral("Kinds.rus"))).contains("[kinds]\r\n4=technical\r\n"),
+             ReadBytes(work.filePath(QStringLiteral("Kinds.rus"))).constData());
+    Workbench window;
+    window.open(classPath);
+    QCOMPARE(KindAt(window, 4), Technical);
+    QCOMPARE(window.list()->model()->index(4, 0).data(StringListModel::KindOverrideRole).toInt(), Technical);
+  }
+
+private:
+  CompiledFixtures fixtures;
+  QTemporaryDir work;
+  QString classPath;
+};
+
+QTEST_MAIN(KindMarkingTest)
+#include "kind_marking_test.moc"
