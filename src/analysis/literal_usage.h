@@ -39,7 +39,7 @@ struct LiteralUse {
 struct LiteralAnalysis {
   int32_t stringIndex = 0;
   TextShape shape = TextShape::Plain;
-  std::vector<LiteralUse> uses;
+  std::vector<LiteralUse> uses;  // empty when only the kinds were asked for
   Kind kind = Kind::Unknown;
 };
 
@@ -54,6 +54,9 @@ struct LiteralUsage {
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
 // cannot be decoded are passed over; nothing in the class can make this fail.
 LiteralUsage AnalyseClass(const ClassFile& cls);
+// Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
+// whole game holds for all its classes.
+LiteralUsage ClassifyLiterals(const ClassFile& cls);
 
 // A literal's kind from its uses and its shape.
 Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape);

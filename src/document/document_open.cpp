@@ -59,13 +59,18 @@ public:
   }
 
 private:
+  static constexpr std::size_t ProgressStep = 32;
+
   static Error Cancelled() { return Error{"Opening was cancelled.", {}, ECANCELED}; }
 
   static std::string SideFolderPath(const std::string& jarPath) {
     return fs::path(jarPath).replace_extension(".rus").string();
   }
 
-  bool progressed(std::size_t done, std::size_t total) const { return !options.progress || options.progress(done, total); }
+  // Told every ProgressStep classes: a call each would cost a game of thousands more than its reading.
+  bool progressed(std::size_t done, std::size_t total) const {
+    return !options.progress || done % ProgressStep != 0 || options.progress(done, total);
+  }
 
   void openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) {
     const std::string& name = jar.entries()[index].name;
