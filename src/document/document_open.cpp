@@ -50,6 +50,8 @@ public:
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
     const Jar& jar = document.jar.emplace(std::move(*opened));
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
+    std::error_code unknown;  // taken as there: each class then looks for its side file
+    sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
     const std::vector<JarEntry>& entries = jar.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!progressed(i, entries.size())) return Cancelled();
@@ -85,6 +87,7 @@ private:
     const bool safe = IsSafeEntryPath(name);
     DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
                                   std::move(*loaded));
+    part.cls.reset();
     if (!safe && !part.items.empty()) {
       document.openProblems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
@@ -97,8 +100,8 @@ private:
                          std::unique_ptr<ClassFile> cls) {
     DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
     part.cls->collectStrings(part.items);
-    if (options.analyse && !part.items.empty()) part.usage = AnalyseClass(*part.cls);
-    if (part.items.empty() || part.readOnly()) return part;
+    if (options.analyse && !part.items.empty()) part.usage = ClassifyLiterals(*part.cls);
+    if (part.items.empty() || part.readOnly() || !sideFilesMayExist) return part;
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {
       part.sideFileEncoding = load->encoding;
@@ -116,6 +119,8 @@ private:
 
   Document& document;
   const OpenOptions& options;
+  // False for a game whose side-file folder is not there: no class then looks for its side file.
+  bool sideFilesMayExist = true;
 };
 
 bool IsJarPath(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "document/document.h"
 #include "jar/jad.h"
@@ -178,6 +179,42 @@ TEST_F(GameJarTest, AFailedSaveLeavesEverythingAsItWas) {
 
   ASSERT_TRUE(document->save().ok()) << "the document is still whole";
   EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Привет, путник\nさようなら\nГлубоко внутри\n3\n");
+}
+
+// The translated game, its JAD and the side files go in place together: any one of them that
+// cannot be written stops the save before the others change.
+TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<std::string> outputs = {"Game_ru.jar", "Game_ru.jad", "Game.rus/a.rus", "Game.rus/b.rus",
+                                            "Game.rus/com/x/B.rus"};
+  std::map<std::string, std::vector<uint8_t>> before;
+  for (const std::string& output : outputs) before[output] = ReadFileBytes(dir.file(output));
+
+  StringItem& hello = ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller");
+  StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
+  for (const char* refusing : {"Game_ru.jar", "Game_ru.jad", "Game.rus/b.rus", "Game.rus/com/x/B.rus"}) {
+    SCOPED_TRACE(refusing);
+    hello.record.translation = u"Здравствуй";
+    farewell.record.translation = u"さようなら";
+    document->setModified(true);
+    fs::permissions(dir.file(refusing), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Result<SaveReport> saved = document->save();
+    fs::permissions(dir.file(refusing), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().describe().find(dir.file(refusing)), std::string::npos) << saved.error().describe();
+    for (const std::string& output : outputs) EXPECT_EQ(ReadFileBytes(dir.file(output)), before[output]) << output;
+    EXPECT_TRUE(document->modified());
+    EXPECT_EQ(farewell.record.translation, u"さようなら");
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".verdalune-")) << entry.path() << " was left behind";
+  }
+  ASSERT_TRUE(document->save().ok());
+  EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Здравствуй\nさようなら\nГлубоко внутри\n3\n");
 }
 
 TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
