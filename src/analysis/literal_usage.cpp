@@ -194,18 +194,24 @@ Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape) {
 }
 
 namespace {
-LiteralUsage Analyse(const ClassFile& cls, bool keepUses) {
+// `items` are the class's own, as collectStrings lists them.
+LiteralUsage Analyse(const ClassFile& cls, const ItemList& items, bool keepUses) {
   LiteralUsage usage;
+  usage.literals.reserve(items.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
-  cls.forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) {
-    positions[static_cast<std::size_t>(stringIndex)] = static_cast<int>(usage.literals.size());
-    usage.literals.push_back({stringIndex, ShapeOf(units), {}, Kind::Unknown});
-  });
+  for (const StringItem& item : items) {
+    positions.at(static_cast<std::size_t>(item.record.stringIndex)) = static_cast<int>(usage.literals.size());
+    usage.literals.push_back({item.record.stringIndex, ShapeOf(item.text), {}, Kind::Unknown});
+  }
   ClassScan(cls, usage, std::move(positions), keepUses).run();
   return usage;
 }
 }  // namespace
 
-LiteralUsage AnalyseClass(const ClassFile& cls) { return Analyse(cls, true); }
+LiteralUsage AnalyseClass(const ClassFile& cls) {
+  ItemList items;
+  cls.collectStrings(items);
+  return Analyse(cls, items, true);
+}
 
-LiteralUsage ClassifyLiterals(const ClassFile& cls) { return Analyse(cls, false); }
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, items, false); }

@@ -9,6 +9,7 @@
 #include "analysis/kind.h"
 #include "analysis/member_refs.h"
 #include "analysis/text_shape.h"
+#include "classfile/string_items.h"
 
 class ClassFile;
 
@@ -55,8 +56,9 @@ struct LiteralUsage {
 // cannot be decoded are passed over; nothing in the class can make this fail.
 LiteralUsage AnalyseClass(const ClassFile& cls);
 // Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
-// whole game holds for all its classes.
-LiteralUsage ClassifyLiterals(const ClassFile& cls);
+// whole game holds for all its classes. `items` are the class's literals as collectStrings lists
+// them, whose texts are not decoded again.
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items);
 
 // A literal's kind from its uses and its shape.
 Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape);

@@ -49,11 +49,18 @@ std::optional<std::vector<BootstrapMethod>> ParseBootstrapMethods(std::span<cons
   }
   return methods;
 }
+
+// Names and descriptors are nearly always ASCII, whose modified UTF-8 is already standard UTF-8
+// (modified UTF-8 has no zero byte): they are taken as they are rather than decoded and encoded.
+bool IsPlainAscii(std::span<const uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte >= 0x01 && byte <= 0x7F; });
+}
 }  // namespace
 
 std::optional<std::string> PoolText(const ConstantPool& pool, int32_t index) {
   const Utf8CpInfo* utf8 = pool.getUtf8(index);
   if (!utf8) return std::nullopt;
+  if (IsPlainAscii(utf8->getBytes())) return std::string(utf8->getBytes().begin(), utf8->getBytes().end());
   const std::optional<std::u16string> units = utf8->getText();
   if (!units) return std::nullopt;
   return Utf16ToUtf8(*units);

@@ -100,7 +100,7 @@ private:
                          std::unique_ptr<ClassFile> cls) {
     DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
     part.cls->collectStrings(part.items);
-    if (options.analyse && !part.items.empty()) part.usage = ClassifyLiterals(*part.cls);
+    if (options.analyse && !part.items.empty()) part.usage = ClassifyLiterals(*part.cls, part.items);
     if (part.items.empty() || part.readOnly() || !sideFilesMayExist) return part;
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {

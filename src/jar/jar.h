@@ -29,7 +29,8 @@ struct JarEntry {
 };
 
 // A zip archive of classes and resources held in memory, checked whole when opened: a jar that
-// opens has no encrypted, duplicate, oversized or inconsistent entry. Reading is single-threaded.
+// opens has no encrypted, duplicate, oversized or inconsistent entry. Several threads may read
+// entries at once.
 class Jar {
 public:
   // Takes the archive's bytes; they live as long as the jar. Fails with a message that names the

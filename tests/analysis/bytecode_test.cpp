@@ -85,7 +85,9 @@ TEST(Decoding, EveryMethodOfTheJdkDecodes) {
       }
     }
     const LiteralUsage usage = AnalyseClass(*cls);
-    const LiteralUsage kinds = ClassifyLiterals(*cls);
+    ItemList items;
+    cls->collectStrings(items);
+    const LiteralUsage kinds = ClassifyLiterals(*cls, items);
     ASSERT_EQ(kinds.literals.size(), usage.literals.size()) << entry.path();
     for (std::size_t i = 0; i < usage.literals.size(); ++i) {
       const LiteralAnalysis& literal = usage.literals[i];
