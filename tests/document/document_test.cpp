@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
 #include "document/document.h"
+#include "document/literal_context.h"
 #include "jar/jad.h"
 #include "support/game_jar.h"
 
@@ -322,3 +324,62 @@ TEST_F(GameJarTest, ALoneClassWithoutTranslationsIsSavedAsAnotherName) {
   EXPECT_EQ(document->path(), target);
 }
 }  // namespace
+
+// A game of many classes, opened on two threads where there are two cores: the classes come in
+// the jar's order with what each gives when a folder of them is opened one by one, progress is
+// told from the start, and a cancel from it ends the open.
+class LargeGameTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path modules = fs::canonical(JIMAGE).parent_path().parent_path() / "lib" / "modules";
+    const ShellRun extracted = RunShell(std::string(JIMAGE) + " extract --dir " + Quoted(dir.file("x")) +
+                                        " --include 'regex:/java.base/java/util/.*' " + Quoted(modules.string()));
+    ASSERT_EQ(extracted.code, 0) << extracted.out;
+    const ShellRun packed = RunShell("cd " + Quoted(classes) + " && find . -name '*.class' | LC_ALL=C sort | zip -q -X " +
+                                     Quoted(game) + " -@");
+    ASSERT_EQ(packed.code, 0) << packed.out;
+  }
+
+  TempDir dir;
+  const std::string classes = dir.file("x/java.base"), game = dir.file("Big.jar");
+};
+
+TEST_F(LargeGameTest, OpensInTheJarsOrderAsItsClassesOpenOneByOne) {
+  std::vector<std::size_t> told;
+  OpenOptions options;
+  options.progress = [&](std::size_t done, std::size_t total) {
+    told.push_back(done);
+    EXPECT_LT(done, total);
+    return true;
+  };
+  Result<std::unique_ptr<Document>> opened = Document::Open(game, options);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  const std::unique_ptr<Document> folder = OpenOrFail(classes);
+  ASSERT_TRUE(folder);
+  const Document& jar = **opened;
+  ASSERT_GT(jar.classes().size(), 300u);
+  ASSERT_EQ(Names(jar), Names(*folder));
+  for (std::size_t i = 0; i < jar.classes().size(); ++i) {
+    const DocumentClass &fromJar = jar.classes()[i], &fromFolder = folder->classes()[i];
+    ASSERT_EQ(fromJar.items.size(), fromFolder.items.size()) << fromJar.name;
+    for (std::size_t k = 0; k < fromJar.items.size(); ++k) {
+      EXPECT_EQ(fromJar.items[k].text, fromFolder.items[k].text) << fromJar.name << " " << k;
+      EXPECT_EQ(fromJar.items[k].record.index, fromFolder.items[k].record.index) << fromJar.name << " " << k;
+      EXPECT_EQ(KindOf(fromJar, k), KindOf(fromFolder, k)) << fromJar.name << " " << k;
+    }
+  }
+  EXPECT_TRUE(jar.problems().empty());
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+}
+
+TEST_F(LargeGameTest, ACancelFromTheProgressEndsTheOpen) {
+  std::size_t calls = 0;
+  OpenOptions options;
+  options.progress = [&](std::size_t, std::size_t) { return ++calls < 3; };
+  const Result<std::unique_ptr<Document>> opened = Document::Open(game, options);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().code, ECANCELED);
+  EXPECT_EQ(calls, 3u);
+}
