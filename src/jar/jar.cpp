@@ -168,6 +168,8 @@ std::optional<std::size_t> Jar::find(std::string_view name) const {
 
 std::span<const uint8_t> Jar::bytes() const { return archive->bytes; }
 
+std::vector<uint8_t> Jar::takeBytes() && { return std::move(archive->bytes); }
+
 // Straight from the bytes with zlib, touching nothing shared, so that threads may read at once.
 // The data's bounds were checked against the archive when it was opened.
 Result<std::vector<uint8_t>> Jar::read(std::size_t index) const {
