@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "io/huge_pages.h"
 #include "jar/central_directory.h"
 #include "jar/signature.h"
 #include "jar/zip_handles.h"
@@ -111,7 +112,12 @@ private:
         stat->valid |= ZIP_STAT_SIZE;
         return sizeof(*stat);
       }
-      case ZIP_SOURCE_BEGIN_WRITE: out.clear(); out.reserve(in.size()); writeAt = 0; return 0;
+      case ZIP_SOURCE_BEGIN_WRITE:
+        out.clear();
+        out.reserve(in.size());
+        PreferHugePages(out.data(), out.capacity());
+        writeAt = 0;
+        return 0;
       case ZIP_SOURCE_WRITE: return write(static_cast<const uint8_t*>(data), length);
       case ZIP_SOURCE_SEEK_WRITE: return seek(writeAt, out.size(), data, length);
       case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(writeAt);
