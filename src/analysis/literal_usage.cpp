@@ -85,8 +85,13 @@ private:
     return ValueTracer(*cls.pool, rules, bootstraps, method.code);
   }
 
+  // Arrays are followed only for the literals this method loads into them: a method that loads
+  // none has no array worth following, which spares a walk for each of its field reads.
   void scanLoads(const DecodedMethod& method) {
     const ValueTracer trace = tracer(method);
+    const bool loadsLiterals = std::any_of(method.code.begin(), method.code.end(), [&](const Instruction& instruction) {
+      return IsLdc(instruction.opcode) && listed(instruction.index) >= 0;
+    });
     for (std::size_t at = 0; at < method.code.size(); ++at) {
       const Instruction& instruction = method.code[at];
       if (IsLdc(instruction.opcode)) {
@@ -94,6 +99,8 @@ private:
         if (position >= 0) add(method, position, instruction.pc, trace.follow(at + 1));
       } else if (instruction.opcode == opcodes::InvokeDynamic) {
         scanBootstrapArguments(method, trace, at);
+      } else if (!loadsLiterals) {
+        continue;
       } else if (instruction.opcode == ANewArray) {
         const TraceOutcome outcome = trace.follow(at + 1);
         if (outcome.storedIn) holdElements(method, *outcome.storedIn, outcome);
