@@ -59,8 +59,9 @@ public:
       const CodeAttrInfo* code = CodeOf(method);
       std::optional<std::vector<Instruction>> instructions = code ? DecodeCode(code->code) : std::nullopt;
       if (!instructions) continue;
-      methods.push_back({PoolText(*cls.pool, method.nameIndex).value_or(""),
-                         PoolText(*cls.pool, method.descriptorIndex).value_or(""), std::move(*instructions)});
+      // Names only the uses kept tell.
+      const auto text = [&](uint16_t index) { return keepUses ? PoolText(*cls.pool, index).value_or("") : ""; };
+      methods.push_back({text(method.nameIndex), text(method.descriptorIndex), std::move(*instructions)});
     }
   }
 
