@@ -45,6 +45,8 @@ public:
   std::optional<QString> openFolder(QWidget*) override { return std::nullopt; }
   std::optional<QString> saveClassFile(QWidget*) override { return std::nullopt; }
   std::optional<QString> saveJarFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
   Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
   void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
     messages << caption + QStringLiteral(": ") + text;

@@ -3,6 +3,8 @@
 //   window-bench startup             shows the window and exits (timed as a process)
 //   window-bench startup-peer        the same with a bare QMainWindow
 //   window-bench measure LIST.class SAVE.class SCRATCH
+//   window-bench game JAR SCRATCH    opens a game's jar in the window and saves it translated
+//   window-bench game-analysis JAR   the model's open of the jar with and without analysis
 // `measure` prints one "key value" line per figure: seconds, or a fraction of the list's area.
 #include <QAction>
 #include <QApplication>
@@ -63,6 +65,8 @@ public:
   std::optional<QString> openFolder(QWidget*) override { return classPath; }
   std::optional<QString> saveClassFile(QWidget*) override { return classPath; }
   std::optional<QString> saveJarFile(QWidget*) override { return classPath; }
+  std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
   Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
   void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
     messages << caption + QStringLiteral(": ") + text;
@@ -335,6 +339,24 @@ int Game(const fs::path& jar, const fs::path& scratch) {
   if (window.modified()) throw std::runtime_error("the save did not go through");
   return 0;
 }
+
+// What usage analysis and literal classification add to opening a game: the model opens it with
+// and without them, alternately, so that a change in the machine's load weighs on both.
+int GameAnalysis(const std::string& jar) {
+  std::vector<double> analysed, plain;
+  for (int i = 0; i < Repeats; ++i) {
+    for (const bool analyse : {true, false}) {
+      OpenOptions options;
+      options.analyse = analyse;
+      const auto start = Clock::now();
+      const std::unique_ptr<Document> document = Loaded(Document::Open(jar, options));
+      (analyse ? analysed : plain).push_back(SecondsSince(start));
+    }
+  }
+  Print("open_jar_analysed", Median(analysed));
+  Print("open_jar_plain", Median(plain));
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +376,7 @@ int main(int argc, char** argv) {
       return Startup(window);
     }
     if (args.size() == 3 && args[0] == QStringLiteral("game")) return Game(args[1].toStdString(), args[2].toStdString());
+    if (args.size() == 2 && args[0] == QStringLiteral("game-analysis")) return GameAnalysis(args[1].toStdString());
     if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
       Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
       return 0;
@@ -362,6 +385,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window-bench: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH\n");
+  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH | game-analysis JAR\n");
   return 2;
 }

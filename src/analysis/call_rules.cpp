@@ -1,5 +1,8 @@
 #include "analysis/call_rules.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 constexpr Role T = Role::Text, X = Role::Technical, C = Role::Carries;
 constexpr int Any = AnyArgument;
@@ -157,9 +160,19 @@ bool Matches(const CallRule& rule, std::string_view name, int argument) {
 
 std::span<const CallRule> CallRules() { return Rules; }
 
+// Every call of a game's code is looked up: the rules are reached by the method's name, each
+// name's rules in the table's order.
 const CallRule* FindCallRule(std::string_view owner, std::string_view name, int argument) {
+  static const std::unordered_map<std::string_view, std::vector<const CallRule*>> byName = [] {
+    std::unordered_map<std::string_view, std::vector<const CallRule*>> rules;
+    for (const CallRule& rule : Rules) rules[rule.name].push_back(&rule);
+    return rules;
+  }();
+  const auto named = byName.find(name);
+  if (named == byName.end()) return nullptr;
   const CallRule* anyOwner = nullptr;
-  for (const CallRule& rule : Rules) {
+  for (const CallRule* each : named->second) {
+    const CallRule& rule = *each;
     if (!Matches(rule, name, argument)) continue;
     if (rule.owner == owner) return &rule;
     if (rule.owner.empty() && !anyOwner) anyOwner = &rule;

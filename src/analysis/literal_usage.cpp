@@ -27,25 +27,52 @@ struct DecodedMethod {
   std::vector<Instruction> code;
 };
 
+// Which kinds a literal's uses have shown.
+struct SeenKinds {
+  bool text = false;
+  bool technical = false;
+
+  void mark(Kind kind) {
+    text = text || kind == Kind::Text;
+    technical = technical || kind == Kind::Technical;
+  }
+};
+
+// Any technical use decides: left untranslated, a shown text only looks unfinished, while a
+// translated resource name, key or class name breaks the game. A call says more than the shape, so
+// the shape counts only for literals that no call shows.
+Kind KindFrom(SeenKinds seen, TextShape shape) {
+  if (seen.technical) return Kind::Technical;
+  if (seen.text) return Kind::Text;
+  return shape == TextShape::Plain ? Kind::Unknown : Kind::Technical;
+}
+
 // Finds the uses of the listed literals: first where code loads them, noting which fields they go
 // into (themselves or as elements of an array); then where code reads those fields back.
 class ClassScan {
 public:
-  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions)
-      : cls(cls), usage(usage), positions(std::move(positions)), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
+  // Without `keepUses`, a use only marks its literal with its kind.
+  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, bool keepUses)
+      : cls(cls), usage(usage), positions(std::move(positions)), keepUses(keepUses), seen(usage.literals.size()),
+        rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
     for (const MethodInfo& method : cls.methods) {
       const CodeAttrInfo* code = CodeOf(method);
       std::optional<std::vector<Instruction>> instructions = code ? DecodeCode(code->code) : std::nullopt;
       if (!instructions) continue;
-      methods.push_back({PoolText(*cls.pool, method.nameIndex).value_or(""),
-                         PoolText(*cls.pool, method.descriptorIndex).value_or(""), std::move(*instructions)});
+      // Names only the uses kept tell.
+      const auto text = [&](uint16_t index) { return keepUses ? PoolText(*cls.pool, index).value_or("") : ""; };
+      methods.push_back({text(method.nameIndex), text(method.descriptorIndex), std::move(*instructions)});
     }
   }
 
   void run() {
     for (const DecodedMethod& method : methods) scanLoads(method);
-    if (held.empty()) return;
-    for (const DecodedMethod& method : methods) scanFieldReads(method);
+    if (!held.empty()) {
+      for (const DecodedMethod& method : methods) scanFieldReads(method);
+    }
+    for (std::size_t i = 0; i < usage.literals.size(); ++i) {
+      usage.literals[i].kind = KindFrom(seen[i], usage.literals[i].shape);
+    }
   }
 
 private:
@@ -59,8 +86,13 @@ private:
     return ValueTracer(*cls.pool, rules, bootstraps, method.code);
   }
 
+  // Arrays are followed only for the literals this method loads into them: a method that loads
+  // none has no array worth following, which spares a walk for each of its field reads.
   void scanLoads(const DecodedMethod& method) {
     const ValueTracer trace = tracer(method);
+    const bool loadsLiterals = std::any_of(method.code.begin(), method.code.end(), [&](const Instruction& instruction) {
+      return IsLdc(instruction.opcode) && listed(instruction.index) >= 0;
+    });
     for (std::size_t at = 0; at < method.code.size(); ++at) {
       const Instruction& instruction = method.code[at];
       if (IsLdc(instruction.opcode)) {
@@ -68,6 +100,8 @@ private:
         if (position >= 0) add(method, position, instruction.pc, trace.follow(at + 1));
       } else if (instruction.opcode == opcodes::InvokeDynamic) {
         scanBootstrapArguments(method, trace, at);
+      } else if (!loadsLiterals) {
+        continue;
       } else if (instruction.opcode == ANewArray) {
         const TraceOutcome outcome = trace.follow(at + 1);
         if (outcome.storedIn) holdElements(method, *outcome.storedIn, outcome);
@@ -88,9 +122,11 @@ private:
       if (holding == held.end()) continue;
       const TraceOutcome outcome = trace.follow(at + 1);
       if (!outcome.consumer) continue;
+      const Kind kind = kindOf(outcome.consumer);
       for (const int position : holding->second) {
-        record(position, {method.name, method.descriptor, instruction.pc, outcome.consumer, true,
-                          kindOf(outcome.consumer), holding->first});
+        record(position, kind, [&] {
+          return LiteralUse{method.name, method.descriptor, instruction.pc, outcome.consumer, true, kind, holding->first};
+        });
       }
     }
   }
@@ -121,11 +157,17 @@ private:
   void add(const DecodedMethod& method, int position, uint32_t pc, TraceOutcome outcome) {
     if (outcome.storedIn) hold(*outcome.storedIn, position);
     const Kind kind = kindOf(outcome.consumer);
-    record(position, {method.name, method.descriptor, pc, std::move(outcome.consumer), outcome.indirect, kind, {}});
+    record(position, kind, [&] {
+      return LiteralUse{method.name, method.descriptor, pc, std::move(outcome.consumer), outcome.indirect, kind, {}};
+    });
   }
 
-  void record(int position, LiteralUse use) {
-    usage.literals[static_cast<std::size_t>(position)].uses.push_back(std::move(use));
+  // `use` makes the use only when it is kept.
+  template <class MakeUse>
+  void record(int position, Kind kind, MakeUse use) {
+    const auto at = static_cast<std::size_t>(position);
+    seen[at].mark(kind);
+    if (keepUses) usage.literals[at].uses.push_back(use());
   }
 
   Kind kindOf(const std::optional<Call>& call) const {
@@ -137,6 +179,8 @@ private:
   const ClassFile& cls;
   LiteralUsage& usage;
   const std::vector<int> positions;
+  const bool keepUses;
+  std::vector<SeenKinds> seen;  // per literal
   const RuleLookup rules;
   const std::vector<BootstrapMethod> bootstraps;
   std::vector<DecodedMethod> methods;
@@ -151,26 +195,31 @@ const LiteralAnalysis* LiteralUsage::find(int32_t stringIndex) const {
   return found == literals.end() ? nullptr : &*found;
 }
 
-// Any technical use decides: left untranslated, a shown text only looks unfinished, while a
-// translated resource name, key or class name breaks the game. A call says more than the shape, so
-// the shape counts only for literals that no call shows.
 Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape) {
-  const auto any = [&](Kind kind) {
-    return std::any_of(uses.begin(), uses.end(), [&](const LiteralUse& use) { return use.kind == kind; });
-  };
-  if (any(Kind::Technical)) return Kind::Technical;
-  if (any(Kind::Text)) return Kind::Text;
-  return shape == TextShape::Plain ? Kind::Unknown : Kind::Technical;
+  SeenKinds seen;
+  for (const LiteralUse& use : uses) seen.mark(use.kind);
+  return KindFrom(seen, shape);
 }
 
-LiteralUsage AnalyseClass(const ClassFile& cls) {
+namespace {
+// `items` are the class's own, as collectStrings lists them.
+LiteralUsage Analyse(const ClassFile& cls, const ItemList& items, bool keepUses) {
   LiteralUsage usage;
+  usage.literals.reserve(items.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
-  cls.forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) {
-    positions[static_cast<std::size_t>(stringIndex)] = static_cast<int>(usage.literals.size());
-    usage.literals.push_back({stringIndex, ShapeOf(units), {}, Kind::Unknown});
-  });
-  ClassScan(cls, usage, std::move(positions)).run();
-  for (LiteralAnalysis& literal : usage.literals) literal.kind = DecideKind(literal.uses, literal.shape);
+  for (const StringItem& item : items) {
+    positions.at(static_cast<std::size_t>(item.record.stringIndex)) = static_cast<int>(usage.literals.size());
+    usage.literals.push_back({item.record.stringIndex, ShapeOf(item.text), {}, Kind::Unknown});
+  }
+  ClassScan(cls, usage, std::move(positions), keepUses).run();
   return usage;
 }
+}  // namespace
+
+LiteralUsage AnalyseClass(const ClassFile& cls) {
+  ItemList items;
+  cls.collectStrings(items);
+  return Analyse(cls, items, true);
+}
+
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, items, false); }

@@ -9,6 +9,7 @@
 #include "analysis/kind.h"
 #include "analysis/member_refs.h"
 #include "analysis/text_shape.h"
+#include "classfile/string_items.h"
 
 class ClassFile;
 
@@ -39,7 +40,7 @@ struct LiteralUse {
 struct LiteralAnalysis {
   int32_t stringIndex = 0;
   TextShape shape = TextShape::Plain;
-  std::vector<LiteralUse> uses;
+  std::vector<LiteralUse> uses;  // empty when only the kinds were asked for
   Kind kind = Kind::Unknown;
 };
 
@@ -54,6 +55,10 @@ struct LiteralUsage {
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
 // cannot be decoded are passed over; nothing in the class can make this fail.
 LiteralUsage AnalyseClass(const ClassFile& cls);
+// Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
+// whole game holds for all its classes. `items` are the class's literals as collectStrings lists
+// them, whose texts are not decoded again.
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items);
 
 // A literal's kind from its uses and its shape.
 Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape);

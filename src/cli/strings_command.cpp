@@ -66,11 +66,11 @@ int ListClass(const std::string& path) {
 }
 
 // The kind and the uses of a literal, as two more columns.
-std::string ContextColumns(const DocumentClass& part, std::size_t position) {
+std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
   std::string columns = "\t";
   columns += KindName(KindOf(part, position));
   columns += '\t';
-  const std::vector<std::string> uses = DescribeUses(part, position);
+  const std::vector<std::string> uses = DescribeUses(classUses, position);
   for (std::size_t i = 0; i < uses.size(); ++i) {
     if (i > 0) columns += ", ";
     AppendEscaped(columns, uses[i]);
@@ -88,8 +88,10 @@ int ListDocument(const std::string& path, bool context) {
     Listing listing;
     for (const DocumentClass& part : document.classes()) {
       const std::string prefix = document.kind() == DocumentKind::Class ? "" : part.name + '\t';
+      const Result<ClassUses> uses = context ? document.uses(part) : ClassUses{};
+      if (!uses) return Failure(uses.error());
       for (std::size_t i = 0; i < part.items.size(); ++i) {
-        listing.add(prefix, i, part.items[i].record.index, part.items[i].text, context ? ContextColumns(part, i) : "");
+        listing.add(prefix, i, part.items[i].record.index, part.items[i].text, context ? ContextColumns(part, *uses, i) : "");
       }
     }
   }
@@ -102,12 +104,12 @@ int ListDocument(const std::string& path, bool context) {
 
 // One JSON document for the whole listing: each class's path and, for each literal, all that the
 // lines tell and its current translation.
-nlohmann::json LiteralJson(const DocumentClass& part, const std::string& owner, std::size_t position) {
+nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
   const StringItem& item = part.items[position];
   nlohmann::json uses = nlohmann::json::array();
-  if (position < part.usage.literals.size()) {
-    for (const LiteralUse& use : part.usage.literals[position].uses) {
-      uses.push_back({{"method", owner + "." + use.method},
+  if (position < classUses.usage.literals.size()) {
+    for (const LiteralUse& use : classUses.usage.literals[position].uses) {
+      uses.push_back({{"method", classUses.owner + "." + use.method},
                       {"consumer", use.consumer ? nlohmann::json(use.consumer->qualifiedName()) : nlohmann::json()}});
     }
   }
@@ -126,8 +128,9 @@ int ListJson(const std::string& path) {
   nlohmann::json classes = nlohmann::json::array();
   for (const DocumentClass& part : document.classes()) {
     nlohmann::json literals = nlohmann::json::array();
-    const std::string owner = OwnClassName(*part.cls);
-    for (std::size_t i = 0; i < part.items.size(); ++i) literals.push_back(LiteralJson(part, owner, i));
+    const Result<ClassUses> uses = document.uses(part);
+    if (!uses) return Failure(uses.error());
+    for (std::size_t i = 0; i < part.items.size(); ++i) literals.push_back(LiteralJson(part, *uses, i));
     classes.push_back({{"path", part.name}, {"literals", std::move(literals)}});
   }
   // A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.

@@ -21,10 +21,10 @@ std::string ClassLabel(const Document& document, const DocumentClass& part) {
 
 // "a.class:main" for each method using the literal, once each; the parser splits references at
 // white space, so a name holding some gives none.
-std::vector<std::string> References(const std::string& label, const DocumentClass& part, std::size_t position) {
+std::vector<std::string> References(const std::string& label, const ClassUses& uses, std::size_t position) {
   std::vector<std::string> references;
-  if (position >= part.usage.literals.size()) return references;
-  for (const LiteralUse& use : part.usage.literals[position].uses) {
+  if (position >= uses.usage.literals.size()) return references;
+  for (const LiteralUse& use : uses.usage.literals[position].uses) {
     std::string reference = label + ":" + use.method;
     if (reference.find_first_of(" \t\r\n") != std::string::npos) continue;
     if (std::find(references.begin(), references.end(), reference) == references.end()) {
@@ -34,9 +34,9 @@ std::vector<std::string> References(const std::string& label, const DocumentClas
   return references;
 }
 
-std::vector<std::string> Comments(const DocumentClass& part, std::size_t position) {
+std::vector<std::string> Comments(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
   std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, position)))};
-  for (const std::string& use : DescribeUses(part, position)) {
+  for (const std::string& use : DescribeUses(uses, position)) {
     // A comment is one line: a name with a line break in it is not worth a broken catalog.
     if (use.find_first_of("\r\n") == std::string::npos && !use.ends_with('\\')) comments.push_back("use: " + use);
   }
@@ -74,10 +74,12 @@ std::string MessageContext(const Document& document, const DocumentClass& part, 
   return ClassLabel(document, part) + ":" + std::to_string(position);
 }
 
-CatalogExport ExportCatalog(const Document& document, const ExportOptions& options) {
+Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options) {
   CatalogExport exported;
   for (const DocumentClass& part : document.classes()) {
     const std::string label = ClassLabel(document, part);
+    const Result<ClassUses> uses = document.uses(part);
+    if (!uses) return uses.error();
     for (std::size_t i = 0; i < part.items.size(); ++i) {
       if (!options.technical && KindOf(part, i) == Kind::Technical) continue;
       CatalogMessage message;
@@ -89,8 +91,8 @@ CatalogExport ExportCatalog(const Document& document, const ExportOptions& optio
         exported.uncarried.push_back(message.context);
         continue;
       }
-      message.extractedComments = Comments(part, i);
-      message.references = References(label, part, i);
+      message.extractedComments = Comments(part, *uses, i);
+      message.references = References(label, *uses, i);
       exported.messages.push_back(std::move(message));
     }
   }
@@ -98,8 +100,9 @@ CatalogExport ExportCatalog(const Document& document, const ExportOptions& optio
 }
 
 Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions& options, const std::string& path) {
-  CatalogExport exported = ExportCatalog(document, options);
-  const Result<std::string> written = WritePoCatalog(exported.messages, ExportHeader(document));
+  Result<CatalogExport> exported = ExportCatalog(document, options);
+  if (!exported) return exported;
+  const Result<std::string> written = WritePoCatalog(exported->messages, ExportHeader(document));
   if (!written) return written.error();
   const Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(written->data()), written->size()});
   if (!saved) return saved.error();

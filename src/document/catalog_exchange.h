@@ -29,8 +29,8 @@ struct CatalogExport {
 
 // One message per literal to translate (text and unknown kinds unless `technical`), class by
 // class in the document's order, with the kind and the uses as comments and "class:method"
-// references.
-CatalogExport ExportCatalog(const Document& document, const ExportOptions& options);
+// references. Fails only when a class of a game cannot be read again for its uses.
+Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options);
 
 // The header of an exported catalog: the game's name and the time of the export.
 CatalogHeader ExportHeader(const Document& document);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "classfile/string_literals.h"
+#include "document/literal_context.h"
 #include "io/whole_file.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
@@ -59,14 +60,23 @@ SideFileEncoding EncodingFor(const DocumentClass& part) {
   }
   return SideFileEncoding::Windows1251;
 }
-
-std::span<const uint8_t> Bytes(const std::vector<uint8_t>& bytes) { return bytes; }
 }  // namespace
 
 std::size_t Document::literalCount() const {
   std::size_t count = 0;
   for (const DocumentClass& part : parts) count += part.items.size();
   return count;
+}
+
+Result<ClassUses> Document::uses(const DocumentClass& part) const {
+  std::unique_ptr<ClassFile> read;
+  if (!part.cls) {
+    Result<std::unique_ptr<ClassFile>> loaded = readJarClass(part);
+    if (!loaded) return loaded.error();
+    read = std::move(*loaded);
+  }
+  const ClassFile& cls = part.cls ? *part.cls : *read;
+  return ClassUses{OwnClassName(cls), AnalyseClass(cls)};
 }
 
 // In a game, a class that has no side file and nothing to put in one is left without: a game of
@@ -78,34 +88,54 @@ bool Document::needsSideFile(const DocumentClass& part) const {
   return fs::exists(part.sideFilePath, unknown) || unknown;
 }
 
-// Every side file is built before any is written, and all are put in place together: a game of
-// thousands of classes saves in one flush to the disk, and a file that cannot be built stops the
-// save before any changes.
-Status Document::saveTranslations() { return writeSideFiles(SideFileContents::Translations); }
+// Every output of a save, built whole in memory before anything is written, so that all are put
+// in place together: a game of thousands of classes saves in one flush to the disk, and a file
+// that cannot be built stops the save before any changes.
+class Document::Outputs {
+public:
+  void add(std::string path, std::vector<uint8_t> bytes) { held.push_back({std::move(path), std::move(bytes), false}); }
+  // A side file of a game gets its folder made when it is saved.
+  void addSideFile(std::string path, const std::string& text, bool inGame) {
+    held.push_back({std::move(path), std::vector<uint8_t>(text.begin(), text.end()), inGame});
+  }
+
+  Result<std::vector<SaveMode>> save() const {
+    std::vector<PendingSave> files;
+    std::error_code ignored;  // a folder that cannot be made is told by the save
+    for (const Output& output : held) {
+      if (output.makeFolder) fs::create_directories(fs::path(output.path).parent_path(), ignored);
+      files.push_back({output.path, output.bytes});
+    }
+    return SaveFiles(files);
+  }
+
+private:
+  struct Output {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    bool makeFolder;
+  };
+  std::vector<Output> held;
+};
 
 // A class saved in place keeps no translations to write; the kinds given it have nowhere else to go.
-Status Document::writeSideFiles(SideFileContents which) {
+Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) const {
   const bool kindsOnly = which == SideFileContents::KindsOnly;
-  std::vector<const DocumentClass*> saving;
   for (const DocumentClass& part : parts) {
-    if (!part.readOnly() && (kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) saving.push_back(&part);
-  }
-  std::vector<std::string> contents;
-  contents.reserve(saving.size());  // the files below point into them
-  std::vector<PendingSave> files;
-  for (const DocumentClass* part : saving) {
+    if (part.readOnly() || !(kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) continue;
     Result<std::string> content =
-        kindsOnly ? SideFileKindsContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides)
-                  : SideFileContent(part->sideFilePath, part->items, EncodingFor(*part), part->kindOverrides);
+        kindsOnly ? SideFileKindsContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides)
+                  : SideFileContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides);
     if (!content) return content.error();
-    const std::string& bytes = contents.emplace_back(std::move(*content));
-    files.push_back({part->sideFilePath, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}});
+    outputs.addSideFile(part.sideFilePath, *content, sourceKind == DocumentKind::Jar);
   }
-  if (sourceKind == DocumentKind::Jar) {
-    std::error_code ignored;  // a folder that cannot be made is told by the save below
-    for (const PendingSave& file : files) fs::create_directories(fs::path(file.path).parent_path(), ignored);
-  }
-  Result<std::vector<SaveMode>> saved = SaveFiles(files);
+  return {};
+}
+
+Status Document::saveTranslations() {
+  Outputs outputs;
+  if (Status built = buildSideFiles(outputs, SideFileContents::Translations); !built) return built;
+  Result<std::vector<SaveMode>> saved = outputs.save();
   if (!saved) return saved.error();
   return {};
 }
@@ -147,37 +177,69 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
     if (part.sideFilePath == SideFilePath(part.classPath)) part.sideFilePath = SideFilePath(target);
     part.classPath = part.name = source = target;
   }
-  if (Status kinds = writeSideFiles(SideFileContents::KindsOnly); !kinds) return kinds.error();
+  // After the rename above, so that the kinds follow a class saved under another name.
+  Outputs kinds;
+  if (Status sides = buildSideFiles(kinds, SideFileContents::KindsOnly); !sides) return sides.error();
+  if (Result<std::vector<SaveMode>> saved = kinds.save(); !saved) return saved.error();
   changed = false;
   return report;
 }
 
-// The game is never written over: its translated copy is built whole in memory, then put in place
-// with its JAD, and the translations go to the side files so that the source reopens with them.
+// The game is never written over: its translated copy, its JAD and the side files that let the
+// source reopen with its translations are built whole in memory, then put in place together.
 Result<SaveReport> Document::saveJar(const std::string& target) {
-  Result<SaveReport> report = writeTranslatedGame(target);
+  Outputs outputs;
+  Result<SaveReport> report = buildTranslatedGame(target, outputs);
   if (!report) return report;
-  if (Status sides = saveTranslations(); !sides) return sides.error();
+  if (Status sides = buildSideFiles(outputs, SideFileContents::Translations); !sides) return sides.error();
+  Result<std::vector<SaveMode>> saved = outputs.save();
+  if (!saved) return saved.error();
+  report->mode = saved->front();
   changed = false;
   return report;
 }
 
 Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
+  Outputs outputs;
+  Result<SaveReport> report = buildTranslatedGame(target, outputs);
+  if (!report) return report;
+  Result<std::vector<SaveMode>> saved = outputs.save();
+  if (!saved) return saved.error();
+  report->mode = saved->front();
+  return report;
+}
+
+Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& part) const {
+  const std::optional<std::size_t> entry = jar->find(part.name);
+  if (!entry) return AboutClass(part, Error{"The jar no longer has the class.", {}});
+  Result<std::vector<uint8_t>> bytes = jar->read(*entry);
+  if (!bytes) return AboutClass(part, bytes.error());
+  return ReadClassFile(std::move(*bytes));
+}
+
+// The translated game first in `outputs`, its JAD after it. Each translated class is read again
+// from the jar and dropped once translated.
+Result<SaveReport> Document::buildTranslatedGame(const std::string& target, Outputs& outputs) const {
   if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
   std::error_code error;
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};
   }
-  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, false);
-  if (!built) return built.error();
   ReplacedEntries replaced;
-  for (const BuiltClass& each : *built) replaced.emplace(each.part->name, each.translation.bytes());
+  for (const DocumentClass& part : parts) {
+    if (!HasTranslation(part)) continue;
+    Result<std::unique_ptr<ClassFile>> cls = readJarClass(part);
+    if (!cls) return cls.error();
+    Result<ClassTranslation> translated = TranslateClass(**cls, part.items);
+    if (!translated) return AboutClass(part, translated.error());
+    replaced.emplace(part.name, translated->bytes());
+  }
   Result<WrittenJar> written = WriteJar(*jar, replaced);
   if (!written) return written.error();
   SaveReport report{target, SaveMode::Replaced, std::move(written->notices)};
 
-  std::optional<RewrittenJad> jad;
   const fs::path jadTarget = fs::path(target).replace_extension(".jad");
+  std::optional<RewrittenJad> jad;
   if (const std::optional<fs::path> jadSource = FindJad(source)) {
     Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadSource->string());
     if (!jadBytes) return jadBytes.error();
@@ -186,12 +248,9 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
     }
     jad = RewriteJad(*jadBytes, written->bytes.size(), fs::path(target).filename().string());
   }
-
-  Result<SaveMode> saved = SaveFile(target, Bytes(written->bytes));
-  if (!saved) return saved.error();
-  report.mode = *saved;
+  outputs.add(target, std::move(written->bytes));
   if (jad) {
-    if (Result<SaveMode> jadSaved = SaveFile(jadTarget.string(), Bytes(jad->bytes)); !jadSaved) return jadSaved.error();
+    outputs.add(jadTarget.string(), std::move(jad->bytes));
     report.notices.push_back("Wrote " + jadTarget.string());
     report.notices.insert(report.notices.end(), jad->notices.begin(), jad->notices.end());
   }

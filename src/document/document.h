@@ -27,18 +27,26 @@ struct DocumentClass {
   std::string name;          // its path inside the game, '/'-separated; a lone class: its file path
   std::string classPath;     // the class file on disk; empty inside a jar
   std::string sideFilePath;  // empty when the name cannot safely become a path: then read-only
+  // A lone class's or a folder's, which are saved in place; a game keeps only the literals of its
+  // classes and reads a class again from the jar when it is needed.
   std::unique_ptr<ClassFile> cls;
   ItemList items;
   SideFileEncoding sideFileEncoding = SideFileEncoding::Windows1251;
   std::optional<SideFileLoad> sideFile;  // what reading the side file found; nothing without one
-  // Where the code uses each literal and what kind it is, one entry per item in the same order;
-  // empty when the document was opened without analysis.
+  // What kind each literal is, one entry per item in the same order, without their uses (see
+  // Document::uses); empty when the document was opened without analysis.
   LiteralUsage usage;
   // The kinds the user gave literals in place of the ones found: kept in the side file, and what
   // counts wherever a kind matters (KindOf).
   KindOverrides kindOverrides = {};
 
   bool readOnly() const { return sideFilePath.empty(); }
+};
+
+// Where the code of a class uses each of its literals.
+struct ClassUses {
+  std::string owner;   // the class's own name, "com.x.B"; empty when its pool does not give it
+  LiteralUsage usage;  // one entry per item, with its uses
 };
 
 // A class of a game that could not be opened, told once; the rest of the game opens.
@@ -84,6 +92,10 @@ public:
   const std::vector<OpenProblem>& problems() const { return openProblems; }
   std::size_t literalCount() const;
 
+  // Where the code of `part`, one of classes(), uses its literals: worked out when asked, since
+  // the document keeps only their kinds.
+  Result<ClassUses> uses(const DocumentClass& part) const;
+
   bool modified() const { return changed; }
   void setModified(bool value) { changed = value; }
 
@@ -104,10 +116,14 @@ public:
 private:
   Document(DocumentKind kind, std::string path) : sourceKind(kind), source(std::move(path)) {}
 
+  class Outputs;
+
   bool needsSideFile(const DocumentClass& part) const;
+  Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentClass& part) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
-  Status writeSideFiles(SideFileContents contents);
+  Status buildSideFiles(Outputs& outputs, SideFileContents which) const;
+  Result<SaveReport> buildTranslatedGame(const std::string& target, Outputs& outputs) const;
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
 

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <thread>
 
 #include "document/document.h"
 #include "io/whole_file.h"
@@ -18,7 +22,7 @@ public:
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
-    document.parts.push_back(prepared(path, path, side, std::move(*loaded)));
+    document.parts.push_back(prepared(path, path, side, std::move(*loaded), document.openProblems));
     return {};
   }
 
@@ -38,7 +42,8 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      add(prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded)));
+      add(prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
+                   document.openProblems));
     }
     return {};
   }
@@ -50,57 +55,104 @@ public:
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
     const Jar& jar = document.jar.emplace(std::move(*opened));
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
-    const std::vector<JarEntry>& entries = jar.entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!progressed(i, entries.size())) return Cancelled();
-      if (entries[i].isClass) openJarEntry(jar, i, sideFolder);
+    std::error_code unknown;  // taken as there: each class then looks for its side file
+    sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
+    std::vector<JarClass> classes(jar.entries().size());
+    if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
+    for (JarClass& each : classes) {
+      std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
+      if (each.part) document.parts.push_back(std::move(*each.part));
     }
     return {};
   }
 
 private:
+  static constexpr std::size_t ProgressStep = 32;
+
   static Error Cancelled() { return Error{"Opening was cancelled.", {}, ECANCELED}; }
 
   static std::string SideFolderPath(const std::string& jarPath) {
     return fs::path(jarPath).replace_extension(".rus").string();
   }
 
-  bool progressed(std::size_t done, std::size_t total) const { return !options.progress || options.progress(done, total); }
+  // Told every ProgressStep files: a call each would cost a game of thousands more than its reading.
+  bool progressed(std::size_t done, std::size_t total) const {
+    return !options.progress || done % ProgressStep != 0 || options.progress(done, total);
+  }
 
-  void openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) {
+  // What one entry of a jar gave: a class with literals, and what to tell about it.
+  struct JarClass {
+    std::optional<DocumentClass> part;
+    std::vector<OpenProblem> problems;
+  };
+
+  // Each class is opened by this thread or, where the machine has a second core, by a helper,
+  // whichever takes its entry first; `opened` keeps them in the jar's order all the same. Progress
+  // is told, and a cancel heard, on this thread only.
+  Status openJarClasses(const Jar& jar, const std::string& sideFolder, std::vector<JarClass>& opened) const {
+    const std::size_t total = opened.size();
+    std::atomic<std::size_t> next{0};
+    const auto openNext = [&] {
+      const std::size_t index = next++;
+      if (index >= total) return false;
+      if (jar.entries()[index].isClass) opened[index] = openJarEntry(jar, index, sideFolder);
+      return true;
+    };
+    std::optional<std::jthread> helper;  // stopped and joined on every way out
+    if (std::thread::hardware_concurrency() > 1) {
+      helper.emplace([&](std::stop_token stop) {
+        while (!stop.stop_requested() && openNext()) {
+        }
+      });
+    }
+    for (std::size_t told = 0, reached = 0; reached < total; reached = next.load()) {
+      if ((reached == 0 || reached >= told + ProgressStep) && options.progress) {
+        told = reached;
+        if (!options.progress(reached, total)) return Cancelled();
+      }
+      if (!openNext()) break;
+    }
+    return {};
+  }
+
+  // Touches nothing but what it returns, so that two threads may open classes at once.
+  JarClass openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) const {
+    JarClass opened;
     const std::string& name = jar.entries()[index].name;
     Result<std::vector<uint8_t>> bytes = jar.read(index);
     Result<std::unique_ptr<ClassFile>> loaded =
         bytes ? ReadClassFile(std::move(*bytes)) : Result<std::unique_ptr<ClassFile>>(bytes.error());
     if (!loaded) {
-      document.openProblems.push_back({name, loaded.error()});
-      return;
+      opened.problems.push_back({name, loaded.error()});
+      return opened;
     }
     // A name that could lead outside the side-file folder is never made a path.
     const bool safe = IsSafeEntryPath(name);
     DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
-                                  std::move(*loaded));
+                                  std::move(*loaded), opened.problems);
+    part.cls.reset();
     if (!safe && !part.items.empty()) {
-      document.openProblems.push_back(
+      opened.problems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
     }
-    add(std::move(part));
+    if (!part.items.empty()) opened.part = std::move(part);
+    return opened;
   }
 
   // The class with its literals and the translations of its side file.
   DocumentClass prepared(std::string name, std::string classPath, std::string sideFilePath,
-                         std::unique_ptr<ClassFile> cls) {
+                         std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
     DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
     part.cls->collectStrings(part.items);
-    if (options.analyse && !part.items.empty()) part.usage = AnalyseClass(*part.cls);
-    if (part.items.empty() || part.readOnly()) return part;
+    if (options.analyse && !part.items.empty()) part.usage = ClassifyLiterals(*part.cls, part.items);
+    if (part.items.empty() || part.readOnly() || !sideFilesMayExist) return part;
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
     if (load) {
       part.sideFileEncoding = load->encoding;
       part.kindOverrides = std::move(load->kinds);
       part.sideFile = std::move(*load);
     } else if (load.error().code != ENOENT) {
-      document.openProblems.push_back({part.name, load.error()});
+      problems.push_back({part.name, load.error()});
     }
     return part;
   }
@@ -112,6 +164,8 @@ private:
 
   Document& document;
   const OpenOptions& options;
+  // False for a game whose side-file folder is not there: no class then looks for its side file.
+  bool sideFilesMayExist = true;
 };
 
 bool IsJarPath(const std::string& path) {

@@ -12,12 +12,11 @@ std::string OwnClassName(const ClassFile& cls) {
   return name;
 }
 
-std::vector<std::string> DescribeUses(const DocumentClass& part, std::size_t position) {
+std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t position) {
   std::vector<std::string> described;
-  if (position >= part.usage.literals.size()) return described;
-  const std::string owner = OwnClassName(*part.cls);
-  for (const LiteralUse& use : part.usage.literals[position].uses) {
-    std::string line = owner + "." + use.method;
+  if (position >= uses.usage.literals.size()) return described;
+  for (const LiteralUse& use : uses.usage.literals[position].uses) {
+    std::string line = uses.owner + "." + use.method;
     if (use.consumer) line += " \u2192 " + use.consumer->qualifiedName();
     described.push_back(std::move(line));
   }

@@ -11,9 +11,9 @@
 // does not give it.
 std::string OwnClassName(const ClassFile& cls);
 
-// Where the code uses item `position` of `part`, one entry per use: "class.method → owner.name",
+// Where the code uses item `position` of a class, one entry per use: "class.method → owner.name",
 // or "class.method" when no call takes the value.
-std::vector<std::string> DescribeUses(const DocumentClass& part, std::size_t position);
+std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t position);
 
 // The kind of item `position` of `part`: the one the user gave it, else the one found; unknown
 // when the analysis has no entry for it.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "io/file_error.h"
+#include "io/huge_pages.h"
 #include "io/unique_fd.h"
 
 namespace {
@@ -16,7 +17,10 @@ std::string ReadFailure(const std::string& path) { return "Unable to read " + pa
 // Reads up to the end of the file: the size known beforehand is only a hint, as a file may grow
 // while it is read and some report no size at all.
 Result<std::vector<uint8_t>> ReadToEnd(const std::string& path, int fd, std::size_t expected) {
-  std::vector<uint8_t> bytes(expected + 1);  // the extra byte sees the end in the first pass
+  std::vector<uint8_t> bytes;
+  bytes.reserve(expected + 1);  // the extra byte sees the end in the first pass
+  PreferHugePages(bytes.data(), bytes.capacity());
+  bytes.resize(expected + 1);
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) bytes.resize(bytes.size() * 2);

@@ -1,5 +1,7 @@
 #include "jar/jar.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -13,7 +15,6 @@ constexpr uint16_t kStrongEncryptionFlag = 0x0040;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr uint16_t kAesMethod = 99;
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -86,12 +87,36 @@ Error ReadFailure(const JarEntry& entry, const std::string& why) {
   return Error{"Cannot read entry " + Quoted(entry.name) + " of the jar: " + why + ".", ""};
 }
 
+// Inflates no further than one byte past the recorded size, which shows a size that lies.
+Result<std::vector<uint8_t>> Inflate(const JarEntry& entry, std::span<const uint8_t> data) {
+  std::vector<uint8_t> out(entry.size + 1);
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return ReadFailure(entry, "out of memory");
+  stream.next_in = const_cast<Bytef*>(data.data());  // zlib's interface lacks const; it only reads
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&stream, Z_FINISH);
+  const std::string why = stream.msg ? stream.msg : "its compressed data is damaged";
+  const uint64_t inflated = stream.total_out;
+  inflateEnd(&stream);
+  if (inflated > entry.size) return ReadFailure(entry, "it inflates past its recorded size");
+  if (status == Z_STREAM_END || status == Z_BUF_ERROR) {
+    if (inflated < entry.size) return ReadFailure(entry, "it ends before its recorded size");
+    if (status == Z_BUF_ERROR) return ReadFailure(entry, "its compressed data ends too soon");
+  } else {
+    return ReadFailure(entry, why);
+  }
+  out.resize(entry.size);
+  return out;
+}
+
 }  // namespace
 
 struct Jar::Archive {
   std::vector<uint8_t> bytes;
-  ZipArchive zip;
   std::vector<JarEntry> entries;
+  std::vector<std::size_t> dataOffsets;  // where each entry's data starts, as its local header says
   std::unordered_map<std::string, std::size_t> byName;
 };
 
@@ -112,20 +137,22 @@ Result<Jar> Jar::Open(std::vector<uint8_t> bytes) {
   ZipError error;
   ZipSource source(zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, error.get()));
   if (!source) return OpenFailure(error);
-  archive->zip.reset(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
-  if (!archive->zip) return OpenFailure(error);
+  ZipArchive zip(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+  if (!zip) return OpenFailure(error);
   source.release();  // the archive owns it now
 
-  // libzip must see the same entries as the checks above did.
-  if (zip_get_num_entries(archive->zip.get(), 0) != static_cast<zip_int64_t>(central->size())) {
+  // libzip, which writes the translated jar, must see the same entries as the checks above did.
+  if (zip_get_num_entries(zip.get(), 0) != static_cast<zip_int64_t>(central->size())) {
     return Error{"The jar is damaged: its entries cannot be counted consistently.", ""};
   }
   for (std::size_t i = 0; i < central->size(); ++i) {
-    const char* name = zip_get_name(archive->zip.get(), i, ZIP_FL_ENC_RAW);
-    if (name == nullptr || (*central)[i].name != name) {
+    const char* name = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
+    const std::optional<LocalHeader> local = ReadLocalHeader(archive->bytes, (*central)[i]);
+    if (name == nullptr || (*central)[i].name != name || !local) {
       return Error{"The jar is damaged: entry " + Quoted((*central)[i].name) + " is not where it is listed.", ""};
     }
     archive->entries.push_back(ToJarEntry((*central)[i]));
+    archive->dataOffsets.push_back(local->dataOffset);
     archive->byName.emplace(archive->entries.back().name, i);
   }
   return Jar(std::move(archive));
@@ -141,26 +168,24 @@ std::optional<std::size_t> Jar::find(std::string_view name) const {
 
 std::span<const uint8_t> Jar::bytes() const { return archive->bytes; }
 
+std::vector<uint8_t> Jar::takeBytes() && { return std::move(archive->bytes); }
+
+// Straight from the bytes with zlib, touching nothing shared, so that threads may read at once.
+// The data's bounds were checked against the archive when it was opened.
 Result<std::vector<uint8_t>> Jar::read(std::size_t index) const {
   if (index >= archive->entries.size()) return Error{"Cannot read an entry that the jar does not have.", ""};
   const JarEntry& entry = archive->entries[index];
-  ZipFile file(zip_fopen_index(archive->zip.get(), index, 0));
-  if (!file) return ReadFailure(entry, zip_strerror(archive->zip.get()));
-
-  // The recorded size was checked against the limits when the jar was opened; one byte past it
-  // shows a size that lies, without inflating any further.
-  std::vector<uint8_t> out;
-  out.reserve(entry.size);
-  while (true) {
-    const std::size_t done = out.size();
-    const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(kReadChunk, entry.size + 1 - done));
-    out.resize(done + want);
-    const zip_int64_t got = zip_fread(file.get(), out.data() + done, want);
-    if (got < 0) return ReadFailure(entry, zip_file_strerror(file.get()));
-    out.resize(done + static_cast<std::size_t>(got));
-    if (out.size() > entry.size) return ReadFailure(entry, "it inflates past its recorded size");
-    if (got == 0) break;
+  const std::span<const uint8_t> data =
+      std::span<const uint8_t>(archive->bytes).subspan(archive->dataOffsets[index], entry.compressedSize);
+  Result<std::vector<uint8_t>> out =
+      entry.stored ? Result<std::vector<uint8_t>>(std::vector<uint8_t>(data.begin(), data.end())) : Inflate(entry, data);
+  if (!out) return out;
+  uLong crc = crc32(0, nullptr, 0);
+  for (std::size_t done = 0; done < out->size();) {  // crc32 takes at most 4 GiB at a time
+    const auto part = static_cast<uInt>(std::min<std::size_t>(out->size() - done, uInt{1} << 30));
+    crc = crc32(crc, out->data() + done, part);
+    done += part;
   }
-  if (out.size() < entry.size) return ReadFailure(entry, "it ends before its recorded size");
+  if (crc != entry.crc) return ReadFailure(entry, "its CRC does not match");
   return out;
 }

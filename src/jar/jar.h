@@ -29,7 +29,8 @@ struct JarEntry {
 };
 
 // A zip archive of classes and resources held in memory, checked whole when opened: a jar that
-// opens has no encrypted, duplicate, oversized or inconsistent entry. Reading is single-threaded.
+// opens has no encrypted, duplicate, oversized or inconsistent entry. Several threads may read
+// entries at once.
 class Jar {
 public:
   // Takes the archive's bytes; they live as long as the jar. Fails with a message that names the
@@ -45,6 +46,8 @@ public:
   std::optional<std::size_t> find(std::string_view name) const;
   // The archive as it was given.
   std::span<const uint8_t> bytes() const;
+  // The same, taken back from a jar that is done with.
+  std::vector<uint8_t> takeBytes() &&;
 
   // The uncompressed bytes of entry `index`, inflated no further than its recorded size, which
   // they must match together with the recorded CRC.

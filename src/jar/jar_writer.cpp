@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "io/huge_pages.h"
 #include "jar/central_directory.h"
 #include "jar/signature.h"
 #include "jar/zip_handles.h"
@@ -76,40 +77,104 @@ Status ApplyChanges(zip_t* zip, const Changes& changes) {
   return {};
 }
 
-Result<std::vector<uint8_t>> ReadWhole(zip_source_t* source) {
-  if (zip_source_open(source) < 0) return WriteFailure(zip_error_strerror(zip_source_error(source)));
-  std::vector<uint8_t> out;
-  zip_int64_t size = -1;
-  if (zip_source_seek(source, 0, SEEK_END) == 0) size = zip_source_tell(source);
-  if (size >= 0 && zip_source_seek(source, 0, SEEK_SET) == 0) {
-    out.resize(static_cast<std::size_t>(size));
-    if (zip_source_read(source, out.data(), out.size()) != size) size = -1;
-  }
-  std::string why = size < 0 ? zip_error_strerror(zip_source_error(source)) : "";
-  zip_source_close(source);
-  if (size < 0) return WriteFailure(why);
-  return out;
-}
+// A zip source that libzip reads from the source jar's bytes in place and writes the new archive
+// to a vector of our own: no copy of the jar goes in, and none of the result comes out.
+class InPlaceSource {
+public:
+  explicit InPlaceSource(std::span<const uint8_t> bytes) : in(bytes) { zip_error_init(&error); }
+  ~InPlaceSource() { zip_error_fini(&error); }
+  InPlaceSource(const InPlaceSource&) = delete;
+  InPlaceSource& operator=(const InPlaceSource&) = delete;
 
-// The written archive, built by libzip over a buffer source that keeps the result.
+  zip_source_t* create(zip_error_t* failure) { return zip_source_function_create(&InPlaceSource::Call, this, failure); }
+  std::vector<uint8_t> written() && { return std::move(out); }
+
+private:
+  static zip_int64_t Call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<InPlaceSource*>(self)->call(data, length, command);
+  }
+
+  zip_int64_t call(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN: readAt = 0; return 0;
+      case ZIP_SOURCE_READ: {
+        const std::size_t n = std::min<std::size_t>(length, in.size() - readAt);
+        std::memcpy(data, in.data() + readAt, n);
+        readAt += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_SEEK: return seek(readAt, in.size(), data, length);
+      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(readAt);
+      case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = in.size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(*stat);
+      }
+      case ZIP_SOURCE_BEGIN_WRITE:
+        out.clear();
+        out.reserve(in.size());
+        PreferHugePages(out.data(), out.capacity());
+        writeAt = 0;
+        return 0;
+      case ZIP_SOURCE_WRITE: return write(static_cast<const uint8_t*>(data), length);
+      case ZIP_SOURCE_SEEK_WRITE: return seek(writeAt, out.size(), data, length);
+      case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(writeAt);
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+      case ZIP_SOURCE_REMOVE: out.clear(); return 0;
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_COMMIT_WRITE:
+      case ZIP_SOURCE_FREE: return 0;
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+            ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+            ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+            ZIP_SOURCE_REMOVE, -1);
+      default: zip_error_set(&error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t seek(std::size_t& at, std::size_t size, void* data, zip_uint64_t length) {
+    const zip_int64_t to = zip_source_seek_compute_offset(at, size, data, length, &error);
+    if (to < 0) return -1;
+    at = static_cast<std::size_t>(to);
+    return 0;
+  }
+
+  // libzip goes back to fill in a header it wrote before the data: a write may land inside.
+  zip_int64_t write(const uint8_t* data, zip_uint64_t length) {
+    if (writeAt > out.size()) out.resize(writeAt);
+    const std::size_t over = std::min<std::size_t>(length, out.size() - writeAt);
+    std::copy_n(data, over, out.begin() + static_cast<std::ptrdiff_t>(writeAt));
+    out.insert(out.end(), data + over, data + length);
+    writeAt += length;
+    return static_cast<zip_int64_t>(length);
+  }
+
+  std::span<const uint8_t> in;
+  std::size_t readAt = 0;
+  std::vector<uint8_t> out;
+  std::size_t writeAt = 0;
+  zip_error_t error;
+};
+
+// The written archive, built by libzip over a source that reads the jar in place.
 Result<std::vector<uint8_t>> Rewrite(std::span<const uint8_t> bytes, const Changes& changes) {
-  // libzip writes by cloning the buffer it read and frees the pieces it dropped with free(): it
-  // must own that buffer, so it gets a malloc'd copy rather than the jar's own bytes.
-  std::unique_ptr<void, decltype(&std::free)> copy(std::malloc(std::max<std::size_t>(bytes.size(), 1)), &std::free);
-  if (!copy) return WriteFailure("out of memory");
-  std::memcpy(copy.get(), bytes.data(), bytes.size());
+  InPlaceSource place(bytes);
   ZipError error;
-  ZipSource source(zip_source_buffer_create(copy.get(), bytes.size(), 1, error.get()));
+  ZipSource source(place.create(error.get()));
   if (!source) return WriteFailure(error.text());
-  copy.release();  // the source frees it
   ZipArchive zip(zip_open_from_source(source.get(), 0, error.get()));
   if (!zip) return WriteFailure(error.text());
-  zip_source_keep(source.get());  // the written bytes outlive the archive
+  source.release();  // the archive owns it now
 
   if (Status applied = ApplyChanges(zip.get(), changes); !applied) return applied.error();
   if (zip_close(zip.get()) < 0) return WriteFailure(zip_strerror(zip.get()));
   zip.release();  // closed and freed
-  return ReadWhole(source.get());
+  return std::move(place).written();
 }
 
 void PutU16(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value) {
@@ -168,6 +233,7 @@ Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced) 
   if (!written) return written.error();
   if (Status restored = RestoreRecordedFields(source.bytes(), *written); !restored) return restored.error();
   // What is handed back must open as a jar again.
-  if (Result<Jar> check = Jar::Open(*written); !check) return WriteFailure(check.error().describe());
-  return WrittenJar{std::move(*written), std::move(changes->notices)};
+  Result<Jar> check = Jar::Open(std::move(*written));
+  if (!check) return WriteFailure(check.error().describe());
+  return WrittenJar{std::move(*check).takeBytes(), std::move(changes->notices)};
 }

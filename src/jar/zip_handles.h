@@ -14,13 +14,9 @@ struct ZipDiscard {
 struct ZipSourceFree {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
-struct ZipFileClose {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
 
 using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
 using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
-using ZipFile = std::unique_ptr<zip_file_t, ZipFileClose>;
 
 // A zip_error_t that is always finalised.
 class ZipError {

@@ -139,12 +139,14 @@ QModelIndex StringListModel::indexOf(std::size_t part, std::size_t position) con
   return index(starts[part] + static_cast<int>(position));
 }
 
+// Worked out for the one literal asked about: the document keeps only the kinds.
 QString StringListModel::uses(const Place& at) const {
   const DocumentClass& part = document->classes()[at.part];
-  if (at.position >= part.usage.literals.size()) return {};
+  const Result<ClassUses> found = document->uses(part);
+  if (!found || at.position >= found->usage.literals.size()) return {};
   const QString className = ShortClassName(part.name);
   QStringList said;
-  for (const LiteralUse& use : part.usage.literals[at.position].uses) {
+  for (const LiteralUse& use : found->usage.literals[at.position].uses) {
     const QString text = UseText(className, use);
     if (!said.contains(text)) said << text;
   }

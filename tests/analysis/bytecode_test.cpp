@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"SwitchPaddingPastEnd", {0x00, 0x00, 0xaa}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Real code of every kind: each method of the JDK's base module decodes to its last byte, and the
-// analysis finds calls for most literals.
+// Real code of every kind: each method of the JDK's base module decodes to its last byte, the
+// analysis finds calls for most literals, and classifying alone gives the kinds the uses give.
 TEST(Decoding, EveryMethodOfTheJdkDecodes) {
   TempDir dir;
   const std::string extract = std::string(JIMAGE) + " extract --dir " + dir.path.string() +
@@ -84,10 +84,18 @@ TEST(Decoding, EveryMethodOfTheJdkDecodes) {
         EXPECT_TRUE(DecodeCode(static_cast<const CodeAttrInfo&>(*attribute).code).has_value()) << entry.path();
       }
     }
-    for (const LiteralAnalysis& literal : AnalyseClass(*cls).literals) {
+    const LiteralUsage usage = AnalyseClass(*cls);
+    ItemList items;
+    cls->collectStrings(items);
+    const LiteralUsage kinds = ClassifyLiterals(*cls, items);
+    ASSERT_EQ(kinds.literals.size(), usage.literals.size()) << entry.path();
+    for (std::size_t i = 0; i < usage.literals.size(); ++i) {
+      const LiteralAnalysis& literal = usage.literals[i];
       ++literals;
       consumed += std::any_of(literal.uses.begin(), literal.uses.end(),
                               [](const LiteralUse& use) { return use.consumer.has_value(); });
+      EXPECT_EQ(kinds.literals[i].kind, literal.kind) << entry.path() << " literal " << i;
+      EXPECT_TRUE(kinds.literals[i].uses.empty());
     }
   }
   EXPECT_GT(classes, 1000u);

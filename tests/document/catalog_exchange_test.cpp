@@ -43,17 +43,20 @@ protected:
 
 TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatalogCannotCarry) {
   document->classes().front().items[1].record.translation = u"Начать";
-  const CatalogExport plain = ExportCatalog(*document, {});
+  const Result<CatalogExport> exported = ExportCatalog(*document, {});
+  ASSERT_TRUE(exported.ok());
+  const CatalogExport& plain = *exported;
   EXPECT_EQ(Contexts(plain.messages), (std::vector<std::string>{"Menu.class:1"}));
   EXPECT_EQ(plain.uncarried, (std::vector<std::string>{"Menu.class:2"}));
   EXPECT_EQ(plain.messages[0].source, "Start");
   EXPECT_EQ(plain.messages[0].translation, "");
   EXPECT_EQ(plain.messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
 
-  const CatalogExport all = ExportCatalog(*document, {true, true});
-  EXPECT_EQ(Contexts(all.messages), (std::vector<std::string>{"Menu.class:0", "Menu.class:1"}));
-  EXPECT_EQ(all.messages[0].extractedComments, (std::vector<std::string>{"kind: technical"}));
-  EXPECT_EQ(all.messages[1].translation, "Начать");
+  const Result<CatalogExport> all = ExportCatalog(*document, {true, true});
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(Contexts(all->messages), (std::vector<std::string>{"Menu.class:0", "Menu.class:1"}));
+  EXPECT_EQ(all->messages[0].extractedComments, (std::vector<std::string>{"kind: technical"}));
+  EXPECT_EQ(all->messages[1].translation, "Начать");
 }
 
 // The kind the user gave decides, as the one found does: a technical literal marked as text is

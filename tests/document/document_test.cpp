@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "document/document.h"
 #include "document/literal_context.h"
@@ -229,6 +231,42 @@ TEST_F(GameJarTest, AFailedSaveLeavesEverythingAsItWas) {
   EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Привет, путник\nさようなら\nГлубоко внутри\n3\n");
 }
 
+// The translated game, its JAD and the side files go in place together: any one of them that
+// cannot be written stops the save before the others change.
+TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<std::string> outputs = {"Game_ru.jar", "Game_ru.jad", "Game.rus/a.rus", "Game.rus/b.rus",
+                                            "Game.rus/com/x/B.rus"};
+  std::map<std::string, std::vector<uint8_t>> before;
+  for (const std::string& output : outputs) before[output] = ReadFileBytes(dir.file(output));
+
+  StringItem& hello = ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller");
+  StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
+  for (const char* refusing : {"Game_ru.jar", "Game_ru.jad", "Game.rus/b.rus", "Game.rus/com/x/B.rus"}) {
+    SCOPED_TRACE(refusing);
+    hello.record.translation = u"Здравствуй";
+    farewell.record.translation = u"さようなら";
+    document->setModified(true);
+    fs::permissions(dir.file(refusing), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Result<SaveReport> saved = document->save();
+    fs::permissions(dir.file(refusing), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().describe().find(dir.file(refusing)), std::string::npos) << saved.error().describe();
+    for (const std::string& output : outputs) EXPECT_EQ(ReadFileBytes(dir.file(output)), before[output]) << output;
+    EXPECT_TRUE(document->modified());
+    EXPECT_EQ(farewell.record.translation, u"さようなら");
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".verdalune-")) << entry.path() << " was left behind";
+  }
+  ASSERT_TRUE(document->save().ok());
+  EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Здравствуй\nさようなら\nГлубоко внутри\n3\n");
+}
+
 TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
   WriteFileBytes(dir.file("classes/bad.class"), {0xCA, 0xFE, 0xBA, 0xBE, 0, 0});
   const ShellRun added = RunShell("cd " + Quoted(dir.file("classes")) + " && zip -q -X " + Quoted(game) + " bad.class");
@@ -334,3 +372,62 @@ TEST_F(GameJarTest, ALoneClassWithoutTranslationsIsSavedAsAnotherName) {
   EXPECT_EQ(document->path(), target);
 }
 }  // namespace
+
+// A game of many classes, opened on two threads where there are two cores: the classes come in
+// the jar's order with what each gives when a folder of them is opened one by one, progress is
+// told from the start, and a cancel from it ends the open.
+class LargeGameTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const fs::path modules = fs::canonical(JIMAGE).parent_path().parent_path() / "lib" / "modules";
+    const ShellRun extracted = RunShell(std::string(JIMAGE) + " extract --dir " + Quoted(dir.file("x")) +
+                                        " --include 'regex:/java.base/java/util/.*' " + Quoted(modules.string()));
+    ASSERT_EQ(extracted.code, 0) << extracted.out;
+    const ShellRun packed = RunShell("cd " + Quoted(classes) + " && find . -name '*.class' | LC_ALL=C sort | zip -q -X " +
+                                     Quoted(game) + " -@");
+    ASSERT_EQ(packed.code, 0) << packed.out;
+  }
+
+  TempDir dir;
+  const std::string classes = dir.file("x/java.base"), game = dir.file("Big.jar");
+};
+
+TEST_F(LargeGameTest, OpensInTheJarsOrderAsItsClassesOpenOneByOne) {
+  std::vector<std::size_t> told;
+  OpenOptions options;
+  options.progress = [&](std::size_t done, std::size_t total) {
+    told.push_back(done);
+    EXPECT_LT(done, total);
+    return true;
+  };
+  Result<std::unique_ptr<Document>> opened = Document::Open(game, options);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  const std::unique_ptr<Document> folder = OpenOrFail(classes);
+  ASSERT_TRUE(folder);
+  const Document& jar = **opened;
+  ASSERT_GT(jar.classes().size(), 300u);
+  ASSERT_EQ(Names(jar), Names(*folder));
+  for (std::size_t i = 0; i < jar.classes().size(); ++i) {
+    const DocumentClass &fromJar = jar.classes()[i], &fromFolder = folder->classes()[i];
+    ASSERT_EQ(fromJar.items.size(), fromFolder.items.size()) << fromJar.name;
+    for (std::size_t k = 0; k < fromJar.items.size(); ++k) {
+      EXPECT_EQ(fromJar.items[k].text, fromFolder.items[k].text) << fromJar.name << " " << k;
+      EXPECT_EQ(fromJar.items[k].record.index, fromFolder.items[k].record.index) << fromJar.name << " " << k;
+      EXPECT_EQ(KindOf(fromJar, k), KindOf(fromFolder, k)) << fromJar.name << " " << k;
+    }
+  }
+  EXPECT_TRUE(jar.problems().empty());
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_EQ(told.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+}
+
+TEST_F(LargeGameTest, ACancelFromTheProgressEndsTheOpen) {
+  std::size_t calls = 0;
+  OpenOptions options;
+  options.progress = [&](std::size_t, std::size_t) { return ++calls < 3; };
+  const Result<std::unique_ptr<Document>> opened = Document::Open(game, options);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.error().code, ECANCELED);
+  EXPECT_EQ(calls, 3u);
+}
