@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/dialogs.h"
+#include "bench_dialogs.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -35,23 +35,6 @@ using Clock = std::chrono::steady_clock;
 const QStringList Words{QStringLiteral("level 12"), QStringLiteral("нажмите"), QStringLiteral("ПРОДОЛЖ"),
                         QStringLiteral("score"), QStringLiteral("press 5 to")};
 constexpr int Rounds = 2;
-
-// Keeps any message the window shows: a figure taken beside one cannot be trusted.
-class SilentDialogs : public Dialogs {
-public:
-  QStringList messages;
-
-  std::optional<QString> openClassFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> openFolder(QWidget*) override { return std::nullopt; }
-  std::optional<QString> saveClassFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> saveJarFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
-  Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
-  void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
-    messages << caption + QStringLiteral(": ") + text;
-  }
-};
 
 // Counts a widget's paint events.
 class PaintCounter : public QObject {
@@ -197,14 +180,14 @@ void PrintTimes(const std::string& key, const std::vector<KeyTime>& times) {
 }
 
 int Run(const QString& game) {
-  SilentDialogs dialogs;
+  BenchDialogs dialogs;
   TForm1 window(dialogs);
   Show(window);
   PaintCounter opened(Child<QListView>(window, "ListBox1")->viewport());
   window.OpenClassFile(game);
   opened.waitForPaint();
   const StringListModel& model = window.items();
-  if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+  dialogs.throwIfTold();
   QStringList texts;
   for (int row = 0; row < model.rowCount(); ++row) texts << ToWidgetText(model.item(row).text);
 

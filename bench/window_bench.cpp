@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_dialogs.h"
 #include "document/document.h"
-#include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -53,25 +53,6 @@ double Mean(const std::vector<double>& values) {
 }
 
 void Print(const char* key, double value) { std::printf("%s %.9f\n", key, value); }
-
-// Answers every dialog with the bench's class, declines to save side files, and keeps any
-// message, which means a figure cannot be trusted.
-class BenchDialogs : public Dialogs {
-public:
-  QString classPath;
-  QStringList messages;
-
-  std::optional<QString> openClassFile(QWidget*) override { return classPath; }
-  std::optional<QString> openFolder(QWidget*) override { return classPath; }
-  std::optional<QString> saveClassFile(QWidget*) override { return classPath; }
-  std::optional<QString> saveJarFile(QWidget*) override { return classPath; }
-  std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
-  std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
-  Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
-  void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
-    messages << caption + QStringLiteral(": ") + text;
-  }
-};
 
 // Counts a widget's paint events and the area they cover.
 class PaintMeter : public QObject {
@@ -157,12 +138,12 @@ public:
     measureSave();
     measureTyping();
     measureNavigation();
-    if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+    dialogs.throwIfTold();
   }
 
 private:
   void open(const std::string& path) {
-    dialogs.classPath = QString::fromStdString(path);
+    dialogs.file = QString::fromStdString(path);
     const auto start = Clock::now();
     openAction->trigger();
     listPaints.waitForPaint();
@@ -335,7 +316,7 @@ int Game(const fs::path& jar, const fs::path& scratch) {
   start = Clock::now();
   Child<QAction>(window, "Save1")->trigger();
   Print("save_jar", SecondsSince(start));
-  if (!dialogs.messages.isEmpty()) throw std::runtime_error(dialogs.messages.join(u'\n').toStdString());
+  dialogs.throwIfTold();
   if (window.modified()) throw std::runtime_error("the save did not go through");
   return 0;
 }

@@ -64,10 +64,11 @@ TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatal
 TEST_F(CatalogExchangeTest, ExportFollowsTheKindsTheUserGave) {
   DocumentClass& part = document->classes().front();
   part.kindOverrides = {Kind::Text, Kind::Technical, std::nullopt};
-  const CatalogExport exported = ExportCatalog(*document, {});
-  EXPECT_EQ(Contexts(exported.messages), (std::vector<std::string>{"Menu.class:0"}));
-  ASSERT_FALSE(exported.messages.empty());
-  EXPECT_EQ(exported.messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
+  const Result<CatalogExport> exported = ExportCatalog(*document, {});
+  ASSERT_TRUE(exported.ok());
+  EXPECT_EQ(Contexts(exported->messages), (std::vector<std::string>{"Menu.class:0"}));
+  ASSERT_FALSE(exported->messages.empty());
+  EXPECT_EQ(exported->messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
 }
 
 TEST_F(CatalogExchangeTest, ImportAppliesByContextAndCountsWhatItSkips) {
