@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -20,12 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 enum class Outcome { Identical, Differs, Failed };
 
-// One class to check: a file, read by the worker that checks it, or a class of a jar, read
-// beforehand since a jar is read by one thread.
+// One class to check: a file or a class of a jar, read by the worker that checks it; or why a jar
+// did not open.
 struct Unit {
   std::string label;  // the path, or "Game.jar!a.class"
   fs::path path;
-  std::optional<Result<std::vector<uint8_t>>> bytes;
+  const Jar* jar = nullptr;
+  std::size_t entry = 0;
+  std::optional<Error> unopened;
 };
 
 struct Verdict {
@@ -36,25 +39,27 @@ struct Verdict {
 
 bool IsClassFile(const fs::path& path) { return path.extension() == ".class"; }
 
-Unit FileUnit(const fs::path& path) { return Unit{path.string(), path, std::nullopt}; }
+Unit FileUnit(const fs::path& path) { return Unit{path.string(), path, nullptr, 0, std::nullopt}; }
 
 // Every class of the jar, in its entries' order; a jar that does not open is one failed unit.
-void CollectJarClasses(const std::string& jarPath, std::vector<Unit>& out) {
+void CollectJarClasses(const std::string& jarPath, std::deque<Jar>& jars, std::vector<Unit>& out) {
   Result<std::vector<uint8_t>> bytes = ReadWholeFile(jarPath);
-  Result<Jar> jar = bytes ? Jar::Open(std::move(*bytes)) : Result<Jar>(bytes.error());
-  if (!jar) {
-    out.push_back(Unit{jarPath, {}, Result<std::vector<uint8_t>>(jar.error())});
+  Result<Jar> opened = bytes ? Jar::Open(std::move(*bytes)) : Result<Jar>(bytes.error());
+  if (!opened) {
+    out.push_back(Unit{jarPath, {}, nullptr, 0, opened.error()});
     return;
   }
-  const std::vector<JarEntry>& entries = jar->entries();
+  const Jar& jar = jars.emplace_back(std::move(*opened));
+  const std::vector<JarEntry>& entries = jar.entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].isClass) out.push_back(Unit{jarPath + "!" + entries[i].name, {}, jar->read(i)});
+    if (entries[i].isClass) out.push_back(Unit{jarPath + "!" + entries[i].name, {}, &jar, i, std::nullopt});
   }
 }
 
 // The class files named on the command line, folders searched recursively in a stable order, and
 // the classes of each jar in its own order. Yields the argument that cannot be read, if any.
-std::optional<std::string> CollectClasses(std::span<const std::string> args, std::vector<Unit>& out) {
+std::optional<std::string> CollectClasses(std::span<const std::string> args, std::deque<Jar>& jars,
+                                          std::vector<Unit>& out) {
   std::vector<fs::path> files;
   std::vector<Unit> jarClasses;
   for (const std::string& arg : args) {
@@ -65,7 +70,7 @@ std::optional<std::string> CollectClasses(std::span<const std::string> args, std
         if (it->is_regular_file() && IsClassFile(it->path())) files.push_back(it->path());
       }
     } else if (fs::exists(status) && IsJarPath(arg)) {
-      CollectJarClasses(arg, jarClasses);
+      CollectJarClasses(arg, jars, jarClasses);
     } else if (fs::exists(status)) {
       files.emplace_back(arg);
     }
@@ -82,9 +87,13 @@ std::optional<std::string> CollectClasses(std::span<const std::string> args, std
 // The path and the reason for a file; the message, which names the entry, for a jar.
 std::string WhyUnreadable(const Error& error) { return error.detail.empty() ? error.message : error.detail; }
 
-Verdict CheckOne(Unit& unit) {
-  Result<std::vector<uint8_t>> bytes = unit.bytes ? std::move(*unit.bytes) : ReadWholeFile(unit.path.string());
-  unit.bytes.reset();
+Result<std::vector<uint8_t>> ReadUnit(const Unit& unit) {
+  if (unit.unopened) return *unit.unopened;
+  return unit.jar ? unit.jar->read(unit.entry) : ReadWholeFile(unit.path.string());
+}
+
+Verdict CheckOne(const Unit& unit) {
+  Result<std::vector<uint8_t>> bytes = ReadUnit(unit);
   Verdict verdict{Outcome::Identical, bytes ? bytes->size() : 0, {}};
   const Result<std::unique_ptr<ClassFile>> cls =
       bytes ? ReadClassFile(std::move(bytes).value())
@@ -108,7 +117,7 @@ Verdict CheckOne(Unit& unit) {
 
 // Classes are independent of each other, so every core takes the next one; the verdicts keep the
 // order of the units.
-std::vector<Verdict> CheckAll(std::vector<Unit>& units) {
+std::vector<Verdict> CheckAll(const std::vector<Unit>& units) {
   std::vector<Verdict> verdicts(units.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
@@ -125,8 +134,9 @@ std::vector<Verdict> CheckAll(std::vector<Unit>& units) {
 
 int RunCheck(std::span<const std::string> args) {
   if (args.empty()) return UsageError("check needs at least one file, folder or jar");
+  std::deque<Jar> jars;  // read by the workers; a deque keeps each where its units point
   std::vector<Unit> units;
-  if (const std::optional<std::string> unreadable = CollectClasses(args, units)) {
+  if (const std::optional<std::string> unreadable = CollectClasses(args, jars, units)) {
     return UsageError("cannot read " + *unreadable);
   }
   const auto start = std::chrono::steady_clock::now();
