@@ -10,10 +10,6 @@
 #include "workbench/string_list_model.h"
 
 namespace {
-QAction* Action(const Workbench& window, const char* name) {
-  return window.form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 std::string Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The rows a catalog offers: every literal but the technical ones.
@@ -65,7 +61,7 @@ private slots:
     window.translate(0, QStringLiteral("Привет"));
     const QString po = work->filePath(QStringLiteral("greeter.po"));
     window.dialogs.saveAnswers.push_back(po);
-    Action(window, "Export1")->trigger();
+    window.action("Export1")->trigger();
 
     const Result<PoCatalog> catalog = LoadCatalog(Path(po));
     QVERIFY2(catalog.ok(), catalog ? "" : catalog.error().describe().c_str());
@@ -84,7 +80,7 @@ private slots:
     window.translate(0, QStringLiteral("Привет"));
     const QString pot = work->filePath(QStringLiteral("greeter.pot"));
     window.dialogs.saveAnswers.push_back(pot);
-    Action(window, "Export1")->trigger();
+    window.action("Export1")->trigger();
     const Result<PoCatalog> catalog = LoadCatalog(Path(pot));
     QVERIFY(catalog.ok());
     QVERIFY(!catalog->messages.empty());
@@ -97,7 +93,7 @@ private slots:
     const QString po = filledCatalog(window);
     const QStringList imported = Translations(window);  // still untouched: nothing typed
     window.dialogs.openAnswers.push_back(po);
-    Action(window, "Import1")->trigger();
+    window.action("Import1")->trigger();
 
     const StringListModel& model = window.form.items();
     int filled = 0;
@@ -114,10 +110,10 @@ private slots:
     QCOMPARE(window.dialogs.boxes.front().icon, Dialogs::Icon::Information);
     QCOMPARE(window.dialogs.boxes.front().text, QStringLiteral("Applied %1 translations.").arg(filled));
 
-    Action(window, "Undo1")->trigger();
+    window.action("Undo1")->trigger();
     QCOMPARE(Translations(window), imported);
     QVERIFY(!window.form.modified());
-    Action(window, "Redo1")->trigger();
+    window.action("Redo1")->trigger();
     QCOMPARE(window.translation(0), Filled[0]);
     QVERIFY(window.form.modified());
   }
@@ -131,7 +127,7 @@ private slots:
     catalog.messages.back().fuzzy = true;
     const QString po = writeCatalog(catalog.messages);
     window.dialogs.openAnswers.push_back(po);
-    Action(window, "Import1")->trigger();
+    window.action("Import1")->trigger();
 
     QCOMPARE(window.translation(0), QString());
     QCOMPARE(window.translation(1), QString());
@@ -151,14 +147,14 @@ private slots:
     const QString po = work->filePath(QStringLiteral("broken.po"));
     WriteBytes(po, QByteArrayLiteral("msgid \"a\"\nmsgstr \"b\"\nmsgid \"unterminated\n"));
     window.dialogs.openAnswers.push_back(po);
-    Action(window, "Import1")->trigger();
+    window.action("Import1")->trigger();
 
     QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
     QCOMPARE(window.dialogs.boxes.front().caption, QStringLiteral("Error"));
     QVERIFY2(window.dialogs.boxes.front().text.contains(po + QStringLiteral(":4: end-of-line within string")),
              qPrintable(window.dialogs.boxes.front().text));
     QVERIFY(!window.form.modified());
-    QVERIFY(!Action(window, "Undo1")->isEnabled());
+    QVERIFY(!window.action("Undo1")->isEnabled());
   }
 
 private:
@@ -166,7 +162,7 @@ private:
   QString filledCatalog(Workbench& window) {
     const QString pot = work->filePath(QStringLiteral("game.pot"));
     window.dialogs.saveAnswers.push_back(pot);
-    Action(window, "Export1")->trigger();
+    window.action("Export1")->trigger();
     Result<PoCatalog> catalog = LoadCatalog(Path(pot));
     if (!catalog) return {};
     for (std::size_t i = 0; i < catalog->messages.size(); ++i) {

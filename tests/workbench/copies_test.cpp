@@ -69,7 +69,7 @@ private slots:
 
   // Ctrl+D, shown in the Edit menu; the copies take the translation as one step of Undo.
   void translateCopiesIsOneStep() {
-    QCOMPARE(window->form.findChild<QAction*>(QStringLiteral("TranslateCopies1"))->shortcut(),
+    QCOMPARE(window->action("TranslateCopies1")->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_D));
     window->translate(0, QStringLiteral("Igrat"));
     window->key(Qt::Key_D, Qt::ControlModifier);
@@ -102,7 +102,7 @@ private slots:
     QCOMPARE(window->form.statusBar()->currentMessage(), QStringLiteral("No untranslated copies to translate"));
 
     window->clickRow(2);
-    window->form.findChild<QAction*>(QStringLiteral("MarkTechnical1"))->trigger();
+    window->action("MarkTechnical1")->trigger();
     window->translate(5, QStringLiteral("Vyhod"));
     window->key(Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(window->translation(2), QString());

@@ -130,7 +130,7 @@ private slots:
     window.translate(0, QStringLiteral("日本 №5 ~_"));
     QVERIFY(window.form.statusBar()->currentMessage().isEmpty());
     window.dialogs.answers.push_back(Dialogs::Answer::Yes);
-    window.form.findChild<QAction*>(QStringLiteral("Close1"))->trigger();
+    window.action("Close1")->trigger();
     window.open(classPath);
     QCOMPARE(window.translation(0), QStringLiteral("日本 №5 ~_"));
   }

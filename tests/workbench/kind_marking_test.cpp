@@ -15,10 +15,6 @@ constexpr int Text = static_cast<int>(Kind::Text);
 constexpr int Technical = static_cast<int>(Kind::Technical);
 constexpr int Unknown = static_cast<int>(Kind::Unknown);
 
-QAction* Action(const Workbench& window, const char* name) {
-  return window.form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 QString Progress(const Workbench& window) {
   return window.form.findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
 }
@@ -68,7 +64,7 @@ private slots:
     window.open(classPath);
     const int found = KindAt(window, row);
     window.clickRow(row);
-    Action(window, qPrintable(action))->trigger();
+    window.action(qPrintable(action))->trigger();
     QCOMPARE(KindAt(window, row), kind);
     QVERIFY(window.form.modified());
     QVERIFY2(Progress(window).endsWith(progress), qPrintable(Progress(window)));
@@ -93,7 +89,7 @@ private slots:
     QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, Qt::ShiftModifier, window.rowRect(2).center());
     QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 3);
     QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Quit game"));
-    Action(window, "MarkText1")->trigger();
+    window.action("MarkText1")->trigger();
     for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
     QCOMPARE(KindAt(window, 3), Technical);
     window.key(Qt::Key_Z, Qt::ControlModifier);
@@ -106,13 +102,13 @@ private slots:
     Workbench window;
     window.open(classPath);
     window.clickRow(1);
-    Action(window, "MarkText1")->trigger();
+    window.action("MarkText1")->trigger();
     QCOMPARE(KindAt(window, 1), Text);
-    Action(window, "MarkAsFound1")->trigger();
+    window.action("MarkAsFound1")->trigger();
     QCOMPARE(KindAt(window, 1), Technical);
     QVERIFY(!window.list()->model()->index(1, 0).data(StringListModel::KindOverrideRole).isValid());
     QVERIFY(window.form.modified());  // two steps on the stack, neither the clean state
-    Action(window, "MarkAsFound1")->trigger();  // nothing to change: no step
+    window.action("MarkAsFound1")->trigger();  // nothing to change: no step
     window.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(KindAt(window, 1), Text);
   }
@@ -123,7 +119,7 @@ private slots:
     Workbench window;
     window.open(classPath);
     window.clickRow(0);
-    Action(window, "MarkTechnical1")->trigger();
+    window.action("MarkTechnical1")->trigger();
     window.form.findChild<QCheckBox*>(QStringLiteral("HideTechnical"))->setChecked(true);
     QCOMPARE(window.list()->model()->rowCount(), 2);
     QCOMPARE(window.list()->model()->index(0, 0).data(StringListModel::SourceTextRole).toString(),
@@ -134,7 +130,7 @@ private slots:
     Workbench window;
     QCOMPARE(window.list()->contextMenuPolicy(), Qt::ActionsContextMenu);
     for (const char* name : {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkAsFound1", "TranslateCopies1"}) {
-      QVERIFY2(window.list()->actions().contains(Action(window, name)), name);
+      QVERIFY2(window.list()->actions().contains(window.action(name)), name);
     }
   }
 
@@ -145,7 +141,7 @@ private slots:
       Workbench window;
       window.open(classPath);
       window.clickRow(4);
-      Action(window, "MarkTechnical1")->trigger();
+      window.action("MarkTechnical1")->trigger();
       window.key(Qt::Key_S, Qt::ControlModifier);
       QVERIFY(!window.form.modified());
       window.form.close();

@@ -33,10 +33,6 @@ QStringList ItemTexts(const Workbench& window) {
   return texts;
 }
 
-QAction* Action(const Workbench& window, const char* name) {
-  return window.form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 const QStringList GreeterLiterals{QStringLiteral("Hello, world"), QStringLiteral("HILL MILL LIMIT"),
                                   QStringLiteral("main"), QStringLiteral("Goodbye")};
 }  // namespace
@@ -86,7 +82,7 @@ private slots:
     window.open(classPath);
     window.translate(3, QStringLiteral("Poka"));
     window.dialogs.saveAnswers.push_back(newPath);
-    Action(window, "SaveAs1")->trigger();
+    window.action("SaveAs1")->trigger();
 
     QCOMPARE(window.dialogs.saveShown, 1);
     QVERIFY(window.dialogs.boxes.empty());
@@ -107,7 +103,7 @@ private slots:
     Workbench window;
     window.open(classPath);
     window.translate(0, QStringLiteral("Privet"));
-    Action(window, "SaveAs1")->trigger();
+    window.action("SaveAs1")->trigger();
 
     QCOMPARE(window.dialogs.saveShown, 1);
     QCOMPARE(window.translation(0), QStringLiteral("Privet"));
@@ -120,7 +116,7 @@ private slots:
   void savingWithoutAClassDoesNothing() {
     Workbench window;
     window.key(Qt::Key_S, Qt::ControlModifier);
-    Action(window, "SaveAs1")->trigger();
+    window.action("SaveAs1")->trigger();
     QCOMPARE(window.dialogs.saveShown, 0);
     QVERIFY(window.dialogs.boxes.empty());
   }
@@ -182,7 +178,7 @@ private slots:
     if (command == QStringLiteral("save")) window.key(Qt::Key_S, Qt::ControlModifier);
     if (command == QStringLiteral("save as")) {
       window.dialogs.saveAnswers.push_back(written);
-      Action(window, "SaveAs1")->trigger();
+      window.action("SaveAs1")->trigger();
     }
 
     QCOMPARE(window.dialogs.boxes.size(), 1u);
@@ -269,7 +265,7 @@ private slots:
       QCOMPARE(QString::fromUtf8(java.readAllStandardOutput()), printed);
     }
 
-    Action(window, "Close1")->trigger();
+    window.action("Close1")->trigger();
     window.open(jar);
     QCOMPARE(ItemTexts(window), GreeterLiterals + scripts);
     QCOMPARE(window.translation(4), QStringLiteral("Начать игру"));

@@ -14,7 +14,7 @@
 
 namespace {
 void Check(const Workbench& window) {
-  window.form.findChild<QAction*>(QStringLiteral("CheckTranslations1"))->trigger();
+  window.action("CheckTranslations1")->trigger();
 }
 
 QString ChosenText(const Workbench& window) {

@@ -8,7 +8,7 @@
 #include "window_fixture.h"
 
 namespace {
-QAction* Undo(const Workbench& window) { return window.form.findChild<QAction*>(QStringLiteral("Undo1")); }
+QAction* Undo(const Workbench& window) { return window.action("Undo1"); }
 }  // namespace
 
 class TranslationUndoTest : public QObject {

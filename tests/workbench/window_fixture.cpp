@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -130,6 +132,10 @@ QString Workbench::translation(int row) const { return ToWidgetText(record(row).
 QImage Workbench::renderList() const {
   QCoreApplication::processEvents();
   return list()->viewport()->grab().toImage();
+}
+
+QAction* Workbench::action(const char* name) const {
+  return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
 QRect Workbench::rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }

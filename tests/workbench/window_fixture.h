@@ -11,6 +11,7 @@
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
 
+class QAction;
 class QListView;
 class QPlainTextEdit;
 class TranslationPane;
@@ -80,6 +81,8 @@ public:
   QString translation(int row) const;
   QImage renderList() const;
   QRect rowRect(int row) const;
+  // The window's action of that object name, or null.
+  QAction* action(const char* name) const;
 
   PrivateSettings settings;
   ScriptedDialogs dialogs;

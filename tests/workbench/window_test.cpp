@@ -41,10 +41,6 @@ QStringList StoredTranslations(const QString& classPath, std::size_t count) {
   return translations;
 }
 
-QAction* Action(const Workbench& window, const char* name) {
-  return window.form.findChild<QAction*>(QString::fromLatin1(name));
-}
-
 }  // namespace
 
 class WindowTest : public QObject {
@@ -95,21 +91,21 @@ private slots:
     QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "As &Found"}));
     QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[2]->actions().size(), 7);
-    QCOMPARE(Action(window, "Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(Action(window, "Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(window.action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     for (const char* name : {"ToolButton1", "ToolButton2"}) {
       auto* button = window.form.findChild<QToolButton*>(QString::fromLatin1(name));
       QVERIFY(button);
       QCOMPARE(button->focusPolicy(), Qt::NoFocus);
       QVERIFY(!button->icon().isNull());
     }
-    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton1"))->defaultAction(), Action(window, "Open2"));
-    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->defaultAction(), Action(window, "Save1"));
+    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton1"))->defaultAction(), window.action("Open2"));
+    QCOMPARE(window.form.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->defaultAction(), window.action("Save1"));
   }
 
   void aboutBoxNamesTheVersion() {
     Workbench window;
-    Action(window, "About1")->trigger();
+    window.action("About1")->trigger();
     QCOMPARE(window.dialogs.boxes.size(), 1u);
     const ScriptedDialogs::Box& box = window.dialogs.boxes.front();
     QCOMPARE(box.icon, Dialogs::Icon::Warning);
@@ -143,7 +139,7 @@ private slots:
     QVERIFY(Near(Ink(image, window.rowRect(1), base), TranslatedColor));
     QVERIFY(!Near(Ink(image, window.rowRect(0), base), TranslatedColor));
 
-    Action(window, "Close1")->trigger();
+    window.action("Close1")->trigger();
     QVERIFY(window.dialogs.questions.isEmpty());
     QVERIFY(!window.form.classLoaded());
     QCOMPARE(ReadBytes(QString::fromStdString(SideFilePath(path.toStdString()))), sideFile);
@@ -171,8 +167,8 @@ private slots:
     QVERIFY(window.form.modified());
     window.dialogs.answers.push_back(static_cast<Dialogs::Answer>(answer));
 
-    if (path == QStringLiteral("close class")) Action(window, "Close1")->trigger();
-    if (path == QStringLiteral("exit")) Action(window, "Exit1")->trigger();
+    if (path == QStringLiteral("close class")) window.action("Close1")->trigger();
+    if (path == QStringLiteral("exit")) window.action("Exit1")->trigger();
     if (path == QStringLiteral("close box")) window.form.windowHandle()->close();
 
     QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
@@ -195,7 +191,7 @@ private slots:
 
   void closingWithoutClassClosesAtOnce() {
     Workbench window;
-    Action(window, "Exit1")->trigger();
+    window.action("Exit1")->trigger();
     QVERIFY(!window.form.isVisible());
     QVERIFY(window.dialogs.questions.isEmpty());
   }
@@ -281,7 +277,7 @@ private slots:
     window.open(path);
     window.translate(1, QStringLiteral("Holm"));
     window.dialogs.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
-    Action(window, "Close1")->trigger();
+    window.action("Close1")->trigger();
     window.form.close();
 
     // Told once on opening that the translations could not be read, then at each failed write.
@@ -321,7 +317,7 @@ private slots:
     window.key(Qt::Key_Return);
     window.type(QStringLiteral("Zdravstvuj"));
     window.dialogs.answers.push_back(Dialogs::Answer::Yes);
-    Action(window, "Close1")->trigger();
+    window.action("Close1")->trigger();
     QCOMPARE(window.dialogs.questions.size(), 1);
     QCOMPARE(StoredTranslations(path, 4)[0], QStringLiteral("Zdravstvuj"));
   }
@@ -339,7 +335,7 @@ private slots:
     QCOMPARE(window.memo1()->toPlainText(), QString());
     QCOMPARE(window.memo2()->toPlainText(), QString());
     window.clickRow(2);
-    Action(window, "Close1")->trigger();
+    window.action("Close1")->trigger();
     QCOMPARE(window.memo1()->toPlainText(), QString());
     QCOMPARE(window.memo2()->toPlainText(), QString());
   }
