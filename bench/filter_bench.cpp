@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_dialogs.h"
+#include "window_driving.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -35,49 +35,6 @@ using Clock = std::chrono::steady_clock;
 const QStringList Words{QStringLiteral("level 12"), QStringLiteral("нажмите"), QStringLiteral("ПРОДОЛЖ"),
                         QStringLiteral("score"), QStringLiteral("press 5 to")};
 constexpr int Rounds = 2;
-
-// Counts a widget's paint events.
-class PaintCounter : public QObject {
-public:
-  explicit PaintCounter(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
-
-  // Runs events until the widget has been painted again.
-  void waitForPaint() {
-    const int before = paints;
-    QElapsedTimer timeout;
-    timeout.start();
-    while (paints == before) {
-      if (timeout.elapsed() > 10000) throw std::runtime_error("the list was never repainted");
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget && event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-
-private:
-  QWidget* widget;
-  int paints = 0;
-};
-
-void Show(QWidget& window) {
-  window.resize(800, 600);
-  window.show();
-  window.activateWindow();
-  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
-    throw std::runtime_error("the window was never shown");
-  }
-}
-
-template <class T>
-T* Child(QObject& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (!child) throw std::runtime_error(std::string("the window has no ") + name);
-  return child;
-}
 
 struct KeyTime {
   double wall;
@@ -92,7 +49,7 @@ struct FilteredList {
 
 class Typist {
 public:
-  explicit Typist(FilteredList target) : target(target), paints(target.list->viewport()) {}
+  explicit Typist(FilteredList target) : target(target), paints(target.list->viewport(), 10000) {}
 
   // Types `word` key by key into an empty field and returns each key's time. The list is asked
   // for a paint after each key, so that a key that changes nothing in view is timed too.
@@ -124,7 +81,7 @@ private:
   }
 
   FilteredList target;
-  PaintCounter paints;
+  PaintMeter paints;
 };
 
 // The peer: Qt's own filter over the same texts, with nothing of ours in between.
@@ -183,7 +140,7 @@ int Run(const QString& game) {
   BenchDialogs dialogs;
   TForm1 window(dialogs);
   Show(window);
-  PaintCounter opened(Child<QListView>(window, "ListBox1")->viewport());
+  PaintMeter opened(Child<QListView>(window, "ListBox1")->viewport(), 10000);
   window.OpenClassFile(game);
   opened.waitForPaint();
   const StringListModel& model = window.items();

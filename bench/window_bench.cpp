@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_dialogs.h"
+#include "window_driving.h"
 #include "document/document.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
@@ -54,61 +54,10 @@ double Mean(const std::vector<double>& values) {
 
 void Print(const char* key, double value) { std::printf("%s %.9f\n", key, value); }
 
-// Counts a widget's paint events and the area they cover.
-class PaintMeter : public QObject {
-public:
-  explicit PaintMeter(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
-
-  int paints = 0;
-  double area = 0;
-
-  double viewports() const { return area / (widget->width() * widget->height()); }
-  void reset() { paints = 0, area = 0; }
-
-  // Runs events until the widget has been painted again.
-  void waitForPaint() {
-    const int before = paints;
-    QElapsedTimer timeout;
-    timeout.start();
-    while (paints == before) {
-      if (timeout.elapsed() > 5000) throw std::runtime_error("a widget was never repainted");
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget && event->type() == QEvent::Paint) {
-      ++paints;
-      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) area += rect.width() * rect.height();
-    }
-    return false;
-  }
-
-private:
-  QWidget* widget;
-};
-
 template <class T>
 T Loaded(Result<T> opened) {
   if (!opened) throw std::runtime_error(opened.error().describe());
   return std::move(*opened);
-}
-
-void Show(QWidget& window) {
-  window.resize(800, 600);
-  window.show();
-  window.activateWindow();
-  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
-    throw std::runtime_error("the window was never shown");
-  }
-}
-
-template <class T>
-T* Child(QObject& window, const char* name) {
-  T* child = window.findChild<T*>(QString::fromLatin1(name));
-  if (!child) throw std::runtime_error(std::string("the window has no ") + name);
-  return child;
 }
 
 // Per-key wall time of a key pressed on `target`, until `shown` has been repainted with its effect.
