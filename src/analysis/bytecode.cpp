@@ -176,6 +176,7 @@ StackEffect StackEffectOf(uint8_t opcode) { return Opcodes[opcode].effect; }
 std::optional<std::vector<Instruction>> DecodeCode(std::span<const uint8_t> bytes) {
   const CodeReader code(bytes);
   std::vector<Instruction> instructions;
+  instructions.reserve(bytes.size() / 2);  // most instructions take one to three bytes
   uint64_t pc = 0;
   while (pc < code.size()) {
     Instruction instruction;

@@ -1,6 +1,8 @@
 #include "analysis/call_rules.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,29 +155,35 @@ constexpr CallRule Rules[] = {
     {"java.lang.invoke.StringConcatFactory", "makeConcat", Any, C},
 };
 
-bool Matches(const CallRule& rule, std::string_view name, int argument) {
-  return rule.name == name && (rule.argument == AnyArgument || rule.argument == argument);
+bool Matches(const CallRule& rule, int argument) {
+  return rule.argument == AnyArgument || rule.argument == argument;
 }
 }  // namespace
 
 std::span<const CallRule> CallRules() { return Rules; }
 
-// Every call of a game's code is looked up: the rules are reached by the method's name, each
-// name's rules in the table's order.
+// Every call of a game's code is looked up, most of them calls no rule names: the rules are
+// reached by owner and name, each pair's rules in the table's order.
 const CallRule* FindCallRule(std::string_view owner, std::string_view name, int argument) {
-  static const std::unordered_map<std::string_view, std::vector<const CallRule*>> byName = [] {
-    std::unordered_map<std::string_view, std::vector<const CallRule*>> rules;
-    for (const CallRule& rule : Rules) rules[rule.name].push_back(&rule);
+  using Key = std::pair<std::string_view, std::string_view>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      const std::hash<std::string_view> hash;
+      return hash(key.first) * 31 + hash(key.second);
+    }
+  };
+  static const std::unordered_map<Key, std::vector<const CallRule*>, KeyHash> byOwnerAndName = [] {
+    std::unordered_map<Key, std::vector<const CallRule*>, KeyHash> rules;
+    for (const CallRule& rule : Rules) rules[{rule.owner, rule.name}].push_back(&rule);
     return rules;
   }();
-  const auto named = byName.find(name);
-  if (named == byName.end()) return nullptr;
-  const CallRule* anyOwner = nullptr;
-  for (const CallRule* each : named->second) {
-    const CallRule& rule = *each;
-    if (!Matches(rule, name, argument)) continue;
-    if (rule.owner == owner) return &rule;
-    if (rule.owner.empty() && !anyOwner) anyOwner = &rule;
-  }
-  return anyOwner;
+  const auto first = [&](std::string_view anyOf) -> const CallRule* {
+    const auto named = byOwnerAndName.find({anyOf, name});
+    if (named == byOwnerAndName.end()) return nullptr;
+    const auto found = std::find_if(named->second.begin(), named->second.end(),
+                                    [&](const CallRule* rule) { return Matches(*rule, argument); });
+    return found == named->second.end() ? nullptr : *found;
+  };
+  const CallRule* own = first(owner);
+  return own ? own : first({});
 }

@@ -20,12 +20,29 @@ const CodeAttrInfo* CodeOf(const MethodInfo& method) {
 bool IsLdc(uint8_t opcode) { return opcode == opcodes::Ldc || opcode == opcodes::LdcW; }
 bool IsFieldRead(uint8_t opcode) { return opcode == opcodes::GetStatic || opcode == opcodes::GetField; }
 
-// A method whose code decodes.
+std::optional<Call> CallOf(const std::optional<TraceOutcome::Consumer>& consumer) {
+  if (!consumer) return std::nullopt;
+  return Call{consumer->member->ref, consumer->argument};
+}
+
+// A method's code, decoded when first needed: most methods load no constant, and their code is
+// read only when a literal went into a field they might read back.
 struct DecodedMethod {
+  enum class State : uint8_t { Pending, Decoded, Undecodable };
+
   std::string name;
   std::string descriptor;
+  std::span<const uint8_t> bytes;
   std::vector<Instruction> code;
+  State state = State::Pending;
 };
+
+// Without an ldc, ldc_w or invokedynamic byte anywhere, code loads no literal.
+bool MayLoadConstants(std::span<const uint8_t> code) {
+  return std::any_of(code.begin(), code.end(), [](uint8_t byte) {
+    return byte == opcodes::Ldc || byte == opcodes::LdcW || byte == opcodes::InvokeDynamic;
+  });
+}
 
 // Which kinds a literal's uses have shown.
 struct SeenKinds {
@@ -54,21 +71,24 @@ public:
   // Without `keepUses`, a use only marks its literal with its kind.
   ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, bool keepUses)
       : cls(cls), usage(usage), positions(std::move(positions)), keepUses(keepUses), seen(usage.literals.size()),
-        rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
+        members(*cls.pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
     for (const MethodInfo& method : cls.methods) {
       const CodeAttrInfo* code = CodeOf(method);
-      std::optional<std::vector<Instruction>> instructions = code ? DecodeCode(code->code) : std::nullopt;
-      if (!instructions) continue;
+      if (!code) continue;
       // Names only the uses kept tell.
       const auto text = [&](uint16_t index) { return keepUses ? PoolText(*cls.pool, index).value_or("") : ""; };
-      methods.push_back({text(method.nameIndex), text(method.descriptorIndex), std::move(*instructions)});
+      methods.push_back({text(method.nameIndex), text(method.descriptorIndex), code->code, {}});
     }
   }
 
   void run() {
-    for (const DecodedMethod& method : methods) scanLoads(method);
+    for (DecodedMethod& method : methods) {
+      if (MayLoadConstants(method.bytes) && decoded(method)) scanLoads(method);
+    }
     if (!held.empty()) {
-      for (const DecodedMethod& method : methods) scanFieldReads(method);
+      for (DecodedMethod& method : methods) {
+        if (decoded(method)) scanFieldReads(method);
+      }
     }
     for (std::size_t i = 0; i < usage.literals.size(); ++i) {
       usage.literals[i].kind = KindFrom(seen[i], usage.literals[i].shape);
@@ -76,14 +96,24 @@ public:
   }
 
 private:
+  // Whether the method's code decodes; a method whose code does not is passed over.
+  static bool decoded(DecodedMethod& method) {
+    if (method.state == DecodedMethod::State::Pending) {
+      std::optional<std::vector<Instruction>> code = DecodeCode(method.bytes);
+      method.state = code ? DecodedMethod::State::Decoded : DecodedMethod::State::Undecodable;
+      if (code) method.code = std::move(*code);
+    }
+    return method.state == DecodedMethod::State::Decoded;
+  }
+
   // The list position of the String entry at `index`, or -1.
   int listed(int64_t index) const {
     return index >= 0 && static_cast<std::size_t>(index) < positions.size() ? positions[static_cast<std::size_t>(index)]
                                                                            : -1;
   }
 
-  ValueTracer tracer(const DecodedMethod& method) const {
-    return ValueTracer(*cls.pool, rules, bootstraps, method.code);
+  ValueTracer tracer(const DecodedMethod& method) {
+    return ValueTracer(*cls.pool, members, rules, bootstraps, method.code);
   }
 
   // Arrays are followed only for the literals this method loads into them: a method that loads
@@ -104,10 +134,10 @@ private:
         continue;
       } else if (instruction.opcode == ANewArray) {
         const TraceOutcome outcome = trace.follow(at + 1);
-        if (outcome.storedIn) holdElements(method, *outcome.storedIn, outcome);
+        if (outcome.storedIn) holdElements(method, outcome.storedIn->ref, outcome);
       } else if (IsFieldRead(instruction.opcode)) {
-        const std::optional<MemberRef> field = ResolveMemberRef(*cls.pool, instruction.index);
-        if (field) holdElements(method, *field, trace.follow(at + 1));
+        const PoolMember* field = members.at(instruction.index);
+        if (field) holdElements(method, field->ref, trace.follow(at + 1));
       }
     }
   }
@@ -117,15 +147,16 @@ private:
     for (std::size_t at = 0; at < method.code.size(); ++at) {
       const Instruction& instruction = method.code[at];
       if (!IsFieldRead(instruction.opcode)) continue;
-      const std::optional<MemberRef> field = ResolveMemberRef(*cls.pool, instruction.index);
-      const auto holding = field ? held.find(field->qualifiedName()) : held.end();
+      const PoolMember* field = members.at(instruction.index);
+      const auto holding = field ? held.find(field->ref.qualifiedName()) : held.end();
       if (holding == held.end()) continue;
       const TraceOutcome outcome = trace.follow(at + 1);
       if (!outcome.consumer) continue;
       const Kind kind = kindOf(outcome.consumer);
       for (const int position : holding->second) {
         record(position, kind, [&] {
-          return LiteralUse{method.name, method.descriptor, instruction.pc, outcome.consumer, true, kind, holding->first};
+          return LiteralUse{method.name, method.descriptor, instruction.pc, CallOf(outcome.consumer), true, kind,
+                            holding->first};
         });
       }
     }
@@ -154,11 +185,11 @@ private:
     if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
   }
 
-  void add(const DecodedMethod& method, int position, uint32_t pc, TraceOutcome outcome) {
-    if (outcome.storedIn) hold(*outcome.storedIn, position);
+  void add(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome) {
+    if (outcome.storedIn) hold(outcome.storedIn->ref, position);
     const Kind kind = kindOf(outcome.consumer);
     record(position, kind, [&] {
-      return LiteralUse{method.name, method.descriptor, pc, std::move(outcome.consumer), outcome.indirect, kind, {}};
+      return LiteralUse{method.name, method.descriptor, pc, CallOf(outcome.consumer), outcome.indirect, kind, {}};
     });
   }
 
@@ -170,8 +201,8 @@ private:
     if (keepUses) usage.literals[at].uses.push_back(use());
   }
 
-  Kind kindOf(const std::optional<Call>& call) const {
-    const CallRule* rule = call ? rules.find(*call) : nullptr;
+  Kind kindOf(const std::optional<TraceOutcome::Consumer>& call) const {
+    const CallRule* rule = call ? rules.find(call->member->ref, call->argument) : nullptr;
     if (!rule || rule->role == Role::Carries) return Kind::Unknown;
     return rule->role == Role::Text ? Kind::Text : Kind::Technical;
   }
@@ -181,6 +212,7 @@ private:
   const std::vector<int> positions;
   const bool keepUses;
   std::vector<SeenKinds> seen;  // per literal
+  PoolMembers members;
   const RuleLookup rules;
   const std::vector<BootstrapMethod> bootstraps;
   std::vector<DecodedMethod> methods;

@@ -72,6 +72,30 @@ std::optional<MemberRef> ResolveMemberRef(const ConstantPool& pool, int32_t inde
   return MemberRef{std::move(*ownerName), std::move(nameAndType->first), std::move(nameAndType->second)};
 }
 
+PoolMembers::PoolMembers(const ConstantPool& pool)
+    : pool(pool), where(static_cast<std::size_t>(std::max(pool.getCount(), 0)), NotYet) {}
+
+const PoolMember* PoolMembers::at(int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= where.size()) return nullptr;
+  int32_t& place = where[static_cast<std::size_t>(index)];
+  if (place == NotYet) {
+    std::optional<MemberRef> ref = ResolveMemberRef(pool, index);
+    place = ref ? static_cast<int32_t>(resolved.size()) : Unresolved;
+    if (ref) {
+      const bool isField = pool.getEntry(index)->tag == tags::Fieldref;
+      std::optional<MethodSlots> method = isField ? std::nullopt : ParseMethodDescriptor(ref->descriptor);
+      const std::optional<uint8_t> field = isField ? FieldSlots(ref->descriptor) : std::nullopt;
+      resolved.push_back({std::move(*ref), std::move(method), field});
+    }
+  }
+  return place == Unresolved ? nullptr : &resolved[static_cast<std::size_t>(place)];
+}
+
+const PoolMember* PoolMembers::handledBy(int32_t index) {
+  const auto* handle = pool.getEntryAs<MethodHandleCpInfo>(index, tags::MethodHandle);
+  return handle ? at(handle->referenceIndex) : nullptr;
+}
+
 std::optional<DynamicCallSite> ResolveDynamicCallSite(const ConstantPool& pool, int32_t index) {
   const auto* entry = pool.getEntryAs<InvokeDynamicCpInfo>(index, tags::InvokeDynamic);
   if (!entry) return std::nullopt;
@@ -89,9 +113,4 @@ std::vector<BootstrapMethod> ReadBootstrapMethods(const ClassFile& cls) {
     return ParseBootstrapMethods(attribute->info).value_or(std::vector<BootstrapMethod>());
   }
   return {};
-}
-
-std::optional<MemberRef> ResolveMethodHandle(const ConstantPool& pool, int32_t index) {
-  const auto* handle = pool.getEntryAs<MethodHandleCpInfo>(index, tags::MethodHandle);
-  return handle ? ResolveMemberRef(pool, handle->referenceIndex) : std::nullopt;
 }

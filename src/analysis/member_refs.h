@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "analysis/descriptors.h"
 
 class ClassFile;
 class ConstantPool;
@@ -26,6 +29,32 @@ std::optional<std::string> PoolText(const ConstantPool& pool, int32_t index);
 // or when one of the entries it leads to is missing or does not decode.
 std::optional<MemberRef> ResolveMemberRef(const ConstantPool& pool, int32_t index);
 
+// A field or method reference with the stack slots its descriptor gives.
+struct PoolMember {
+  MemberRef ref;
+  std::optional<MethodSlots> method;  // a method's, when its descriptor is well formed
+  std::optional<uint8_t> field;       // a field's, likewise
+};
+
+// The members a class's pool names, each resolved on first use: the walks from a class's literals
+// cross the same few calls again and again. One class, one thread.
+class PoolMembers {
+public:
+  explicit PoolMembers(const ConstantPool& pool);
+
+  // What ResolveMemberRef gives for `index`, or nullptr.
+  const PoolMember* at(int32_t index);
+  // The member the MethodHandle entry at `index` refers to, or nullptr.
+  const PoolMember* handledBy(int32_t index);
+
+private:
+  static constexpr int32_t NotYet = -1, Unresolved = -2;
+
+  const ConstantPool& pool;
+  std::vector<int32_t> where;  // per pool index: the place in `resolved`, NotYet or Unresolved
+  std::deque<PoolMember> resolved;
+};
+
 // The name and descriptor of an InvokeDynamic entry, and its bootstrap method.
 struct DynamicCallSite {
   std::string name;
@@ -41,5 +70,3 @@ struct BootstrapMethod {
 };
 // The class's bootstrap methods; none when the attribute is absent or malformed.
 std::vector<BootstrapMethod> ReadBootstrapMethods(const ClassFile& cls);
-// The method a MethodHandle entry refers to.
-std::optional<MemberRef> ResolveMethodHandle(const ConstantPool& pool, int32_t index);

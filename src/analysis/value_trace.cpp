@@ -92,12 +92,12 @@ bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcod
 class Walk {
 public:
   Walk(const ValueTracer& tracer, const ConstantPool& pool, std::span<const Instruction> code)
-      : tracer(tracer), rules(tracer.ruleLookup()), pool(pool), code(code) {}
+      : tracer(tracer), rules(tracer.ruleLookup()), members(tracer.poolMembers()), pool(pool), code(code) {}
 
   void pushValue() { stack.push(true); }
-  // Applies what `call` does with the value; false once the walk is over.
-  bool consume(Call call, uint8_t resultSlots, bool constructor) {
-    const CallRule* rule = rules.find(call);
+  // Applies what a call does with the value; false once the walk is over.
+  bool consume(TraceOutcome::Consumer call, uint8_t resultSlots, bool constructor) {
+    const CallRule* rule = rules.find(call.member->ref, call.argument);
     if (rule && rule->role == Role::Carries && (resultSlots > 0 || constructor)) {
       outcome.indirect = true;
       if (constructor) stack.markTop();
@@ -105,7 +105,7 @@ public:
       stack.push(false, resultSlots > 1 ? resultSlots - 1 : 0);
       return true;
     }
-    outcome.consumer = std::move(call);
+    outcome.consumer = call;
     return false;
   }
 
@@ -187,9 +187,9 @@ private:
   }
 
   bool invoke(const Instruction& instruction) {
-    std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
-    const std::optional<MethodSlots> slots = member ? ParseMethodDescriptor(member->descriptor) : std::nullopt;
-    if (!slots) return false;
+    const PoolMember* member = members.at(instruction.index);
+    if (!member || !member->method) return false;
+    const MethodSlots* slots = &*member->method;
     const bool hasReceiver = instruction.opcode != opcodes::InvokeStatic;
     const int count = SlotsOf(*slots) + (hasReceiver ? 1 : 0);
     const int slot = stack.findValue(count);
@@ -198,9 +198,8 @@ private:
       stack.push(false, slots->result);
       return true;
     }
-    const bool constructor = member->name == "<init>";
-    return consume(Call{std::move(*member), ArgumentAt(slot, hasReceiver, slots->arguments)}, slots->result,
-                   constructor);
+    const bool constructor = member->ref.name == "<init>";
+    return consume({member, ArgumentAt(slot, hasReceiver, slots->arguments)}, slots->result, constructor);
   }
 
   bool invokeDynamic(const Instruction& instruction) {
@@ -214,28 +213,29 @@ private:
       stack.push(false, slots->result);
       return true;
     }
-    std::optional<MemberRef> bootstrap = tracer.bootstrapMethod(instruction);
+    const PoolMember* bootstrap = tracer.bootstrapMethod(instruction);
     if (!bootstrap) return false;
-    return consume(Call{std::move(*bootstrap), ArgumentAt(slot, false, slots->arguments)}, slots->result, false);
+    return consume({bootstrap, ArgumentAt(slot, false, slots->arguments)}, slots->result, false);
   }
 
   bool field(const Instruction& instruction) {
-    std::optional<MemberRef> member = ResolveMemberRef(pool, instruction.index);
-    const std::optional<uint8_t> slots = member ? FieldSlots(member->descriptor) : std::nullopt;
-    if (!slots) return false;
+    const PoolMember* member = members.at(instruction.index);
+    if (!member || !member->field) return false;
+    const uint8_t slots = *member->field;
     const int object = instruction.opcode == opcodes::GetField || instruction.opcode == opcodes::PutField ? 1 : 0;
     const bool read = instruction.opcode == opcodes::GetStatic || instruction.opcode == opcodes::GetField;
     const bool storesValue = !read && stack.holds(0);
-    if (!drop(read ? object : object + *slots)) {
-      if (storesValue) outcome.storedIn = std::move(*member);
+    if (!drop(read ? object : object + slots)) {
+      if (storesValue) outcome.storedIn = member;
       return false;
     }
-    stack.push(false, read ? *slots : 0);
+    stack.push(false, read ? slots : 0);
     return true;
   }
 
   const ValueTracer& tracer;
   const RuleLookup& rules;
+  PoolMembers& members;
   const ConstantPool& pool;
   std::span<const Instruction> code;
   SlotStack stack;
@@ -243,7 +243,7 @@ private:
 };
 }  // namespace
 
-RuleLookup::RuleLookup(const ClassFile& cls) {
+RuleLookup::RuleLookup(const ClassFile& cls) : cls(cls) {
   const auto className = [&](int32_t index) {
     const auto* entry = cls.pool->getEntryAs<ClassCpInfo>(index, tags::Class);
     std::string name = entry ? PoolText(*cls.pool, entry->nameIndex()).value_or("") : "";
@@ -252,18 +252,24 @@ RuleLookup::RuleLookup(const ClassFile& cls) {
   };
   thisClass = className(cls.thisClass);
   superClass = className(cls.superClass);
-  for (const MethodInfo& method : cls.methods) {
-    declared.emplace_back(PoolText(*cls.pool, method.nameIndex).value_or(""),
-                          PoolText(*cls.pool, method.descriptorIndex).value_or(""));
-  }
 }
 
-const CallRule* RuleLookup::find(const Call& call) const {
-  if (const CallRule* rule = FindCallRule(call.owner, call.name, call.argument)) return rule;
-  const bool inherited = !thisClass.empty() && !superClass.empty() && call.owner == thisClass &&
-                         std::find(declared.begin(), declared.end(), std::pair(call.name, call.descriptor)) ==
-                             declared.end();
-  return inherited ? FindCallRule(superClass, call.name, call.argument) : nullptr;
+bool RuleLookup::declares(const MemberRef& method) const {
+  if (!declared) {
+    declared.emplace();
+    for (const MethodInfo& each : cls.methods) {
+      declared->emplace_back(PoolText(*cls.pool, each.nameIndex).value_or(""),
+                             PoolText(*cls.pool, each.descriptorIndex).value_or(""));
+    }
+  }
+  return std::find(declared->begin(), declared->end(), std::pair(method.name, method.descriptor)) != declared->end();
+}
+
+const CallRule* RuleLookup::find(const MemberRef& member, int argument) const {
+  if (const CallRule* rule = FindCallRule(member.owner, member.name, argument)) return rule;
+  const bool inherited =
+      !thisClass.empty() && !superClass.empty() && member.owner == thisClass && !declares(member);
+  return inherited ? FindCallRule(superClass, member.name, argument) : nullptr;
 }
 
 TraceOutcome ValueTracer::follow(std::size_t start) const {
@@ -273,17 +279,17 @@ TraceOutcome ValueTracer::follow(std::size_t start) const {
 }
 
 TraceOutcome ValueTracer::followBootstrapArgument(std::size_t site, int argument) const {
-  std::optional<MemberRef> bootstrap = bootstrapMethod(code[site]);
+  const PoolMember* bootstrap = bootstrapMethod(code[site]);
   const std::optional<DynamicCallSite> callSite = ResolveDynamicCallSite(pool, code[site].index);
   const std::optional<MethodSlots> slots = callSite ? ParseMethodDescriptor(callSite->descriptor) : std::nullopt;
   if (!bootstrap || !slots) return {};
   Walk walk(*this, pool, code);
-  if (!walk.consume(Call{std::move(*bootstrap), argument}, slots->result, false)) return walk.finish();
+  if (!walk.consume({bootstrap, argument}, slots->result, false)) return walk.finish();
   return walk.run(site + 1);
 }
 
-std::optional<MemberRef> ValueTracer::bootstrapMethod(const Instruction& invokeDynamic) const {
+const PoolMember* ValueTracer::bootstrapMethod(const Instruction& invokeDynamic) const {
   const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(pool, invokeDynamic.index);
-  if (!site || site->bootstrapIndex >= bootstraps.size()) return std::nullopt;
-  return ResolveMethodHandle(pool, bootstraps[site->bootstrapIndex].methodHandle);
+  if (!site || site->bootstrapIndex >= bootstraps.size()) return nullptr;
+  return members.handledBy(bootstraps[site->bootstrapIndex].methodHandle);
 }

@@ -19,20 +19,28 @@ class ConstantPool;
 class RuleLookup {
 public:
   explicit RuleLookup(const ClassFile& cls);
-  const CallRule* find(const Call& call) const;
+  const CallRule* find(const MemberRef& member, int argument) const;
 
 private:
+  bool declares(const MemberRef& method) const;
+
+  const ClassFile& cls;
   std::string thisClass;
   std::string superClass;
-  std::vector<std::pair<std::string, std::string>> declared;  // name and descriptor of each method
+  // The name and descriptor of each method, decoded when a call first needs them.
+  mutable std::optional<std::vector<std::pair<std::string, std::string>>> declared;
 };
 
 // Where a value went: the call that took it, if one did.
 struct TraceOutcome {
-  std::optional<Call> consumer;
+  struct Consumer {
+    const PoolMember* member = nullptr;
+    int argument = 0;
+  };
+  std::optional<Consumer> consumer;
   bool indirect = false;
   // The field the value's last copy was written to.
-  std::optional<MemberRef> storedIn;
+  const PoolMember* storedIn = nullptr;
   // When the value is an array: the instructions that pushed what was stored into it.
   std::vector<std::size_t> arrayElements;
 };
@@ -44,9 +52,9 @@ struct TraceOutcome {
 // last copy of the value. An element loaded from an array that is followed is followed in turn.
 class ValueTracer {
 public:
-  ValueTracer(const ConstantPool& pool, const RuleLookup& rules, std::span<const BootstrapMethod> bootstraps,
-              std::span<const Instruction> code)
-      : pool(pool), rules(rules), bootstraps(bootstraps), code(code) {}
+  ValueTracer(const ConstantPool& pool, PoolMembers& members, const RuleLookup& rules,
+              std::span<const BootstrapMethod> bootstraps, std::span<const Instruction> code)
+      : pool(pool), members(members), rules(rules), bootstraps(bootstraps), code(code) {}
 
   // The value is on top of the stack just before instruction `start`.
   TraceOutcome follow(std::size_t start) const;
@@ -55,12 +63,14 @@ public:
   TraceOutcome followBootstrapArgument(std::size_t site, int argument) const;
 
   // The method behind an invokedynamic's bootstrap.
-  std::optional<MemberRef> bootstrapMethod(const Instruction& invokeDynamic) const;
+  const PoolMember* bootstrapMethod(const Instruction& invokeDynamic) const;
 
   const RuleLookup& ruleLookup() const { return rules; }
+  PoolMembers& poolMembers() const { return members; }
 
 private:
   const ConstantPool& pool;
+  PoolMembers& members;
   const RuleLookup& rules;
   std::span<const BootstrapMethod> bootstraps;
   std::span<const Instruction> code;
