@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace {
 // Long enough that no word of any language has it: "abcdefgh", "01234567", "АБВГДЕЖЗ".
@@ -60,14 +59,17 @@ bool IsMimeType(std::u16string_view text) {
 bool HasFileExtension(std::u16string_view text) {
   const std::size_t dot = text.rfind(u'.');
   if (dot == 0 || dot == std::u16string_view::npos) return false;
-  std::u16string extension(text.substr(dot + 1));
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](char16_t c) { return IsUpper(c) ? static_cast<char16_t>(c - u'A' + u'a') : c; });
+  const std::u16string_view extension = text.substr(dot + 1);
+  const auto sameLetters = [&](std::u16string_view lower) {
+    return std::equal(extension.begin(), extension.end(), lower.begin(), lower.end(), [](char16_t c, char16_t l) {
+      return (IsUpper(c) ? static_cast<char16_t>(c - u'A' + u'a') : c) == l;
+    });
+  };
   static constexpr std::array<std::u16string_view, 31> known{
       u"png", u"gif", u"jpg",  u"jpeg", u"bmp", u"mid", u"midi", u"wav", u"amr",  u"mp3", u"ogg",
       u"aac", u"mmf", u"ott",  u"3gp",  u"mp4", u"txt", u"dat",  u"bin", u"xml",  u"json", u"properties",
       u"class", u"jar", u"jad", u"ttf", u"fnt", u"m3g", u"lng",  u"res", u"map"};
-  return std::find(known.begin(), known.end(), extension) != known.end();
+  return std::any_of(known.begin(), known.end(), sameLetters);
 }
 
 bool IsIdentifier(std::u16string_view text) {

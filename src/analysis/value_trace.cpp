@@ -1,6 +1,7 @@
 #include "analysis/value_trace.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "analysis/descriptors.h"
@@ -59,7 +60,7 @@ public:
   // Pops `count` slots and pushes them again in `order` (indexes from the lowest popped): the dup
   // family and swap.
   void permute(int count, std::initializer_list<int> order) {
-    std::vector<Slot> popped(static_cast<std::size_t>(count));
+    std::array<Slot, 4> popped;  // dup2_x2 takes the most
     for (int k = 0; k < count; ++k) popped[static_cast<std::size_t>(k)] = at(count - 1 - k);
     pop(count);
     for (const int k : order) push(popped[static_cast<std::size_t>(k)]);
