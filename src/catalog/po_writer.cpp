@@ -14,7 +14,7 @@
 
 namespace {
 bool IsOneLine(std::string_view text) {
-  return PoCatalogCanCarry(text) && text.find_first_of("\r\n") == std::string_view::npos;
+  return PoCatalogCanCarry(text) && std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // Comments are lines of the file itself, not escaped strings; the parser joins the next line to
@@ -114,7 +114,7 @@ Status CheckWritable(const std::string& path) {
 }  // namespace
 
 bool PoCatalogCanCarry(std::string_view text) {
-  return text.find_first_of(std::string_view("\0\4", 2)) == std::string_view::npos &&
+  return std::ranges::none_of(text, [](char c) { return c == '\0' || c == '\4'; }) &&
          FindInvalidUtf8(text) == std::string_view::npos;
 }
 

@@ -123,11 +123,11 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) const 
   const bool kindsOnly = which == SideFileContents::KindsOnly;
   for (const DocumentClass& part : parts) {
     if (part.readOnly() || !(kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) continue;
-    Result<std::string> content =
+    Result<SideFileText> text =
         kindsOnly ? SideFileKindsContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides)
                   : SideFileContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides);
-    if (!content) return content.error();
-    outputs.addSideFile(part.sideFilePath, *content, sourceKind == DocumentKind::Jar);
+    if (!text) return text.error();
+    if (!text->unchanged) outputs.addSideFile(part.sideFilePath, text->content, sourceKind == DocumentKind::Jar);
   }
   return {};
 }

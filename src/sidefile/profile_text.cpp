@@ -62,7 +62,10 @@ struct ProfileText::Line {
 };
 
 ProfileText::Line ProfileText::lineAt(std::size_t start) const {
-  const std::size_t textEnd = std::min(content.find_first_of(kLineEnd, start), content.size());
+  // Not find_first_of, which looks up every byte in the set: side files are read and written whole.
+  const auto stop = std::find_if(content.begin() + static_cast<std::ptrdiff_t>(start), content.end(),
+                                 [](char c) { return c == '\r' || c == '\n'; });
+  const auto textEnd = static_cast<std::size_t>(stop - content.begin());
   std::size_t end = textEnd;
   if (end < content.size()) end += content.compare(end, 2, kLineEnd) == 0 ? 2 : 1;
   return {start, end, content.substr(start, textEnd - start)};

@@ -163,30 +163,36 @@ Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
   return ParseTranslations(AsText(*content), items);
 }
 
-Result<std::string> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding,
-                            std::span<const std::optional<Kind>> kinds) {
+Result<SideFileText> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+                             std::span<const std::optional<Kind>> kinds) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
-  return UpdatedContent(existing ? AsText(*existing) : std::string_view(), items, encoding, kinds);
+  const std::string_view before = existing ? AsText(*existing) : std::string_view();
+  std::string content = UpdatedContent(before, items, encoding, kinds);
+  const bool unchanged = existing && content == before;
+  return SideFileText{std::move(content), unchanged};
 }
 
-Result<std::string> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
-                                 std::span<const std::optional<Kind>> kinds) {
+Result<SideFileText> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+                                  std::span<const std::optional<Kind>> kinds) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
   if (!existing) return Content(path, items, encoding, kinds);
   const std::string_view content = AsText(*existing);
   std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, items.size());
   if (content.starts_with(kUtf8Bom)) updated.insert(0, kUtf8Bom);
-  return updated;
+  const bool unchanged = updated == content;
+  return SideFileText{std::move(updated), unchanged};
 }
 
 Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding,
             std::span<const std::optional<Kind>> kinds) {
-  Result<std::string> content = Content(path, items, encoding, kinds);
-  if (!content) return content.error();
-  Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(content->data()), content->size()});
+  Result<SideFileText> text = Content(path, items, encoding, kinds);
+  if (!text) return text.error();
+  if (text->unchanged) return {};
+  const std::string& content = text->content;
+  Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(content.data()), content.size()});
   if (!saved) return saved.error();
   return {};
 }
@@ -235,14 +241,14 @@ Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, 
   return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, items, encoding, kinds); });
 }
 
-Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
-                                    SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+Result<SideFileText> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+                                     SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
   return WithinMemory(sideFilePath,
-                      [&]() -> Result<std::string> { return Content(sideFilePath, items, encoding, kinds); });
+                      [&]() -> Result<SideFileText> { return Content(sideFilePath, items, encoding, kinds); });
 }
 
-Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
-                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                          SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
   return WithinMemory(sideFilePath,
-                      [&]() -> Result<std::string> { return KindsContent(sideFilePath, items, encoding, kinds); });
+                      [&]() -> Result<SideFileText> { return KindsContent(sideFilePath, items, encoding, kinds); });
 }

@@ -60,17 +60,25 @@ Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList&
 // the file. `kinds` go to the section "kinds"; a literal whose kind is no longer overridden has its
 // key emptied there; a file that has no such section and is given no kinds gets none. A UTF-8 file is written with backslash escapes and says so in its section "format";
 // values kept from its classic escapes are carried over to them. The file is replaced only once
-// the new content is complete; on failure it stays as it was and the error is
-// "Unable to write to <path>".
+// the new content is complete, and not at all when it already holds it; on failure it stays as it
+// was and the error is "Unable to write to <path>".
 Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding,
                         std::span<const std::optional<Kind>> kinds = {});
 
+// A side file's content as a save would leave it.
+struct SideFileText {
+  std::string content;
+  // The file there already holds exactly these bytes: saving it again would change nothing, and a
+  // game of thousands of classes saves in a fraction of the time when only a few changed.
+  bool unchanged = false;
+};
+
 // The bytes SaveTranslations would write, for a caller that saves many files together; fails as
 // it does when the file there cannot be read or memory runs out.
-Result<std::string> SideFileContent(const std::string& sideFilePath, const ItemList& items,
-                                    SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds = {});
+Result<SideFileText> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+                                     SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds = {});
 
 // The same with only the section "kinds" set, for a class whose translations went into the class
 // itself; a file that is not there yet is made whole, as SideFileContent makes it.
-Result<std::string> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
-                                         SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds);
+Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+                                          SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds);

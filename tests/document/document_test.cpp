@@ -245,10 +245,12 @@ TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
 
   StringItem& hello = ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller");
   StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
+  StringItem& deep = ItemWithText(ClassNamed(*document, "com/x/B.class"), u"Deep inside");
   for (const char* refusing : {"Game_ru.jar", "Game_ru.jad", "Game.rus/b.rus", "Game.rus/com/x/B.rus"}) {
     SCOPED_TRACE(refusing);
     hello.record.translation = u"Здравствуй";
     farewell.record.translation = u"さようなら";
+    deep.record.translation = u"В глубине";
     document->setModified(true);
     fs::permissions(dir.file(refusing), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -264,7 +266,30 @@ TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".verdalune-")) << entry.path() << " was left behind";
   }
   ASSERT_TRUE(document->save().ok());
-  EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Здравствуй\nさようなら\nГлубоко внутри\n3\n");
+  EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Здравствуй\nさようなら\nВ глубине\n3\n");
+}
+
+// A game of thousands of classes is saved often with few of them changed: a side file that
+// already holds what the save would write is left alone, even where it could not be written.
+TEST_F(GameJarTest, ASideFileThatWouldNotChangeIsNotWritten) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->save().ok());
+  const std::string untouched = dir.file("Game.rus/com/x/B.rus");
+  const auto writtenAt = fs::last_write_time(untouched);
+  fs::permissions(untouched, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller").record.translation = u"Здравствуй";
+  document->setModified(true);
+  const Result<SaveReport> saved = document->save();
+  fs::permissions(untouched, fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(fs::last_write_time(untouched), writtenAt);
+  const std::unique_ptr<Document> reopened = OpenOrFail(game);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "a.class"), u"Hello, traveller").record.translation, u"Здравствуй");
+  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
 }
 
 TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
