@@ -4,6 +4,10 @@
 #include <string>
 
 #include "base/result.h"
+#include "document/document.h"
+
+// For commands that show no kinds, or that work out each class's uses, which give its kinds too.
+inline const OpenOptions kWithoutAnalysis{.sideFiles = {}, .progress = {}, .analyse = false};
 
 // Each command takes its own arguments and yields the process's exit code:
 // 0 success, 1 a class or file that failed, 2 arguments that make no sense.

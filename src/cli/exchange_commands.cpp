@@ -1,3 +1,4 @@
+#include <future>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -78,14 +79,24 @@ void TellSummary(const ImportReport& report) {
             << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
 }
 
-// Import matches messages by context and text alone; where literals are used does not count.
-const OpenOptions kWithoutAnalysis{.sideFiles = {}, .progress = {}, .analyse = false};
+struct CatalogAndDocument {
+  Result<PoCatalog> catalog;
+  Result<std::unique_ptr<Document>> document;
+};
+
+// The catalog is read while the game opens, without kinds, which import does not look at: gettext's parser keeps one core busy for as long as
+// the opening takes, and the two meet only when the translations are matched.
+CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std::string& sourcePath) {
+  std::future<Result<PoCatalog>> catalog = std::async(std::launch::async, [&] { return LoadCatalog(catalogPath); });
+  Result<std::unique_ptr<Document>> document = Document::Open(sourcePath, kWithoutAnalysis);
+  return {catalog.get(), std::move(document)};
+}
 }  // namespace
 
 int RunExport(std::span<const std::string> args) {
   const std::optional<ExportArgs> parsed = ParseExportArgs(args);
   if (!parsed) return UsageError("export needs a class file, folder or jar and -o CATALOG");
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath);
+  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   TellProblems(document);
@@ -104,11 +115,11 @@ int RunImport(std::span<const std::string> args) {
   if (!parsed) {
     return UsageError("import needs a catalog and a class file, folder or jar; --encoding takes utf-8 or windows-1251");
   }
-  const Result<PoCatalog> catalog = LoadCatalog(parsed->catalogPath);
+  CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath);
+  const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, kWithoutAnalysis);
-  if (!opened) return Failure(opened.error());
-  Document& document = **opened;
+  if (!loaded.document) return Failure(loaded.document.error());
+  Document& document = **loaded.document;
   TellProblems(document);
   const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
   TellMismatches(report);
@@ -128,11 +139,11 @@ int RunImport(std::span<const std::string> args) {
 }
 
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
-  const Result<PoCatalog> catalog = LoadCatalog(catalogPath);
+  CatalogAndDocument loaded = LoadCatalogAndOpen(catalogPath, sourcePath);
+  const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
-  const Result<std::unique_ptr<Document>> opened = Document::Open(sourcePath, kWithoutAnalysis);
-  if (!opened) return Failure(opened.error());
-  Document& document = **opened;
+  if (!loaded.document) return Failure(loaded.document.error());
+  Document& document = **loaded.document;
   TellProblems(document);
   // The catalog alone translates: what the side files say does not count.
   for (DocumentClass& part : document.classes()) {

@@ -68,7 +68,7 @@ int ListClass(const std::string& path) {
 // The kind and the uses of a literal, as two more columns.
 std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
   std::string columns = "\t";
-  columns += KindName(KindOf(part, position));
+  columns += KindName(KindOf(part, classUses, position));
   columns += '\t';
   const std::vector<std::string> uses = DescribeUses(classUses, position);
   for (std::size_t i = 0; i < uses.size(); ++i) {
@@ -81,7 +81,7 @@ std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses
 // Every class of a jar or a folder, each line led by the class's path inside it; a lone class
 // when its literals' context is asked for. A class that does not load is told and the rest listed.
 int ListDocument(const std::string& path, bool context) {
-  const Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   {
@@ -116,13 +116,13 @@ nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses
   return {{"position", position},
           {"utf8Index", item.record.index},
           {"text", Utf16ToUtf8(item.text)},
-          {"kind", KindName(KindOf(part, position))},
+          {"kind", KindName(KindOf(part, classUses, position))},
           {"uses", std::move(uses)},
           {"translation", Utf16ToUtf8(item.record.translation)}};
 }
 
 int ListJson(const std::string& path) {
-  const Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   nlohmann::json classes = nlohmann::json::array();

@@ -35,7 +35,7 @@ std::vector<std::string> References(const std::string& label, const ClassUses& u
 }
 
 std::vector<std::string> Comments(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
-  std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, position)))};
+  std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, uses, position)))};
   for (const std::string& use : DescribeUses(uses, position)) {
     // A comment is one line: a name with a line break in it is not worth a broken catalog.
     if (use.find_first_of("\r\n") == std::string::npos && !use.ends_with('\\')) comments.push_back("use: " + use);
@@ -81,7 +81,7 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
     const Result<ClassUses> uses = document.uses(part);
     if (!uses) return uses.error();
     for (std::size_t i = 0; i < part.items.size(); ++i) {
-      if (!options.technical && KindOf(part, i) == Kind::Technical) continue;
+      if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
       CatalogMessage message;
       message.context = MessageContext(document, part, i);
       message.source = Utf16ToUtf8(part.items[i].text);

@@ -27,6 +27,12 @@ Kind KindOf(const DocumentClass& part, std::size_t position) {
   return KindOverride(part, position).value_or(FoundKind(part, position));
 }
 
+Kind KindOf(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
+  if (!part.usage.literals.empty()) return KindOf(part, position);  // as the window shows it
+  const std::vector<LiteralAnalysis>& found = uses.usage.literals;
+  return KindOverride(part, position).value_or(position < found.size() ? found[position].kind : Kind::Unknown);
+}
+
 Kind FoundKind(const DocumentClass& part, std::size_t position) {
   return position < part.usage.literals.size() ? part.usage.literals[position].kind : Kind::Unknown;
 }

@@ -18,6 +18,8 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
 // The kind of item `position` of `part`: the one the user gave it, else the one found; unknown
 // when the analysis has no entry for it.
 Kind KindOf(const DocumentClass& part, std::size_t position);
+// The same; from the class's uses when the document was opened without analysis.
+Kind KindOf(const DocumentClass& part, const ClassUses& uses, std::size_t position);
 // The kind found by the analysis alone, whatever the user gave.
 Kind FoundKind(const DocumentClass& part, std::size_t position);
 // The kind the user gave item `position`, if any.
