@@ -202,7 +202,7 @@ private:
   }
 
   Kind kindOf(const std::optional<TraceOutcome::Consumer>& call) const {
-    const CallRule* rule = call ? rules.find(call->member->ref, call->argument) : nullptr;
+    const CallRule* rule = call ? rules.find(*call->member, call->argument) : nullptr;
     if (!rule || rule->role == Role::Carries) return Kind::Unknown;
     return rule->role == Role::Text ? Kind::Text : Kind::Technical;
   }

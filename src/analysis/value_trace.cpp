@@ -22,6 +22,9 @@ public:
     int64_t origin = -1;
   };
 
+  // A walk seldom sees more slots than this: one allocation for the whole walk.
+  SlotStack() { slots.reserve(16); }
+
   void push(bool holds, int count = 1) { push(Slot{holds, -1}, count); }
   void push(Slot slot, int count = 1) {
     slots.insert(slots.end(), static_cast<std::size_t>(count), slot);
@@ -98,7 +101,7 @@ public:
   void pushValue() { stack.push(true); }
   // Applies what a call does with the value; false once the walk is over.
   bool consume(TraceOutcome::Consumer call, uint8_t resultSlots, bool constructor) {
-    const CallRule* rule = rules.find(call.member->ref, call.argument);
+    const CallRule* rule = rules.find(*call.member, call.argument);
     if (rule && rule->role == Role::Carries && (resultSlots > 0 || constructor)) {
       outcome.indirect = true;
       if (constructor) stack.markTop();
@@ -266,7 +269,13 @@ bool RuleLookup::declares(const MemberRef& method) const {
   return std::find(declared->begin(), declared->end(), std::pair(method.name, method.descriptor)) != declared->end();
 }
 
-const CallRule* RuleLookup::find(const MemberRef& member, int argument) const {
+const CallRule* RuleLookup::find(const PoolMember& member, int argument) const {
+  const auto [at, added] = found.try_emplace({&member, argument}, nullptr);
+  if (added) at->second = lookUp(member.ref, argument);
+  return at->second;
+}
+
+const CallRule* RuleLookup::lookUp(const MemberRef& member, int argument) const {
   if (const CallRule* rule = FindCallRule(member.owner, member.name, argument)) return rule;
   const bool inherited =
       !thisClass.empty() && !superClass.empty() && member.owner == thisClass && !declares(member);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,19 @@ class ConstantPool;
 class RuleLookup {
 public:
   explicit RuleLookup(const ClassFile& cls);
-  const CallRule* find(const MemberRef& member, int argument) const;
+  // Each call and argument is looked up once per class: a literal's walk meets the same few.
+  const CallRule* find(const PoolMember& member, int argument) const;
 
 private:
+  const CallRule* lookUp(const MemberRef& member, int argument) const;
   bool declares(const MemberRef& method) const;
+
+  struct CallHash {
+    std::size_t operator()(const std::pair<const PoolMember*, int>& call) const {
+      return std::hash<const void*>()(call.first) ^ static_cast<std::size_t>(call.second) * 0x9e3779b97f4a7c15u;
+    }
+  };
+  mutable std::unordered_map<std::pair<const PoolMember*, int>, const CallRule*, CallHash> found;
 
   const ClassFile& cls;
   std::string thisClass;
