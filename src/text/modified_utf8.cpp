@@ -16,13 +16,15 @@ std::optional<std::u16string> DecodeModifiedUtf8(std::span<const uint8_t> bytes)
 
 bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units) {
   bytes = bytes.first(static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), 0) - bytes.begin()));
-  units.clear();
-  units.reserve(bytes.size());
+  // Never more units than bytes: written in place, then cut to length, as a class of tens of
+  // thousands of literals decodes them all when it opens.
+  units.resize(bytes.size());
+  char16_t* out = units.data();
   std::size_t i = 0;
   while (i < bytes.size()) {
     const uint8_t lead = bytes[i];
     if (lead < 0x80) {
-      units += static_cast<char16_t>(lead);
+      *out++ = static_cast<char16_t>(lead);
       ++i;
       continue;
     }
@@ -31,14 +33,15 @@ bool DecodeModifiedUtf8(std::span<const uint8_t> bytes, std::u16string& units) {
     const uint8_t second = bytes[i + 1];
     if (!IsContinuation(second)) return false;
     if (length == 2) {
-      units += static_cast<char16_t>(((lead & 0x1F) << 6) | (second & 0x3F));
+      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (second & 0x3F));
     } else {
       const uint8_t third = bytes[i + 2];
       if (!IsContinuation(third)) return false;
-      units += static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
+      *out++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F));
     }
     i += length;
   }
+  units.resize(static_cast<std::size_t>(out - units.data()));
   return true;
 }
 
@@ -54,14 +57,21 @@ std::optional<std::string> ModifiedUtf8ToUtf8(std::span<const uint8_t> bytes) {
 }
 
 std::string EncodeModifiedUtf8(std::u16string_view units) {
-  std::string out;
-  out.reserve(units.size() * 3);
+  std::string out(units.size() * 3, '\0');  // three bytes at most for a unit; cut to length after
+  char* at = out.data();
+  const auto put = [&at](unsigned value) { *at++ = static_cast<char>(value); };
   for (const char16_t unit : units) {
-    if (unit == 0) {
-      out += "\xC0\x80";
+    if (unit != 0 && unit < 0x80) {
+      put(unit);
+    } else if (unit < 0x800) {  // U+0000 too, in two bytes
+      put(0xC0 | (unit >> 6));
+      put(0x80 | (unit & 0x3F));
     } else {
-      AppendUtf8(out, unit);
+      put(0xE0 | (unit >> 12));
+      put(0x80 | ((unit >> 6) & 0x3F));
+      put(0x80 | (unit & 0x3F));
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
