@@ -11,6 +11,8 @@
 
 #include "base/result.h"
 
+class SaveOutput;
+
 // What a jar may hold before it is refused as a zip bomb.
 inline constexpr uint64_t kMaxEntrySize = uint64_t{64} << 20;      // one entry, uncompressed
 inline constexpr uint64_t kMaxEntryRatio = 1000;                   // uncompressed : compressed
@@ -58,3 +60,6 @@ private:
   explicit Jar(std::unique_ptr<Archive> archive);
   std::unique_ptr<Archive> archive;
 };
+
+// Whether the archive written to `out` opens as a jar, read back a part at a time rather than whole.
+Status CheckWrittenJar(SaveOutput& out);
