@@ -274,7 +274,12 @@ struct Prepared {
 // Makes the file's content in `fd`; the system's refusal there is a failure to write the target.
 Status Produce(const PendingSave& file, const SaveTarget& target, int fd) {
   SaveOutput out(fd);
-  const Status made = file.write ? file.write(out) : (out.append(file.bytes), Status{});
+  Status made;
+  if (file.write) {
+    made = file.write(out);
+  } else {
+    out.append(file.bytes);
+  }
   out.flush();
   if (out.error() != 0) return TargetError(file.path, target, out.error());
   return made;
