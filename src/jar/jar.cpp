@@ -183,8 +183,6 @@ std::optional<std::size_t> Jar::find(std::string_view name) const {
 
 std::span<const uint8_t> Jar::bytes() const { return archive->bytes; }
 
-std::vector<uint8_t> Jar::takeBytes() && { return std::move(archive->bytes); }
-
 // Straight from the bytes with zlib, touching nothing shared, so that threads may read at once.
 // The data's bounds were checked against the archive when it was opened.
 Result<std::vector<uint8_t>> Jar::read(std::size_t index) const {
@@ -211,11 +209,13 @@ Status CheckWrittenJar(SaveOutput& out) {
   if (!central) return central.error();
   if (std::optional<Error> refusal = CheckEntries(*central)) return *refusal;
 
-  const int fd = out.descriptor() < 0 ? -1 : ::dup(out.descriptor());
-  FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  // libzip closes what it reads from; the save keeps its own descriptor.
+  const int copy = out.descriptor() < 0 ? -1 : ::dup(out.descriptor());
+  FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "rb");
   if (file == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return Error{"The written jar cannot be read back.", std::strerror(errno), errno};
+    const int code = errno;
+    if (copy >= 0) ::close(copy);
+    return Error{"The written jar cannot be read back.", std::strerror(code), code};
   }
   ZipError error;
   ZipSource source(zip_source_filep_create(file, 0, -1, error.get()));

@@ -48,8 +48,6 @@ public:
   std::optional<std::size_t> find(std::string_view name) const;
   // The archive as it was given.
   std::span<const uint8_t> bytes() const;
-  // The same, taken back from a jar that is done with.
-  std::vector<uint8_t> takeBytes() &&;
 
   // The uncompressed bytes of entry `index`, inflated no further than its recorded size, which
   // they must match together with the recorded CRC.
