@@ -55,10 +55,10 @@ struct PendingSave {
 };
 
 // Saves several files as SaveFile saves one, flushed to the disk together (much faster than one
-// by one): every new content is complete beside its target (a target written in place: in a file
-// in memory) before the first target is replaced, so a failure until then changes none of them. A failure while they are put in place (which
-// needs the system to refuse a rename) leaves those before it saved. The modes are in the order
-// of `files`.
+// by one): every new content is complete beside its target (for a target written in place: in a
+// file in memory) before the first target is replaced, so a failure until then changes none of
+// them. A failure while they are put in place (which needs the system to refuse a rename) leaves
+// those before it saved. The modes are in the order of `files`.
 Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files);
 
 // The checks SaveFile makes before it writes anything, for an answer before the bytes are built:

@@ -21,7 +21,9 @@ struct Changes {
 };
 
 Error WriteFailure(const std::string& why) { return Error{"Cannot build the translated jar.", why}; }
-Error OutputFailure(const SaveOutput& out) { return Error{"Cannot build the translated jar.", std::strerror(out.error()), out.error()}; }
+Error OutputFailure(const SaveOutput& out) {
+  return Error{"Cannot build the translated jar.", std::strerror(out.error()), out.error()};
+}
 
 Result<Changes> ReplacementsOf(const Jar& source, const ReplacedEntries& replaced) {
   Changes changes;
