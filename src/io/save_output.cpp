@@ -34,6 +34,7 @@ bool SaveOutput::flush() {
 
 bool SaveOutput::write(uint64_t at, std::span<const uint8_t> bytes) {
   if (failure != 0) return false;
+  if (bytes.empty()) return true;  // nothing to put anywhere: the size stays
   // A write elsewhere, such as a header filled in after its data, sends what is gathered first.
   const bool follows = at == pendingAt + pending.size() && pending.size() + bytes.size() <= kPendingLimit;
   if (!pending.empty() && !follows && !flush()) return false;

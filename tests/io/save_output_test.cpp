@@ -35,7 +35,8 @@ TEST_P(Writes, LandAsIfEachWentStraightToTheFile) {
   for (const Step& step : GetParam().steps) {
     const std::vector<uint8_t> bytes(step.length, fill++);
     ASSERT_TRUE(out.write(step.at, bytes));
-    if (expected.size() < step.at + step.length) expected.resize(step.at + step.length);
+    // As the system takes a write of nothing: the file stays as long as it was.
+    if (step.length > 0 && expected.size() < step.at + step.length) expected.resize(step.at + step.length);
     std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(step.at));
   }
   EXPECT_EQ(out.size(), expected.size());
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OutputCase{"LargerThanIsGathered", {{0, 100}, {100, kLarge}, {100 + kLarge, 10}}},
                     OutputCase{"GatheredUntilFull", {{0, kLarge / 2}, {kLarge / 2, kLarge / 2}, {kLarge, 3}}},
                     OutputCase{"BackIntoWhatWentOut", {{0, kLarge}, {5, 4}, {kLarge, 10}}},
-                    OutputCase{"PastTheEndLeavesZeros", {{0, 10}, {50, 10}}}),
+                    OutputCase{"PastTheEndLeavesZeros", {{0, 10}, {50, 10}}},
+                    OutputCase{"NothingPastTheEndChangesNothing", {{0, 10}, {50, 0}}}),
     [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
 
 // A write refused by the system may show only when what was gathered goes out; from then on every
