@@ -1,7 +1,9 @@
 #include <cstddef>
 #include <cstdint>
+#include <sys/mman.h>
 #include <vector>
 
+#include "io/unique_fd.h"
 #include "jar/jar.h"
 #include "jar/jar_writer.h"
 
@@ -19,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   if (replaced.empty()) return 0;
-  Result<WrittenJar> written = WriteJar(*jar, replaced);
-  if (written && !Jar::Open(written->bytes)) __builtin_trap();
+  const UniqueFd file(::memfd_create("jar", MFD_CLOEXEC));
+  SaveOutput out(file.get());
+  Result<WrittenJar> written = WriteJar(*jar, replaced, out);
+  if (!written) return 0;
+  std::vector<uint8_t> bytes(written->size);
+  if (!out.read(0, bytes) || !Jar::Open(std::move(bytes))) __builtin_trap();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
@@ -88,15 +89,17 @@ bool Document::needsSideFile(const DocumentClass& part) const {
   return fs::exists(part.sideFilePath, unknown) || unknown;
 }
 
-// Every output of a save, built whole in memory before anything is written, so that all are put
-// in place together: a game of thousands of classes saves in one flush to the disk, and a file
-// that cannot be built stops the save before any changes.
+// Every output of a save, each built whole in memory or made beside its target (the translated
+// game, too large to hold twice) before any is put in place, so that all are put in place
+// together: a game of thousands of classes saves in one flush to the disk, and a file that cannot
+// be built stops the save before any changes.
 class Document::Outputs {
 public:
-  void add(std::string path, std::vector<uint8_t> bytes) { held.push_back({std::move(path), std::move(bytes), false}); }
+  // Content made while it is saved, straight into its file.
+  void add(std::string path, ContentWriter write) { held.push_back({std::move(path), {}, std::move(write), false}); }
   // A side file of a game gets its folder made when it is saved.
   void addSideFile(std::string path, const std::string& text, bool inGame) {
-    held.push_back({std::move(path), std::vector<uint8_t>(text.begin(), text.end()), inGame});
+    held.push_back({std::move(path), std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
   }
 
   Result<std::vector<SaveMode>> save() const {
@@ -104,7 +107,7 @@ public:
     std::error_code ignored;  // a folder that cannot be made is told by the save
     for (const Output& output : held) {
       if (output.makeFolder) fs::create_directories(fs::path(output.path).parent_path(), ignored);
-      files.push_back({output.path, output.bytes});
+      files.push_back({output.path, output.bytes, output.write});
     }
     return SaveFiles(files);
   }
@@ -113,6 +116,7 @@ private:
   struct Output {
     std::string path;
     std::vector<uint8_t> bytes;
+    ContentWriter write;
     bool makeFolder;
   };
   std::vector<Output> held;
@@ -186,26 +190,26 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
 }
 
 // The game is never written over: its translated copy, its JAD and the side files that let the
-// source reopen with its translations are built whole in memory, then put in place together.
+// source reopen with its translations are made beside their targets, then put in place together.
 Result<SaveReport> Document::saveJar(const std::string& target) {
   Outputs outputs;
-  Result<SaveReport> report = buildTranslatedGame(target, outputs);
-  if (!report) return report;
+  SaveReport report{target, SaveMode::Replaced, {}};
+  if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
   if (Status sides = buildSideFiles(outputs, SideFileContents::Translations); !sides) return sides.error();
   Result<std::vector<SaveMode>> saved = outputs.save();
   if (!saved) return saved.error();
-  report->mode = saved->front();
+  report.mode = saved->front();
   changed = false;
   return report;
 }
 
 Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   Outputs outputs;
-  Result<SaveReport> report = buildTranslatedGame(target, outputs);
-  if (!report) return report;
+  SaveReport report{target, SaveMode::Replaced, {}};
+  if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
   Result<std::vector<SaveMode>> saved = outputs.save();
   if (!saved) return saved.error();
-  report->mode = saved->front();
+  report.mode = saved->front();
   return report;
 }
 
@@ -217,42 +221,51 @@ Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& p
   return ReadClassFile(std::move(*bytes));
 }
 
-// The translated game first in `outputs`, its JAD after it. Each translated class is read again
-// from the jar and dropped once translated.
-Result<SaveReport> Document::buildTranslatedGame(const std::string& target, Outputs& outputs) const {
+// The translated game first in `outputs`, its JAD after it, which needs the game's size. Each
+// translated class is read again from the jar and dropped once translated; the game itself is
+// written when `outputs` are saved, and only then are its notices added to `report`.
+Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const {
   if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
   std::error_code error;
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};
   }
-  ReplacedEntries replaced;
+  auto replaced = std::make_shared<ReplacedEntries>();
   for (const DocumentClass& part : parts) {
     if (!HasTranslation(part)) continue;
     Result<std::unique_ptr<ClassFile>> cls = readJarClass(part);
     if (!cls) return cls.error();
     Result<ClassTranslation> translated = TranslateClass(**cls, part.items);
     if (!translated) return AboutClass(part, translated.error());
-    replaced.emplace(part.name, translated->bytes());
+    replaced->emplace(part.name, translated->bytes());
   }
-  Result<WrittenJar> written = WriteJar(*jar, replaced);
-  if (!written) return written.error();
-  SaveReport report{target, SaveMode::Replaced, std::move(written->notices)};
-
   const fs::path jadTarget = fs::path(target).replace_extension(".jad");
-  std::optional<RewrittenJad> jad;
-  if (const std::optional<fs::path> jadSource = FindJad(source)) {
-    Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadSource->string());
+  std::optional<std::vector<uint8_t>> jadSource;
+  if (const std::optional<fs::path> jadPath = FindJad(source)) {
+    Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadPath->string());
     if (!jadBytes) return jadBytes.error();
-    if (fs::equivalent(jadTarget, *jadSource, error)) {
-      return Error{"The translated game's JAD cannot replace its source " + jadSource->string() + ".", {}};
+    if (fs::equivalent(jadTarget, *jadPath, error)) {
+      return Error{"The translated game's JAD cannot replace its source " + jadPath->string() + ".", {}};
     }
-    jad = RewriteJad(*jadBytes, written->bytes.size(), fs::path(target).filename().string());
+    jadSource = std::move(*jadBytes);
   }
-  outputs.add(target, std::move(written->bytes));
-  if (jad) {
-    outputs.add(jadTarget.string(), std::move(jad->bytes));
-    report.notices.push_back("Wrote " + jadTarget.string());
-    report.notices.insert(report.notices.end(), jad->notices.begin(), jad->notices.end());
-  }
-  return report;
+
+  auto jarSize = std::make_shared<uint64_t>(0);
+  outputs.add(target, [this, replaced, jarSize, &report](SaveOutput& out) -> Status {
+    Result<WrittenJar> written = WriteJar(*jar, *replaced, out);
+    if (!written) return written.error();
+    *jarSize = written->size;
+    report.notices.insert(report.notices.end(), written->notices.begin(), written->notices.end());
+    return {};
+  });
+  if (!jadSource) return {};
+  outputs.add(jadTarget.string(), [jad = std::move(*jadSource), jarSize, jarName = fs::path(target).filename().string(),
+                                   jadName = jadTarget.string(), &report](SaveOutput& out) -> Status {
+    RewrittenJad rewritten = RewriteJad(jad, *jarSize, jarName);
+    out.append(rewritten.bytes);
+    report.notices.push_back("Wrote " + jadName);
+    report.notices.insert(report.notices.end(), rewritten.notices.begin(), rewritten.notices.end());
+    return {};
+  });
+  return {};
 }

@@ -123,7 +123,7 @@ private:
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
   Status buildSideFiles(Outputs& outputs, SideFileContents which) const;
-  Result<SaveReport> buildTranslatedGame(const std::string& target, Outputs& outputs) const;
+  Status buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const;
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
 

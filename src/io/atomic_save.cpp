@@ -15,6 +15,7 @@
 #include <optional>
 #include <pthread.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -231,7 +232,7 @@ public:
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       std::string name = stem + std::to_string(serial++ % 1000000000u);
       UniqueFd fd(
-          ::openat(target.folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+          ::openat(target.folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
       if (fd) return TempFile(target.folder, std::move(name), std::move(fd));
       error = errno;
     }
@@ -270,16 +271,29 @@ struct Prepared {
   TempFile temp;
 };
 
+// Makes the file's content in `fd`; the system's refusal there is a failure to write the target.
+Status Produce(const PendingSave& file, const SaveTarget& target, int fd) {
+  SaveOutput out(fd);
+  Status made;
+  if (file.write) {
+    made = file.write(out);
+  } else {
+    out.append(file.bytes);
+  }
+  out.flush();
+  if (out.error() != 0) return TargetError(file.path, target, out.error());
+  return made;
+}
+
 // Fills a new file in the target's folder and closes it; it is renamed over the target later. A
 // file saved alone is flushed to the disk here; files saved together are flushed all at once.
-Status Fill(const std::string& requested, const SaveTarget& target, TempFile& temp, std::span<const uint8_t> bytes,
-            bool flush) {
+Status Fill(const PendingSave& file, const SaveTarget& target, TempFile& temp, bool flush) {
   // Before the content goes in, so that it is never readable by more people than the target is.
   if (const int error = target.existing ? KeepOwnerAndMode(temp.descriptor(), *target.existing) : 0) {
-    return TargetError(requested, target, error);
+    return TargetError(file.path, target, error);
   }
-  if (const int error = WriteAll(temp.descriptor(), bytes)) return TargetError(requested, target, error);
-  if ((flush && ::fsync(temp.descriptor()) != 0) || temp.close() != 0) return TargetError(requested, target, errno);
+  if (Status made = Produce(file, target, temp.descriptor()); !made) return made;
+  if ((flush && ::fsync(temp.descriptor()) != 0) || temp.close() != 0) return TargetError(file.path, target, errno);
   return {};
 }
 
@@ -341,14 +355,44 @@ Result<UniqueFd> OpenInPlace(const std::string& requested, const SaveTarget& tar
   return fd;
 }
 
+// The content made for a target written in place, in a file in memory until it goes there.
+struct MadeContent {
+  UniqueFd fd;
+  off_t size = 0;
+};
+
+Result<MadeContent> MakeInMemory(const PendingSave& file, const SaveTarget& target) {
+  MadeContent content{UniqueFd(::memfd_create("verdalune-save", MFD_CLOEXEC)), 0};
+  if (!content.fd) return TargetError(file.path, target, errno);
+  if (Status made = Produce(file, target, content.fd.get()); !made) return made.error();
+  struct stat info {};
+  if (::fstat(content.fd.get(), &info) != 0) return TargetError(file.path, target, errno);
+  content.size = info.st_size;
+  return content;
+}
+
+// Copies the made content to `to`; 0, or the errno of the read or write that failed.
+int CopyContent(const MadeContent& content, int to) {
+  std::vector<uint8_t> buffer(std::min<off_t>(content.size, off_t{1} << 16));
+  for (off_t at = 0; at < content.size;) {
+    const ssize_t n = ::pread(content.fd.get(), buffer.data(), buffer.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    if (const int error = WriteAll(to, {buffer.data(), static_cast<std::size_t>(n)})) return error;
+    at += n;
+  }
+  return 0;
+}
+
 // A named pipe or a device takes the bytes as they come; there is nothing to truncate or flush.
-Result<SaveMode> WriteToStream(const std::string& requested, const SaveTarget& target, std::span<const uint8_t> bytes) {
+Result<SaveMode> WriteToStream(const std::string& requested, const SaveTarget& target, const MadeContent& content) {
   Result<UniqueFd> fd = OpenInPlace(requested, target);
   if (!fd) return fd.error();
   int error = 0;
   {
     const PipeSignalBlock block;
-    error = WriteAll(fd->get(), bytes);
+    error = CopyContent(content, fd->get());
   }
   if (error == 0 && fd->close() != 0) error = errno;
   if (error != 0) return TargetError(requested, target, error);
@@ -357,16 +401,14 @@ Result<SaveMode> WriteToStream(const std::string& requested, const SaveTarget& t
 
 // The fallback for a folder that takes no new file: the content is complete in memory, the space
 // for it is reserved first where the file system can, and only then is the old content overwritten.
-Result<SaveMode> OverwriteInPlace(const std::string& requested, const SaveTarget& target,
-                                  std::span<const uint8_t> bytes) {
+Result<SaveMode> OverwriteInPlace(const std::string& requested, const SaveTarget& target, const MadeContent& content) {
   Result<UniqueFd> fd = OpenInPlace(requested, target);
   if (!fd) return fd.error();
-  const off_t size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd->get(), 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+  if (content.size > 0 && ::fallocate(fd->get(), 0, 0, content.size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
     return TargetError(requested, target, errno);
   }
-  if (const int error = WriteAll(fd->get(), bytes)) return TargetError(requested, target, error);
-  if (::ftruncate(fd->get(), size) != 0 || ::fsync(fd->get()) != 0 || fd->close() != 0) {
+  if (const int error = CopyContent(content, fd->get())) return TargetError(requested, target, error);
+  if (::ftruncate(fd->get(), content.size) != 0 || ::fsync(fd->get()) != 0 || fd->close() != 0) {
     return TargetError(requested, target, errno);
   }
   return SaveMode::WrittenInPlace;
@@ -379,29 +421,33 @@ bool FolderRefusesNewFiles(int code) { return code == EACCES || code == EPERM; }
 struct InPlace {
   std::size_t index;
   SaveTarget target;
+  MadeContent content;
 };
 
-// Every file complete in a temporary file beside its target, or written in place later; on
-// failure the temporary files made so far are removed and no target has changed.
+// Every file complete in a temporary file beside its target, or in memory to be written in place
+// later; on failure the temporary files made so far are removed and no target has changed.
 Status PrepareAll(std::span<const PendingSave> files, Folders& folders, std::vector<Prepared>& prepared,
                   std::vector<InPlace>& inPlace) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PendingSave& file = files[i];
     Result<SaveTarget> target = Inspect(file.path, folders);
     if (!target) return target.error();
-    if (target->existing && !S_ISREG(target->existing->st_mode)) {
-      inPlace.push_back({i, std::move(target).value()});
+    std::optional<TempFile> temp;
+    if (!target->existing || S_ISREG(target->existing->st_mode)) {
+      RemoveStaleTemps(*target);
+      Result<TempFile> created = TempFile::create(file.path, *target);
+      const bool refused = !created && target->existing && FolderRefusesNewFiles(created.error().code);
+      if (!created && !refused) return created.error();
+      if (created) temp.emplace(std::move(created).value());
+    }
+    if (!temp) {
+      Result<MadeContent> content = MakeInMemory(file, *target);
+      if (!content) return content.error();
+      inPlace.push_back({i, std::move(target).value(), std::move(content).value()});
       continue;
     }
-    RemoveStaleTemps(*target);
-    Result<TempFile> temp = TempFile::create(file.path, *target);
-    if (!temp && target->existing && FolderRefusesNewFiles(temp.error().code)) {
-      inPlace.push_back({i, std::move(target).value()});
-      continue;
-    }
-    if (!temp) return temp.error();
-    if (Status filled = Fill(file.path, *target, *temp, file.bytes, files.size() == 1); !filled) return filled.error();
-    prepared.push_back({i, std::move(target).value(), std::move(temp).value()});
+    if (Status filled = Fill(file, *target, *temp, files.size() == 1); !filled) return filled.error();
+    prepared.push_back({i, std::move(target).value(), std::move(*temp)});
   }
   return {};
 }
@@ -455,8 +501,8 @@ Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files) {
   for (const InPlace& each : inPlace) {
     const PendingSave& file = files[each.index];
     Result<SaveMode> written = S_ISREG(each.target.existing->st_mode)
-                                   ? OverwriteInPlace(file.path, each.target, file.bytes)
-                                   : WriteToStream(file.path, each.target, file.bytes);
+                                   ? OverwriteInPlace(file.path, each.target, each.content)
+                                   : WriteToStream(file.path, each.target, each.content);
     if (!written) return written.error();
     modes[each.index] = *written;
   }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
+#include "io/save_output.h"
 
 // How a save put the bytes in place.
 enum class SaveMode {
@@ -40,16 +42,23 @@ enum class SaveMode {
 // and the reason, its code is the errno where the system refused.
 Result<SaveMode> SaveFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Writes a file's new content to `out`, for content that is never held whole in memory. A
+// failure of `out` is told as a failure to write the target; any other error is passed on as it is.
+using ContentWriter = std::function<Status(SaveOutput& out)>;
+
 struct PendingSave {
   std::string path;
   std::span<const uint8_t> bytes;
+  // When given, makes the content in place of `bytes`. The files saved together are made in their
+  // order, so a writer may use what the writers before it made.
+  ContentWriter write = {};
 };
 
 // Saves several files as SaveFile saves one, flushed to the disk together (much faster than one
-// by one): every new content is complete beside its target before the first target is replaced,
-// so a failure until then changes none of them. A failure while they are put in place (which
-// needs the system to refuse a rename) leaves those before it saved. The modes are in the order
-// of `files`.
+// by one): every new content is complete beside its target (for a target written in place: in a
+// file in memory) before the first target is replaced, so a failure until then changes none of
+// them. A failure while they are put in place (which needs the system to refuse a rename) leaves
+// those before it saved. The modes are in the order of `files`.
 Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files);
 
 // The checks SaveFile makes before it writes anything, for an answer before the bytes are built:

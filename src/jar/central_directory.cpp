@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "io/save_output.h"
+
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054b50;
@@ -29,11 +31,13 @@ bool Fits(std::span<const uint8_t> b, std::size_t at, std::size_t n) { return at
 Error Damaged(const std::string& why) { return Error{"The jar is damaged: " + why + ".", ""}; }
 
 // The end record nearest the end whose comment fits in the bytes that follow it.
-std::optional<std::size_t> FindEnd(std::span<const uint8_t> b) {
-  if (b.size() < kEndSize) return std::nullopt;
-  const std::size_t lowest = b.size() - kEndSize > kMaxComment ? b.size() - kEndSize - kMaxComment : 0;
-  for (std::size_t at = b.size() - kEndSize + 1; at-- > lowest;) {
-    if (U32(b, at) == kEndSignature && U16(b, at + 20) <= b.size() - at - kEndSize) return at;
+std::optional<std::size_t> FindEnd(ArchiveBytes& a) {
+  if (a.size() < kEndSize) return std::nullopt;
+  const std::size_t lowest = a.size() - kEndSize > kMaxComment ? a.size() - kEndSize - kMaxComment : 0;
+  const std::optional<std::span<const uint8_t>> tail = a.read(lowest, a.size() - lowest);
+  if (!tail) return std::nullopt;
+  for (std::size_t at = tail->size() - kEndSize + 1; at-- > 0;) {
+    if (U32(*tail, at) == kEndSignature && U16(*tail, at + 20) <= tail->size() - at - kEndSize) return lowest + at;
   }
   return std::nullopt;
 }
@@ -43,12 +47,14 @@ Error TooManyEntries(uint64_t count) {
 }
 
 // A ZIP64 end record is refused; it names its entry count when that is what made it necessary.
-std::optional<Error> CheckZip64Locator(std::span<const uint8_t> b, std::size_t end) {
-  if (end < kZip64LocatorSize || U32(b, end - kZip64LocatorSize) != kZip64LocatorSignature) return std::nullopt;
-  const uint64_t record = U64(b, end - kZip64LocatorSize + 8);
-  if (record < end && Fits(b, record, 56) && U32(b, record) == kZip64EndSignature &&
-      U64(b, record + 32) > kMaxEntries) {
-    return TooManyEntries(U64(b, record + 32));
+std::optional<Error> CheckZip64Locator(ArchiveBytes& a, std::size_t end) {
+  if (end < kZip64LocatorSize) return std::nullopt;
+  const std::optional<std::span<const uint8_t>> locator = a.read(end - kZip64LocatorSize, kZip64LocatorSize);
+  if (!locator || U32(*locator, 0) != kZip64LocatorSignature) return std::nullopt;
+  const uint64_t at = U64(*locator, 8);
+  const std::optional<std::span<const uint8_t>> record = at < end ? a.read(at, 56) : std::nullopt;
+  if (record && U32(*record, 0) == kZip64EndSignature && U64(*record, 32) > kMaxEntries) {
+    return TooManyEntries(U64(*record, 32));
   }
   return Error{"The jar is a ZIP64 archive, which is not supported.", ""};
 }
@@ -61,15 +67,15 @@ bool HasZip64Extra(std::span<const uint8_t> extra) {
   return false;
 }
 
-// The central header at `at`, which must lie whole before `limit`.
-std::optional<CentralEntry> ReadHeader(std::span<const uint8_t> b, std::size_t at, std::size_t limit) {
-  if (!Fits(b, at, kCentralSize) || at + kCentralSize > limit || U32(b, at) != kCentralSignature) return std::nullopt;
+// The central header at `at` of the central directory `b`, which lies at `base` in the archive.
+std::optional<CentralEntry> ReadHeader(std::span<const uint8_t> b, std::size_t at, std::size_t base) {
+  if (!Fits(b, at, kCentralSize) || U32(b, at) != kCentralSignature) return std::nullopt;
   const std::size_t nameLength = U16(b, at + 28);
   const std::size_t extraLength = U16(b, at + 30);
   const std::size_t commentLength = U16(b, at + 32);
-  if (at + kCentralSize + nameLength + extraLength + commentLength > limit) return std::nullopt;
+  if (at + kCentralSize + nameLength + extraLength + commentLength > b.size()) return std::nullopt;
   CentralEntry entry;
-  entry.headerOffset = at;
+  entry.headerOffset = base + at;
   entry.flags = U16(b, at + 8);
   entry.method = U16(b, at + 10);
   entry.dosTime = U16(b, at + 12);
@@ -80,10 +86,10 @@ std::optional<CentralEntry> ReadHeader(std::span<const uint8_t> b, std::size_t a
   entry.localOffset = U32(b, at + 42);
   const auto name = b.subspan(at + kCentralSize, nameLength);
   entry.name.assign(name.begin(), name.end());
-  entry.extraOffset = at + kCentralSize + nameLength;
+  entry.extraOffset = base + at + kCentralSize + nameLength;
   entry.extraLength = extraLength;
   entry.zip64 = entry.compressedSize == 0xffffffff || entry.size == 0xffffffff || entry.localOffset == 0xffffffff ||
-                HasZip64Extra(b.subspan(entry.extraOffset, extraLength));
+                HasZip64Extra(b.subspan(at + kCentralSize + nameLength, extraLength));
   return entry;
 }
 
@@ -92,8 +98,8 @@ std::size_t HeaderLength(std::span<const uint8_t> b, std::size_t at) {
 }
 
 // Headers past the recorded count: an archive whose count wrapped past 65,535 still lists them all.
-Error ExtraHeaders(std::span<const uint8_t> b, std::size_t at, std::size_t limit, std::size_t counted) {
-  while (ReadHeader(b, at, limit)) {
+Error ExtraHeaders(std::span<const uint8_t> b, std::size_t at, std::size_t counted) {
+  while (ReadHeader(b, at, 0)) {
     at += HeaderLength(b, at);
     ++counted;
   }
@@ -101,59 +107,87 @@ Error ExtraHeaders(std::span<const uint8_t> b, std::size_t at, std::size_t limit
   return Damaged("the size of the central directory disagrees with its entry count");
 }
 
+// The local header of `entry`, when it lies whole before `limit`.
+std::optional<LocalHeader> LocalHeaderBefore(ArchiveBytes& a, const CentralEntry& entry, std::size_t limit) {
+  const std::size_t at = entry.localOffset;
+  if (at > limit || limit - at < kLocalSize) return std::nullopt;
+  const std::optional<std::span<const uint8_t>> b = a.read(at, kLocalSize);
+  if (!b || U32(*b, 0) != kLocalSignature) return std::nullopt;
+  LocalHeader local;
+  local.extraOffset = at + kLocalSize + U16(*b, 26);
+  local.extraLength = U16(*b, 28);
+  local.dataOffset = local.extraOffset + local.extraLength;
+  local.dosTime = U16(*b, 10);
+  local.dosDate = U16(*b, 12);
+  if (local.dataOffset > limit) return std::nullopt;
+  return local;
+}
+
 // Whether the local header agrees with the central one. Writers that stream (a data descriptor
 // follows the data) leave the local sizes and CRC zero, or some of them: those are not compared.
-bool LocalHeaderAgrees(std::span<const uint8_t> b, const CentralEntry& entry, std::size_t directoryOffset) {
-  const std::optional<LocalHeader> local = ReadLocalHeader(b.first(directoryOffset), entry);
+bool LocalHeaderAgrees(ArchiveBytes& a, const CentralEntry& entry, std::size_t directoryOffset) {
+  const std::optional<LocalHeader> local = LocalHeaderBefore(a, entry, directoryOffset);
   if (!local || local->dataOffset + entry.compressedSize > directoryOffset) return false;
-  const std::size_t at = entry.localOffset;
-  const auto name = b.subspan(at + kLocalSize, U16(b, at + 26));
-  if (!std::equal(name.begin(), name.end(), entry.name.begin(), entry.name.end()) || U16(b, at + 8) != entry.method) {
+  const std::optional<std::span<const uint8_t>> b = a.read(entry.localOffset, local->extraOffset - entry.localOffset);
+  if (!b) return false;
+  const auto name = b->subspan(kLocalSize);
+  if (!std::equal(name.begin(), name.end(), entry.name.begin(), entry.name.end()) || U16(*b, 8) != entry.method) {
     return false;
   }
-  if ((U16(b, at + 6) & kDataDescriptorFlag) != 0) return true;
-  return U32(b, at + 14) == entry.crc && U32(b, at + 18) == entry.compressedSize && U32(b, at + 22) == entry.size;
+  if ((U16(*b, 6) & kDataDescriptorFlag) != 0) return true;
+  return U32(*b, 14) == entry.crc && U32(*b, 18) == entry.compressedSize && U32(*b, 22) == entry.size;
 }
 
 }  // namespace
 
-std::optional<LocalHeader> ReadLocalHeader(std::span<const uint8_t> b, const CentralEntry& entry) {
-  const std::size_t at = entry.localOffset;
-  if (!Fits(b, at, kLocalSize) || U32(b, at) != kLocalSignature) return std::nullopt;
-  LocalHeader local;
-  local.extraOffset = at + kLocalSize + U16(b, at + 26);
-  local.extraLength = U16(b, at + 28);
-  local.dataOffset = local.extraOffset + local.extraLength;
-  if (local.dataOffset > b.size()) return std::nullopt;
-  return local;
+std::optional<std::span<const uint8_t>> MemoryArchive::read(std::size_t at, std::size_t n) {
+  if (!Fits(bytes, at, n)) return std::nullopt;
+  return bytes.subspan(at, n);
 }
 
-Result<std::vector<CentralEntry>> ReadCentralDirectory(std::span<const uint8_t> b) {
-  const std::optional<std::size_t> end = FindEnd(b);
+std::size_t OutputArchive::size() const { return out.size(); }
+
+std::optional<std::span<const uint8_t>> OutputArchive::read(std::size_t at, std::size_t n) {
+  if (at > size() || n > size() - at) return std::nullopt;
+  buffer.resize(n);
+  if (!out.read(at, buffer)) return std::nullopt;
+  return std::span<const uint8_t>(buffer);
+}
+
+std::optional<LocalHeader> ReadLocalHeader(ArchiveBytes& a, const CentralEntry& entry) {
+  return LocalHeaderBefore(a, entry, a.size());
+}
+
+Result<std::vector<CentralEntry>> ReadCentralDirectory(ArchiveBytes& a) {
+  const std::optional<std::size_t> end = FindEnd(a);
   if (!end) return Error{"This is not a jar: no zip end record was found.", ""};
-  if (std::optional<Error> zip64 = CheckZip64Locator(b, *end)) return *zip64;
-  const std::size_t disk = U16(b, *end + 4), directoryDisk = U16(b, *end + 6);
-  const std::size_t onDisk = U16(b, *end + 8), count = U16(b, *end + 10);
-  const uint32_t directorySize = U32(b, *end + 12), directoryOffset = U32(b, *end + 16);
+  if (std::optional<Error> zip64 = CheckZip64Locator(a, *end)) return *zip64;
+  const std::optional<std::span<const uint8_t>> record = a.read(*end, kEndSize);
+  if (!record) return Damaged("its end record cannot be read");
+  const std::span<const uint8_t> r = *record;
+  const std::size_t disk = U16(r, 4), directoryDisk = U16(r, 6);
+  const std::size_t onDisk = U16(r, 8), count = U16(r, 10);
+  const uint32_t directorySize = U32(r, 12), directoryOffset = U32(r, 16);
   if (count == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
     return Error{"The jar is a ZIP64 archive, which is not supported.", ""};
   }
   if (disk != 0 || directoryDisk != 0 || onDisk != count) return Error{"The jar spans several disks, which is not supported.", ""};
   if (uint64_t{directoryOffset} + directorySize > *end) return Damaged("the central directory is truncated");
+  const std::optional<std::span<const uint8_t>> directory = a.read(directoryOffset, directorySize);
+  if (!directory) return Damaged("the central directory cannot be read");
 
   std::vector<CentralEntry> entries;
   entries.reserve(count);
-  const std::size_t limit = std::size_t{directoryOffset} + directorySize;
-  std::size_t at = directoryOffset;
+  std::size_t at = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::optional<CentralEntry> entry = ReadHeader(b, at, limit);
+    std::optional<CentralEntry> entry = ReadHeader(*directory, at, directoryOffset);
     if (!entry) return Damaged("the central directory is truncated at entry " + std::to_string(i + 1));
-    at += HeaderLength(b, at);
+    at += HeaderLength(*directory, at);
     entries.push_back(std::move(*entry));
   }
-  if (at != limit) return ExtraHeaders(b, at, limit, count);
+  if (at != directory->size()) return ExtraHeaders(*directory, at, count);
   for (const CentralEntry& entry : entries) {
-    if (!LocalHeaderAgrees(b, entry, directoryOffset)) {
+    if (!LocalHeaderAgrees(a, entry, directoryOffset)) {
       return Damaged("the local header of entry \"" + entry.name + "\" disagrees with the central directory");
     }
   }

@@ -3,9 +3,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "jar/central_directory.h"
+#include "io/save_output.h"
 #include "jar/zip_handles.h"
 
 namespace {
@@ -68,6 +73,26 @@ Error OpenFailure(ZipError& error) {
     default:
       return Error{"The jar cannot be opened.", error.text()};
   }
+}
+
+Error NotWhereListed(const CentralEntry& entry) {
+  return Error{"The jar is damaged: entry " + Quoted(entry.name) + " is not where it is listed.", ""};
+}
+
+// libzip, which writes the translated jar, must see the same entries as the checks of our own did.
+Status LibzipAgrees(ZipSource source, const std::vector<CentralEntry>& central) {
+  ZipError error;
+  ZipArchive zip(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
+  if (!zip) return OpenFailure(error);
+  source.release();  // the archive owns it now
+  if (zip_get_num_entries(zip.get(), 0) != static_cast<zip_int64_t>(central.size())) {
+    return Error{"The jar is damaged: its entries cannot be counted consistently.", ""};
+  }
+  for (std::size_t i = 0; i < central.size(); ++i) {
+    const char* name = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
+    if (name == nullptr || central[i].name != name) return NotWhereListed(central[i]);
+  }
+  return {};
 }
 
 JarEntry ToJarEntry(const CentralEntry& central) {
@@ -137,20 +162,10 @@ Result<Jar> Jar::Open(std::vector<uint8_t> bytes) {
   ZipError error;
   ZipSource source(zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, error.get()));
   if (!source) return OpenFailure(error);
-  ZipArchive zip(zip_open_from_source(source.get(), ZIP_RDONLY, error.get()));
-  if (!zip) return OpenFailure(error);
-  source.release();  // the archive owns it now
-
-  // libzip, which writes the translated jar, must see the same entries as the checks above did.
-  if (zip_get_num_entries(zip.get(), 0) != static_cast<zip_int64_t>(central->size())) {
-    return Error{"The jar is damaged: its entries cannot be counted consistently.", ""};
-  }
+  if (Status same = LibzipAgrees(std::move(source), *central); !same) return same.error();
   for (std::size_t i = 0; i < central->size(); ++i) {
-    const char* name = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
     const std::optional<LocalHeader> local = ReadLocalHeader(archive->bytes, (*central)[i]);
-    if (name == nullptr || (*central)[i].name != name || !local) {
-      return Error{"The jar is damaged: entry " + Quoted((*central)[i].name) + " is not where it is listed.", ""};
-    }
+    if (!local) return NotWhereListed((*central)[i]);
     archive->entries.push_back(ToJarEntry((*central)[i]));
     archive->dataOffsets.push_back(local->dataOffset);
     archive->byName.emplace(archive->entries.back().name, i);
@@ -167,8 +182,6 @@ std::optional<std::size_t> Jar::find(std::string_view name) const {
 }
 
 std::span<const uint8_t> Jar::bytes() const { return archive->bytes; }
-
-std::vector<uint8_t> Jar::takeBytes() && { return std::move(archive->bytes); }
 
 // Straight from the bytes with zlib, touching nothing shared, so that threads may read at once.
 // The data's bounds were checked against the archive when it was opened.
@@ -188,4 +201,27 @@ Result<std::vector<uint8_t>> Jar::read(std::size_t index) const {
   }
   if (crc != entry.crc) return ReadFailure(entry, "its CRC does not match");
   return out;
+}
+
+Status CheckWrittenJar(SaveOutput& out) {
+  OutputArchive bytes(out);
+  Result<std::vector<CentralEntry>> central = ReadCentralDirectory(bytes);
+  if (!central) return central.error();
+  if (std::optional<Error> refusal = CheckEntries(*central)) return *refusal;
+
+  // libzip closes what it reads from; the save keeps its own descriptor.
+  const int copy = out.descriptor() < 0 ? -1 : ::dup(out.descriptor());
+  FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "rb");
+  if (file == nullptr) {
+    const int code = errno;
+    if (copy >= 0) ::close(copy);
+    return Error{"The written jar cannot be read back.", std::strerror(code), code};
+  }
+  ZipError error;
+  ZipSource source(zip_source_filep_create(file, 0, -1, error.get()));
+  if (!source) {
+    std::fclose(file);
+    return OpenFailure(error);
+  }
+  return LibzipAgrees(std::move(source), *central);
 }

@@ -11,6 +11,8 @@
 
 #include "base/result.h"
 
+class SaveOutput;
+
 // What a jar may hold before it is refused as a zip bomb.
 inline constexpr uint64_t kMaxEntrySize = uint64_t{64} << 20;      // one entry, uncompressed
 inline constexpr uint64_t kMaxEntryRatio = 1000;                   // uncompressed : compressed
@@ -46,8 +48,6 @@ public:
   std::optional<std::size_t> find(std::string_view name) const;
   // The archive as it was given.
   std::span<const uint8_t> bytes() const;
-  // The same, taken back from a jar that is done with.
-  std::vector<uint8_t> takeBytes() &&;
 
   // The uncompressed bytes of entry `index`, inflated no further than its recorded size, which
   // they must match together with the recorded CRC.
@@ -58,3 +58,6 @@ private:
   explicit Jar(std::unique_ptr<Archive> archive);
   std::unique_ptr<Archive> archive;
 };
+
+// Whether the archive written to `out` opens as a jar, read back a part at a time rather than whole.
+Status CheckWrittenJar(SaveOutput& out);

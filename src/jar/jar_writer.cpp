@@ -6,7 +6,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "io/huge_pages.h"
 #include "jar/central_directory.h"
 #include "jar/signature.h"
 #include "jar/zip_handles.h"
@@ -22,6 +21,9 @@ struct Changes {
 };
 
 Error WriteFailure(const std::string& why) { return Error{"Cannot build the translated jar.", why}; }
+Error OutputFailure(const SaveOutput& out) {
+  return Error{"Cannot build the translated jar.", std::strerror(out.error()), out.error()};
+}
 
 Result<Changes> ReplacementsOf(const Jar& source, const ReplacedEntries& replaced) {
   Changes changes;
@@ -77,21 +79,22 @@ Status ApplyChanges(zip_t* zip, const Changes& changes) {
   return {};
 }
 
-// A zip source that libzip reads from the source jar's bytes in place and writes the new archive
-// to a vector of our own: no copy of the jar goes in, and none of the result comes out.
-class InPlaceSource {
+// A zip source that libzip reads from the source jar's bytes in place and that writes the new
+// archive straight to the save's file: neither jar is copied in memory.
+class StreamingSource {
 public:
-  explicit InPlaceSource(std::span<const uint8_t> bytes) : in(bytes) { zip_error_init(&error); }
-  ~InPlaceSource() { zip_error_fini(&error); }
-  InPlaceSource(const InPlaceSource&) = delete;
-  InPlaceSource& operator=(const InPlaceSource&) = delete;
+  StreamingSource(std::span<const uint8_t> bytes, SaveOutput& out) : in(bytes), out(out) { zip_error_init(&error); }
+  ~StreamingSource() { zip_error_fini(&error); }
+  StreamingSource(const StreamingSource&) = delete;
+  StreamingSource& operator=(const StreamingSource&) = delete;
 
-  zip_source_t* create(zip_error_t* failure) { return zip_source_function_create(&InPlaceSource::Call, this, failure); }
-  std::vector<uint8_t> written() && { return std::move(out); }
+  zip_source_t* create(zip_error_t* failure) {
+    return zip_source_function_create(&StreamingSource::Call, this, failure);
+  }
 
 private:
   static zip_int64_t Call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-    return static_cast<InPlaceSource*>(self)->call(data, length, command);
+    return static_cast<StreamingSource*>(self)->call(data, length, command);
   }
 
   zip_int64_t call(void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -112,19 +115,19 @@ private:
         stat->valid |= ZIP_STAT_SIZE;
         return sizeof(*stat);
       }
-      case ZIP_SOURCE_BEGIN_WRITE:
-        out.clear();
-        out.reserve(in.size());
-        PreferHugePages(out.data(), out.capacity());
-        writeAt = 0;
-        return 0;
-      case ZIP_SOURCE_WRITE: return write(static_cast<const uint8_t*>(data), length);
+      case ZIP_SOURCE_BEGIN_WRITE: writeAt = 0; return 0;
+      // libzip goes back to fill in a header it wrote before the data: a write may land inside.
+      case ZIP_SOURCE_WRITE:
+        if (!out.write(writeAt, {static_cast<const uint8_t*>(data), length})) return failed();
+        writeAt += length;
+        return static_cast<zip_int64_t>(length);
       case ZIP_SOURCE_SEEK_WRITE: return seek(writeAt, out.size(), data, length);
       case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(writeAt);
+      case ZIP_SOURCE_COMMIT_WRITE: return out.flush() ? 0 : failed();
+      // The save removes its file when the jar cannot be written.
       case ZIP_SOURCE_ROLLBACK_WRITE:
-      case ZIP_SOURCE_REMOVE: out.clear(); return 0;
+      case ZIP_SOURCE_REMOVE:
       case ZIP_SOURCE_CLOSE:
-      case ZIP_SOURCE_COMMIT_WRITE:
       case ZIP_SOURCE_FREE: return 0;
       case ZIP_SOURCE_ERROR: return zip_error_to_data(&error, data, length);
       case ZIP_SOURCE_SUPPORTS:
@@ -144,26 +147,21 @@ private:
     return 0;
   }
 
-  // libzip goes back to fill in a header it wrote before the data: a write may land inside.
-  zip_int64_t write(const uint8_t* data, zip_uint64_t length) {
-    if (writeAt > out.size()) out.resize(writeAt);
-    const std::size_t over = std::min<std::size_t>(length, out.size() - writeAt);
-    std::copy_n(data, over, out.begin() + static_cast<std::ptrdiff_t>(writeAt));
-    out.insert(out.end(), data + over, data + length);
-    writeAt += length;
-    return static_cast<zip_int64_t>(length);
+  zip_int64_t failed() {
+    zip_error_set(&error, ZIP_ER_WRITE, out.error());
+    return -1;
   }
 
   std::span<const uint8_t> in;
   std::size_t readAt = 0;
-  std::vector<uint8_t> out;
+  SaveOutput& out;
   std::size_t writeAt = 0;
   zip_error_t error;
 };
 
 // The written archive, built by libzip over a source that reads the jar in place.
-Result<std::vector<uint8_t>> Rewrite(std::span<const uint8_t> bytes, const Changes& changes) {
-  InPlaceSource place(bytes);
+Status Rewrite(std::span<const uint8_t> bytes, const Changes& changes, SaveOutput& out) {
+  StreamingSource place(bytes, out);
   ZipError error;
   ZipSource source(place.create(error.get()));
   if (!source) return WriteFailure(error.text());
@@ -171,29 +169,24 @@ Result<std::vector<uint8_t>> Rewrite(std::span<const uint8_t> bytes, const Chang
   if (!zip) return WriteFailure(error.text());
   source.release();  // the archive owns it now
 
-  if (Status applied = ApplyChanges(zip.get(), changes); !applied) return applied.error();
+  if (Status applied = ApplyChanges(zip.get(), changes); !applied) return applied;
   if (zip_close(zip.get()) < 0) return WriteFailure(zip_strerror(zip.get()));
   zip.release();  // closed and freed
-  return std::move(place).written();
+  return {};
 }
 
-void PutU16(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// The source's bytes over the written ones, when libzip kept their length.
-void CopyIfSameLength(std::span<const uint8_t> from, std::size_t fromOffset, std::size_t fromLength,
-                      std::vector<uint8_t>& to, std::size_t toOffset, std::size_t toLength) {
-  if (fromLength != toLength) return;
-  std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(fromOffset), fromLength,
-              to.begin() + static_cast<std::ptrdiff_t>(toOffset));
+// Puts `original` at `at` in the written jar unless it is there already: most fields come back
+// as they were, and a write for each would cost a system call.
+void Restore(OutputArchive& written, SaveOutput& out, std::size_t at, std::span<const uint8_t> original) {
+  const std::optional<std::span<const uint8_t>> now = written.read(at, original.size());
+  if (!now || !std::equal(now->begin(), now->end(), original.begin(), original.end())) out.write(at, original);
 }
 
 // libzip rewrites every header from what it parsed. It keeps times as calendar time, so a DOS time
 // can come back different (a date of zero, an hour that daylight saving skips), and it regroups
 // the extra fields. The source's own fields go back in.
-Status RestoreRecordedFields(std::span<const uint8_t> source, std::vector<uint8_t>& written) {
+Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
+  OutputArchive written(out);
   Result<std::vector<CentralEntry>> before = ReadCentralDirectory(source);
   Result<std::vector<CentralEntry>> after = ReadCentralDirectory(written);
   if (!before || !after) return WriteFailure((before ? after : before).error().describe());
@@ -207,33 +200,38 @@ Status RestoreRecordedFields(std::span<const uint8_t> source, std::vector<uint8_
       return WriteFailure("the written jar lists an unexpected entry \"" + entry.name + "\"");
     }
     const CentralEntry& original = *found->second;
-    for (const std::size_t at : {entry.headerOffset + kCentralTimeOffset, entry.localOffset + kLocalTimeOffset}) {
-      PutU16(written, at, original.dosTime);
-      PutU16(written, at + 2, original.dosDate);
+    const std::span<const uint8_t> time = source.subspan(original.headerOffset + kCentralTimeOffset, 4);
+    if (entry.dosTime != original.dosTime || entry.dosDate != original.dosDate) {
+      out.write(entry.headerOffset + kCentralTimeOffset, time);
     }
-    CopyIfSameLength(source, original.extraOffset, original.extraLength, written, entry.extraOffset, entry.extraLength);
+    if (local->dosTime != original.dosTime || local->dosDate != original.dosDate) {
+      out.write(entry.localOffset + kLocalTimeOffset, time);
+    }
+    if (original.extraLength == entry.extraLength && entry.extraLength > 0) {
+      Restore(written, out, entry.extraOffset, source.subspan(original.extraOffset, original.extraLength));
+    }
     const std::optional<LocalHeader> originalLocal = ReadLocalHeader(source, original);
-    if (originalLocal) {
-      CopyIfSameLength(source, originalLocal->extraOffset, originalLocal->extraLength, written, local->extraOffset,
-                       local->extraLength);
+    if (originalLocal && originalLocal->extraLength == local->extraLength && local->extraLength > 0) {
+      Restore(written, out, local->extraOffset, source.subspan(originalLocal->extraOffset, originalLocal->extraLength));
     }
   }
-  return {};
+  return out.flush() ? Status{} : OutputFailure(out);
 }
 
 }  // namespace
 
-Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced) {
+Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced, SaveOutput& out) {
   Result<Changes> changes = ReplacementsOf(source, replaced);
   if (!changes) return changes.error();
-  if (changes->replace.empty()) return WrittenJar{{source.bytes().begin(), source.bytes().end()}, {}};
+  if (changes->replace.empty()) {
+    if (!out.append(source.bytes()) || !out.flush()) return OutputFailure(out);
+    return WrittenJar{out.size(), {}};
+  }
   DropSignature(source, replaced, *changes);
 
-  Result<std::vector<uint8_t>> written = Rewrite(source.bytes(), *changes);
-  if (!written) return written.error();
-  if (Status restored = RestoreRecordedFields(source.bytes(), *written); !restored) return restored.error();
+  if (Status rewritten = Rewrite(source.bytes(), *changes, out); !rewritten) return rewritten.error();
+  if (Status restored = RestoreRecordedFields(source.bytes(), out); !restored) return restored.error();
   // What is handed back must open as a jar again.
-  Result<Jar> check = Jar::Open(std::move(*written));
-  if (!check) return WriteFailure(check.error().describe());
-  return WrittenJar{std::move(*check).takeBytes(), std::move(changes->notices)};
+  if (Status check = CheckWrittenJar(out); !check) return WriteFailure(check.error().describe());
+  return WrittenJar{out.size(), std::move(changes->notices)};
 }

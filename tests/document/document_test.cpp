@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <sys/resource.h>
 
 #include "document/document.h"
 #include "document/literal_context.h"
 #include "jar/jad.h"
 #include "support/game_jar.h"
+#include "../io/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -290,6 +293,33 @@ TEST_F(GameJarTest, ASideFileThatWouldNotChangeIsNotWritten) {
   ASSERT_TRUE(reopened);
   EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "a.class"), u"Hello, traveller").record.translation, u"Здравствуй");
   EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
+}
+
+// The translated game is written straight beside its target: running out of room half-way
+// through it (here the file-size limit, in a child) is told as such and changes nothing.
+TEST_F(GameJarTest, AGameThatDoesNotFitLeavesEveryOutputAsItWas) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->save().ok());
+  const std::vector<std::string> outputs = {"Game_ru.jar", "Game_ru.jad", "Game.rus/b.rus"};
+  std::map<std::string, std::vector<uint8_t>> before;
+  for (const std::string& output : outputs) before[output] = ReadFileBytes(dir.file(output));
+
+  ItemWithText(ClassNamed(*document, "b.class"), u"Farewell").record.translation = u"さようなら";
+  const std::string answer = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before["Game_ru.jar"].size() / 2, before["Game_ru.jar"].size() / 2};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Result<SaveReport> saved = document->save();
+    return saved.ok() ? std::string("saved") : saved.error().describe();
+  });
+  const std::string target = dir.file("Game_ru.jar");
+  EXPECT_EQ(answer, "Unable to write to " + target + " (" + target + ": File too large)");
+  for (const std::string& output : outputs) EXPECT_EQ(ReadFileBytes(dir.file(output)), before[output]) << output;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".verdalune-")) << entry.path() << " was left behind";
+  }
 }
 
 TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {

@@ -380,6 +380,83 @@ TEST(SaveFiles, RefusedTargetStopsTheSaveBeforeAnyChange) {
   EXPECT_TRUE(Leftovers(dir.path).empty());
 }
 
+// ---- Content made while it is saved ----
+
+std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Writers make their content in the files' order, so that one may use what an earlier one made,
+// whether it goes beside a new file, over an old one or, through memory, into a named pipe.
+TEST(SaveFiles, WritersMakeTheContentInOrderWhereverItGoes) {
+  TempDir dir;
+  const std::string made = dir.file("Game.jar"), told = dir.file("Game.jad"), pipe = dir.file("pipe");
+  WriteFileBytes(told, kOld);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::vector<uint8_t> expected(300 << 10, 5);
+  expected[0] = expected[1] = 9;
+  uint64_t size = 0;
+  const auto makeGame = [&](SaveOutput& out) -> Status {
+    out.append(std::vector<uint8_t>(expected.size(), 5));
+    out.write(0, std::vector<uint8_t>{9, 9});  // a header put right after the data
+    std::vector<uint8_t> header(2);
+    if (!out.read(0, header) || header != std::vector<uint8_t>{9, 9}) return Error{"not read back", ""};
+    size = out.size();
+    return {};
+  };
+  const auto tellSize = [&](SaveOutput& out) -> Status {
+    out.append(Text("size " + std::to_string(size)));
+    return {};
+  };
+  const std::vector<PendingSave> files{{made, {}, makeGame}, {told, {}, tellSize}, {pipe, {}, tellSize}};
+  const Result<std::vector<SaveMode>> saved = SaveFiles(files);
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(*saved, (std::vector<SaveMode>{SaveMode::Replaced, SaveMode::Replaced, SaveMode::WrittenInPlace}));
+  EXPECT_EQ(ReadFileBytes(made), expected);
+  const std::vector<uint8_t> sizeText = Text("size " + std::to_string(expected.size()));
+  EXPECT_EQ(ReadFileBytes(told), sizeText);
+  std::vector<uint8_t> received(sizeText.size() + 1);
+  const ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  received.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(received, sizeText);
+  EXPECT_TRUE(Leftovers(dir.path).empty());
+}
+
+// A writer's own failure comes back as it is; the system's refusal of what it writes (here the
+// file-size limit, in a child) is a failure to write its target. Neither changes any target or
+// leaves a temporary file.
+TEST(SaveFiles, FailedWriterChangesNothing) {
+  TempDir dir;
+  const std::string first = dir.file("a.rus"), second = dir.file("Game.jar");
+  WriteFileBytes(first, std::vector<uint8_t>(50, 7));
+  WriteFileBytes(second, std::vector<uint8_t>(50, 8));
+  const ContentWriter refuses = [](SaveOutput& out) -> Status {
+    out.append(kNew);
+    return Error{"Cannot build the game.", "a class is damaged"};
+  };
+  const ContentWriter large = [](SaveOutput& out) -> Status {
+    for (int i = 0; i < 10; ++i) out.append(std::vector<uint8_t>(100, 1));
+    return {};
+  };
+  const std::vector<PendingSave> ownFailure{{first, kNew}, {second, {}, refuses}};
+  const Result<std::vector<SaveMode>> saved = SaveFiles(ownFailure);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().describe(), "Cannot build the game. (a class is damaged)");
+  const std::string answer = InChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<PendingSave> files{{first, kNew}, {second, {}, large}};
+    const Result<std::vector<SaveMode>> tooLarge = SaveFiles(files);
+    return tooLarge.ok() ? std::string("saved") : tooLarge.error().describe();
+  });
+  EXPECT_EQ(answer, "Unable to write to " + second + " (" + second + ": File too large)");
+  EXPECT_EQ(ReadFileBytes(first), std::vector<uint8_t>(50, 7));
+  EXPECT_EQ(ReadFileBytes(second), std::vector<uint8_t>(50, 8));
+  EXPECT_EQ(dir.entries(), 2u);
+}
+
 // ---- Temporary files of killed runs ----
 
 class LeftoverTemps : public ::testing::Test {

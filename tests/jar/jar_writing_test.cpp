@@ -1,13 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <functional>
 
 #include "game.h"
+#include "io/unique_fd.h"
 #include "jar/jar_writer.h"
 #include "jar/signature.h"
 #include "zip_bytes.h"
 
 namespace {
+
+// A translated jar as a save writes it, to a file in memory, with its bytes read back.
+struct JarFile {
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> notices;
+};
+
+Result<JarFile> WriteJarToFile(const Jar& source, const ReplacedEntries& replaced) {
+  const UniqueFd fd(::memfd_create("jar", MFD_CLOEXEC));
+  SaveOutput out(fd.get());
+  Result<WrittenJar> written = WriteJar(source, replaced, out);
+  if (!written) return written.error();
+  JarFile file{std::vector<uint8_t>(written->size), std::move(written->notices)};
+  EXPECT_TRUE(out.read(0, file.bytes));
+  EXPECT_EQ(::lseek(fd.get(), 0, SEEK_END), static_cast<off_t>(written->size));
+  return file;
+}
 
 // Every recorded field of every entry of `out` matches `source`; entries not in `changed` keep
 // their stored bytes, the changed ones are deflated anew.
@@ -76,7 +96,7 @@ TEST_P(JarSaving, UnchangedSaveIsTheSameArchive) {
   Result<std::vector<uint8_t>> b = jar.read(*jar.find("b.class"));
   ASSERT_TRUE(b.ok());
   for (const ReplacedEntries& replaced : {ReplacedEntries{}, ReplacedEntries{{"b.class", *b}}}) {
-    Result<WrittenJar> written = WriteJar(jar, replaced);
+    Result<JarFile> written = WriteJarToFile(jar, replaced);
     ASSERT_TRUE(written.ok()) << written.error().describe();
     EXPECT_EQ(written->bytes, source);
     EXPECT_TRUE(written->notices.empty());
@@ -86,7 +106,7 @@ TEST_P(JarSaving, UnchangedSaveIsTheSameArchive) {
 TEST_P(JarSaving, ReplacedClassRunsAndEverythingElseIsKept) {
   const Jar jar = OpenJar(source);
   const std::vector<uint8_t> changed = ChangedClassB(dir);
-  Result<WrittenJar> written = WriteJar(jar, {{"b.class", changed}});
+  Result<JarFile> written = WriteJarToFile(jar, {{"b.class", changed}});
   ASSERT_TRUE(written.ok()) << written.error().describe();
   EXPECT_TRUE(written->notices.empty());
   ExpectSameEntries(source, written->bytes, {"b.class"});
@@ -112,7 +132,7 @@ TEST(JarWriting, KeepsDosTimesLibzipCannotRepresent) {
   entries[1].dosDate = 0xf25f;
   entries[2].dosDate = 0x21;  // day 1 of month 1 of 1980, all fields set
   const std::vector<uint8_t> source = BuildZip(entries);
-  Result<WrittenJar> written = WriteJar(OpenJar(source), {{"b.class", Bytes("third")}});
+  Result<JarFile> written = WriteJarToFile(OpenJar(source), {{"b.class", Bytes("third")}});
   ASSERT_TRUE(written.ok()) << written.error().describe();
   ExpectSameEntries(source, written->bytes, {"b.class"});
 }
@@ -120,7 +140,7 @@ TEST(JarWriting, KeepsDosTimesLibzipCannotRepresent) {
 TEST(JarWriting, RefusesEntriesTheJarDoesNotHave) {
   const Jar jar = OpenJar(BuildZip({StoredEntry("res/", {}), StoredEntry("a.class", Bytes("x"))}));
   for (const std::string name : {"b.class", "res/", "A.class"}) {
-    Result<WrittenJar> written = WriteJar(jar, {{name, Bytes("y")}});
+    Result<JarFile> written = WriteJarToFile(jar, {{name, Bytes("y")}});
     ASSERT_FALSE(written.ok()) << name;
     EXPECT_NE(written.error().describe().find("no file named \"" + name + "\""), std::string::npos);
   }
@@ -132,7 +152,7 @@ TEST(JarWriting, SignedJarWithTwoManifestSpellingsCutsTheFirst) {
   const Jar jar = OpenJar(BuildZip({DeflatedEntry("META-INF/MANIFEST.MF", Bytes(manifest)),
                                     DeflatedEntry("meta-inf/manifest.mf", Bytes(manifest + "Name: b\r\n\r\n")),
                                     StoredEntry("META-INF/GAME.SF", Bytes("signature")), StoredEntry("a.class", Bytes("x"))}));
-  Result<WrittenJar> written = WriteJar(jar, {{"a.class", Bytes("y")}});
+  Result<JarFile> written = WriteJarToFile(jar, {{"a.class", Bytes("y")}});
   ASSERT_TRUE(written.ok()) << written.error().describe();
   const Jar out = OpenJar(written->bytes);
   ASSERT_EQ(out.entries().size(), 3u);
@@ -157,7 +177,7 @@ TEST(JarWriting, FuzzerFindsSaveOrFailCleanly) {
       }
     }
     if (replaced.empty()) continue;
-    Result<WrittenJar> written = WriteJar(*jar, replaced);
+    Result<JarFile> written = WriteJarToFile(*jar, replaced);
     if (!written) continue;
     EXPECT_TRUE(Jar::Open(written->bytes).ok());
     ++saved;
@@ -199,7 +219,7 @@ TEST_F(SignedJar, ChangedClassDropsTheSignatureAndRuns) {
   EXPECT_NE(status, 0);
 
   const Jar jar = OpenJar(source);
-  Result<WrittenJar> written = WriteJar(jar, {{"b.class", changed}});
+  Result<JarFile> written = WriteJarToFile(jar, {{"b.class", changed}});
   ASSERT_TRUE(written.ok()) << written.error().describe();
   EXPECT_EQ(written->notices.size(), 2u);
   const Jar out = OpenJar(written->bytes);
@@ -223,7 +243,7 @@ TEST_F(SignedJar, ChangedClassDropsTheSignatureAndRuns) {
 }
 
 TEST_F(SignedJar, UnchangedSaveKeepsTheSignature) {
-  Result<WrittenJar> written = WriteJar(OpenJar(source), {});
+  Result<JarFile> written = WriteJarToFile(OpenJar(source), {});
   ASSERT_TRUE(written.ok());
   EXPECT_EQ(written->bytes, source);
   EXPECT_TRUE(written->notices.empty());
