@@ -44,6 +44,15 @@ std::unique_ptr<Document> OpenOrFail(const std::string& path) {
 
 const std::string kTranslatedRun = "Привет, путник\n再见\nГлубоко внутри\n3\n";
 
+// Saves with the file at `path` read-only for the time of the save.
+Result<SaveReport> SaveWithReadOnly(Document& document, const std::string& path) {
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  Result<SaveReport> saved = document.save();
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  return saved;
+}
+
 void Translate(Document& document, const std::string& prefix = "") {
   ItemWithText(ClassNamed(document, prefix + "a.class"), u"Hello, traveller").record.translation = u"Привет, путник";
   ItemWithText(ClassNamed(document, prefix + "b.class"), u"Farewell").record.translation = u"再见";
@@ -255,10 +264,7 @@ TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
     farewell.record.translation = u"さようなら";
     deep.record.translation = u"В глубине";
     document->setModified(true);
-    fs::permissions(dir.file(refusing), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    const Result<SaveReport> saved = document->save();
-    fs::permissions(dir.file(refusing), fs::perms::owner_write, fs::perm_options::add);
+    const Result<SaveReport> saved = SaveWithReadOnly(*document, dir.file(refusing));
     ASSERT_FALSE(saved.ok());
     EXPECT_NE(saved.error().describe().find(dir.file(refusing)), std::string::npos) << saved.error().describe();
     for (const std::string& output : outputs) EXPECT_EQ(ReadFileBytes(dir.file(output)), before[output]) << output;
@@ -281,12 +287,9 @@ TEST_F(GameJarTest, ASideFileThatWouldNotChangeIsNotWritten) {
   ASSERT_TRUE(document->save().ok());
   const std::string untouched = dir.file("Game.rus/com/x/B.rus");
   const auto writtenAt = fs::last_write_time(untouched);
-  fs::permissions(untouched, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
   ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller").record.translation = u"Здравствуй";
   document->setModified(true);
-  const Result<SaveReport> saved = document->save();
-  fs::permissions(untouched, fs::perms::owner_write, fs::perm_options::add);
+  const Result<SaveReport> saved = SaveWithReadOnly(*document, untouched);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(fs::last_write_time(untouched), writtenAt);
   const std::unique_ptr<Document> reopened = OpenOrFail(game);
