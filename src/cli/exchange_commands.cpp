@@ -84,8 +84,9 @@ struct CatalogAndDocument {
   Result<std::unique_ptr<Document>> document;
 };
 
-// The catalog is read while the game opens, without kinds, which import does not look at: gettext's parser keeps one core busy for as long as
-// the opening takes, and the two meet only when the translations are matched.
+// The catalog is read while the game opens: gettext's parser keeps one core busy for as long as
+// the opening takes, and the two meet only when the translations are matched. The game opens
+// without kinds, which import does not look at.
 CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std::string& sourcePath) {
   std::future<Result<PoCatalog>> catalog = std::async(std::launch::async, [&] { return LoadCatalog(catalogPath); });
   Result<std::unique_ptr<Document>> document = Document::Open(sourcePath, kWithoutAnalysis);
