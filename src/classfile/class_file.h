@@ -43,8 +43,8 @@ public:
   // are not parsed). One at or past the end of the pool refers to nothing yet.
   uint16_t highestPoolReference() const;
 
-  // Appends one item per String entry whose Utf8 text is not empty, in pool order, each with an
-  // untranslated record. The same class always gives the same items in the same order.
+  // Appends one item per String entry whose Utf8 text is not empty, in pool order. The same class
+  // always gives the same items in the same order.
   void collectStrings(ItemList& items) const;
   // Visits the same literals in the same order, each with its String and Utf8 indexes and its
   // exact decoded text.

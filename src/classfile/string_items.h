@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
-// The record attached to each listed literal.
+// The record attached to each listed literal: where the class keeps it.
 struct data {
   // Pool index of the Utf8 entry that holds the literal's text.
   int32_t index = 0;
-  // The exact text typed, in any script; empty while the literal is untranslated.
-  std::u16string translation;
-  // Pool index of the literal's String entry: a translation is given to this entry alone.
+  // Pool index of the literal's String entry: a new text is given to this entry alone.
   int32_t stringIndex = 0;
 };
 
@@ -22,3 +20,10 @@ struct StringItem {
 };
 
 using ItemList = std::vector<StringItem>;
+
+// A literal's new text: its String entry is pointed at a Utf8 entry holding `text`.
+struct Replacement {
+  std::size_t position;  // the literal's place in the class's list, to name it in a message
+  int32_t stringIndex;
+  std::u16string_view text;
+};

@@ -22,7 +22,7 @@ void ClassFile::collectStrings(ItemList& items) const {
   for (int32_t i = 1; i < pool->getCount(); ++i) literals += pool->getEntryAs<StringCpInfo>(i, tags::String) != nullptr;
   items.reserve(items.size() + literals);
   forEachLiteral([&](int32_t stringIndex, int32_t utf8Index, std::u16string_view units) {
-    items.push_back({std::u16string(units), data{utf8Index, {}, stringIndex}});
+    items.push_back({std::u16string(units), data{utf8Index, stringIndex}});
   });
 }
 
@@ -52,18 +52,13 @@ ClassTranslation::ClassTranslation(std::unique_ptr<PlanApplication> applied,
                                    std::vector<TranslationPlan::Literal> literals, std::vector<uint8_t> written)
     : applied(std::move(applied)), literals(std::move(literals)), written(std::move(written)) {}
 
-void ClassTranslation::commit(ItemList& items) {
+std::vector<TranslationPlan::Literal> ClassTranslation::commit() {
   applied->keep();
-  for (const TranslationPlan::Literal& literal : std::exchange(literals, {})) {
-    if (literal.position >= items.size()) continue;
-    StringItem& item = items[literal.position];
-    item.text = std::exchange(item.record.translation, std::u16string());
-    item.record.index = literal.utf8Index;
-  }
+  return std::exchange(literals, {});
 }
 
-Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items) {
-  Result<TranslationPlan> plan = PlanTranslations(cls, items);
+Result<ClassTranslation> TranslateClass(ClassFile& cls, std::span<const Replacement> replacements) {
+  Result<TranslationPlan> plan = PlanTranslations(cls, replacements);
   if (!plan) return plan.error();
   const std::size_t literals = CountLiterals(cls);
   auto applied = std::make_unique<PlanApplication>(*cls.pool, *plan);

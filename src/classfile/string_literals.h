@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "classfile/string_items.h"
 #include "classfile/translation_plan.h"
 
-// The class with the translations of a list of items in place, written and read back in memory.
+// The class with new texts for some of its literals in place, written and read back in memory.
 // A translated String entry is pointed at a Utf8 entry holding just its translation; the entries
 // the class was loaded with never change, so a name or descriptor sharing a literal's text keeps it.
 // Until commit() the class is changed only for this object's lifetime: when it ends uncommitted
@@ -24,12 +25,12 @@ public:
 
   // The whole translated class.
   const std::vector<uint8_t>& bytes() const { return written; }
-  // Keeps the class as translated, and moves each translation into its item's text, clearing the
-  // translation and pointing the item at its new Utf8 entry. `items` is the list translated.
-  void commit(ItemList& items);
+  // Keeps the class as translated: each replaced literal, by its position, and the Utf8 entry that
+  // now holds its text.
+  std::vector<TranslationPlan::Literal> commit();
 
 private:
-  friend Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items);
+  friend Result<ClassTranslation> TranslateClass(ClassFile& cls, std::span<const Replacement> replacements);
   ClassTranslation(std::unique_ptr<PlanApplication> applied, std::vector<TranslationPlan::Literal> literals,
                    std::vector<uint8_t> written);
 
@@ -38,6 +39,6 @@ private:
   std::vector<uint8_t> written;
 };
 
-// Fails, with the class and the items as they were, when a translation does not fit the class or
-// the class written would not load again with the same number of literals.
-Result<ClassTranslation> TranslateClass(ClassFile& cls, const ItemList& items);
+// Fails, with the class as it was, when a new text does not fit the class or the class written
+// would not load again with the same number of literals.
+Result<ClassTranslation> TranslateClass(ClassFile& cls, std::span<const Replacement> replacements);

@@ -15,9 +15,10 @@ std::string_view AsText(std::span<const uint8_t> bytes) {
 }
 
 // Names a literal in a message: its place in the list and the start of its text, as UTF-8.
-std::string DescribeItem(const ItemList& items, std::size_t position) {
+std::string DescribeLiteral(const ConstantPool& pool, const StringCpInfo& literal, std::size_t position) {
   constexpr std::size_t shown = 40;
-  const std::u16string& text = items[position].text;
+  std::u16string text;
+  if (const Utf8CpInfo* utf8 = pool.getUtf8(literal.stringIndex())) DecodeModifiedUtf8(utf8->getBytes(), text);
   std::string quoted = Utf16ToUtf8(std::u16string_view(text).substr(0, shown));
   if (text.size() > shown) quoted += "...";
   return "string " + std::to_string(position + 1) + " \"" + quoted + "\"";
@@ -122,30 +123,32 @@ std::optional<Error> ReferencePastThePool(const ClassFile& cls) {
 }
 }  // namespace
 
-Result<TranslationPlan> PlanTranslations(const ClassFile& cls, const ItemList& items) {
-  const bool translating =
-      std::any_of(items.begin(), items.end(), [](const StringItem& item) { return !item.record.translation.empty(); });
+Result<TranslationPlan> PlanTranslations(const ClassFile& cls, std::span<const Replacement> replacements) {
+  const bool translating = std::any_of(replacements.begin(), replacements.end(),
+                                       [](const Replacement& replacement) { return !replacement.text.empty(); });
   if (translating) {
     if (std::optional<Error> dangling = ReferencePastThePool(cls)) return *dangling;
   }
   Planner planner(*cls.pool);
   TranslationPlan& plan = planner.plan;
-  for (std::size_t position = 0; position < items.size(); ++position) {
-    const data& record = items[position].record;
-    auto* literal = cls.pool->getEntryAs<StringCpInfo>(record.stringIndex, tags::String);
-    if (record.translation.empty() || !literal) continue;
-    const std::string encoded = EncodeModifiedUtf8(record.translation);
+  for (const Replacement& replacement : replacements) {
+    auto* literal = cls.pool->getEntryAs<StringCpInfo>(replacement.stringIndex, tags::String);
+    if (replacement.text.empty() || !literal) continue;
+    const std::string encoded = EncodeModifiedUtf8(replacement.text);
     if (encoded.size() > MaxUtf8Length) {
-      return Error{"The translation of " + DescribeItem(items, position) + " is too long for a class file: " +
-                   std::to_string(encoded.size()) + " bytes encoded, at most 65535.",
+      return Error{"The translation of " + DescribeLiteral(*cls.pool, *literal, replacement.position) +
+                       " is too long for a class file: " + std::to_string(encoded.size()) +
+                       " bytes encoded, at most 65535.",
                    {}};
     }
     const std::optional<int32_t> target = planner.place(*literal, encoded);
     if (!target) {
-      return Error{"The class has no room for the translation of " + DescribeItem(items, position) +
-                   ": its constant pool would exceed 65535 entries.", {}};
+      return Error{"The class has no room for the translation of " +
+                       DescribeLiteral(*cls.pool, *literal, replacement.position) +
+                       ": its constant pool would exceed 65535 entries.",
+                   {}};
     }
-    plan.literals.push_back({position, literal, *target});
+    plan.literals.push_back({replacement.position, literal, *target});
   }
   return std::move(plan);
 }

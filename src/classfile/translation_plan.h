@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 // annotations may share them.
 struct TranslationPlan {
   struct Literal {
-    std::size_t position;  // in the item list
+    std::size_t position;  // in the class's list of literals
     StringCpInfo* entry;
     int32_t utf8Index;     // where the entry points afterwards
   };
@@ -37,7 +38,7 @@ struct TranslationPlan {
 
 // Fails when a translation does not fit the class: too long, no room left in the pool, or a class
 // that refers to entries past the end of its pool, which new entries would give a meaning.
-Result<TranslationPlan> PlanTranslations(const ClassFile& cls, const ItemList& items);
+Result<TranslationPlan> PlanTranslations(const ClassFile& cls, std::span<const Replacement> replacements);
 
 // Carries a plan out on the pool for its own lifetime: unless kept, the pool is put back as it was
 // when it ends, whatever path that is on.

@@ -64,7 +64,7 @@ bool CheckSideFile(const ApplyArgs& args, const DocumentClass& part) {
   }
   for (const UnusableKey& key : load.unusableKeys) {
     std::cerr << path << ":" << key.line << ": key \"" << Utf16ToUtf8(key.key) << "\" "
-              << WhyUnusable(key, part.items.size()) << "\n";
+              << WhyUnusable(key, part.units.size()) << "\n";
   }
   if (load.unusableKeyCount > load.unusableKeys.size()) {
     std::cerr << path << ": " << load.unusableKeyCount - load.unusableKeys.size() << " more unusable keys\n";
@@ -103,8 +103,8 @@ bool CheckProblems(const Document& document) {
 std::size_t CountTranslations(const Document& document) {
   std::size_t count = 0;
   for (const DocumentClass& part : document.classes()) {
-    count += static_cast<std::size_t>(std::count_if(part.items.begin(), part.items.end(), [](const StringItem& item) {
-      return !item.record.translation.empty();
+    count += static_cast<std::size_t>(std::count_if(part.units.begin(), part.units.end(), [](const TextUnit& unit) {
+      return unit.translated();
     }));
   }
   return count;
@@ -120,7 +120,7 @@ bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
   }
   if (!any && usable) {
     const bool loneClass = document.kind() == DocumentKind::Class;  // then its one class is always there
-    if (loneClass && document.classes().front().items.empty()) {
+    if (loneClass && document.classes().front().units.empty()) {
       std::cerr << "verdalune-cli: " << document.path() << " has no string literals; nothing written\n";
     } else if (loneClass) {
       std::cerr << "verdalune-cli: cannot read the side file " << document.classes().front().sideFilePath

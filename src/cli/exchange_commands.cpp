@@ -33,8 +33,7 @@ std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
 struct ImportArgs {
   std::string catalogPath;
   std::string sourcePath;
-  bool lossy = false;
-  ImportOptions options;
+  ImportOptions options{.keptSideFiles = SideFileEncoding::Windows1251, .readBack = false};
 };
 
 std::optional<SideFileEncoding> EncodingNamed(const std::string& name) {
@@ -48,10 +47,10 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--lossy") {
-      parsed.lossy = true;
+      parsed.options.readBack = true;
     } else if (args[i] == "--encoding" && i + 1 < args.size()) {
-      parsed.options.newSideFiles = EncodingNamed(args[++i]);
-      if (!parsed.options.newSideFiles) return std::nullopt;
+      parsed.options.keptSideFiles = EncodingNamed(args[++i]);
+      if (!parsed.options.keptSideFiles) return std::nullopt;
     } else {
       positional.push_back(args[i]);
     }
@@ -72,6 +71,9 @@ void TellMismatches(const ImportReport& report) {
   for (const ImportNote& note : report.mismatched) {
     std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
   }
+  for (const ImportNote& note : report.tooLong) {
+    std::cerr << "verdalune-cli: " << note.context << ": " << note.detail << "; nothing written\n";
+  }
 }
 
 void TellSummary(const ImportReport& report) {
@@ -86,10 +88,14 @@ struct CatalogAndDocument {
 
 // The catalog is read while the game opens: gettext's parser keeps one core busy for as long as
 // the opening takes, and the two meet only when the translations are matched. The game opens
-// without kinds, which import does not look at.
-CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std::string& sourcePath) {
+// without kinds, which import does not look at, and without its side files where the catalog
+// alone translates.
+CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std::string& sourcePath,
+                                      bool readSideFiles) {
   std::future<Result<PoCatalog>> catalog = std::async(std::launch::async, [&] { return LoadCatalog(catalogPath); });
-  Result<std::unique_ptr<Document>> document = Document::Open(sourcePath, kWithoutAnalysis);
+  OpenOptions options = kWithoutAnalysis;
+  options.readSideFiles = readSideFiles;
+  Result<std::unique_ptr<Document>> document = Document::Open(sourcePath, options);
   return {catalog.get(), std::move(document)};
 }
 }  // namespace
@@ -116,7 +122,7 @@ int RunImport(std::span<const std::string> args) {
   if (!parsed) {
     return UsageError("import needs a catalog and a class file, folder or jar; --encoding takes utf-8 or windows-1251");
   }
-  CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath);
+  CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath, true);
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
   if (!loaded.document) return Failure(loaded.document.error());
@@ -124,8 +130,9 @@ int RunImport(std::span<const std::string> args) {
   TellProblems(document);
   const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
   TellMismatches(report);
+  if (!report.tooLong.empty()) return 1;
   for (const ImportNote& note : report.lossy) std::cerr << "verdalune-cli: " << note.context << ": " << note.detail << "\n";
-  if (!report.lossy.empty() && !parsed->lossy) {
+  if (!report.lossy.empty() && !parsed->options.readBack) {
     std::cerr << "verdalune-cli: " << report.lossy.size()
               << " translations have characters a Windows-1251 side file cannot hold; nothing written (--encoding "
                  "utf-8 writes new side files in UTF-8, --lossy writes them as they will read back)\n";
@@ -133,6 +140,8 @@ int RunImport(std::span<const std::string> args) {
   }
   // A catalog that translates nothing leaves the side files as they are.
   if (report.applied > 0) {
+    document.setNewSideFileEncoding(*parsed->options.keptSideFiles);
+    document.apply(report.edits);
     if (Status saved = document.saveTranslations(); !saved) return Failure(saved.error());
   }
   TellSummary(report);
@@ -140,18 +149,16 @@ int RunImport(std::span<const std::string> args) {
 }
 
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
-  CatalogAndDocument loaded = LoadCatalogAndOpen(catalogPath, sourcePath);
+  CatalogAndDocument loaded = LoadCatalogAndOpen(catalogPath, sourcePath, false);
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
   TellProblems(document);
-  // The catalog alone translates: what the side files say does not count.
-  for (DocumentClass& part : document.classes()) {
-    for (StringItem& item : part.items) item.record.translation.clear();
-  }
-  const ImportReport report = ImportCatalog(document, *catalog, {.sideFiles = false, .newSideFiles = std::nullopt});
+  const ImportReport report = ImportCatalog(document, *catalog, {});
   TellMismatches(report);
+  if (!report.tooLong.empty()) return 1;
+  document.apply(report.edits);
   if (report.applied == 0) {
     std::cerr << "verdalune-cli: no message of " << catalogPath << " translates a literal; nothing written\n";
     return 1;

@@ -90,8 +90,8 @@ int ListDocument(const std::string& path, bool context) {
       const std::string prefix = document.kind() == DocumentKind::Class ? "" : part.name + '\t';
       const Result<ClassUses> uses = context ? document.uses(part) : ClassUses{};
       if (!uses) return Failure(uses.error());
-      for (std::size_t i = 0; i < part.items.size(); ++i) {
-        listing.add(prefix, i, part.items[i].record.index, part.items[i].text, context ? ContextColumns(part, *uses, i) : "");
+      for (std::size_t i = 0; i < part.units.size(); ++i) {
+        listing.add(prefix, i, part.units[i].utf8Index, part.units[i].source, context ? ContextColumns(part, *uses, i) : "");
       }
     }
   }
@@ -105,7 +105,7 @@ int ListDocument(const std::string& path, bool context) {
 // One JSON document for the whole listing: each class's path and, for each literal, all that the
 // lines tell and its current translation.
 nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
-  const StringItem& item = part.items[position];
+  const TextUnit& unit = part.units[position];
   nlohmann::json uses = nlohmann::json::array();
   if (position < classUses.usage.literals.size()) {
     for (const LiteralUse& use : classUses.usage.literals[position].uses) {
@@ -114,11 +114,11 @@ nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses
     }
   }
   return {{"position", position},
-          {"utf8Index", item.record.index},
-          {"text", Utf16ToUtf8(item.text)},
+          {"utf8Index", unit.utf8Index},
+          {"text", Utf16ToUtf8(unit.source)},
           {"kind", KindName(KindOf(part, classUses, position))},
           {"uses", std::move(uses)},
-          {"translation", Utf16ToUtf8(item.record.translation)}};
+          {"translation", Utf16ToUtf8(unit.translation)}};
 }
 
 int ListJson(const std::string& path) {
@@ -130,7 +130,7 @@ int ListJson(const std::string& path) {
     nlohmann::json literals = nlohmann::json::array();
     const Result<ClassUses> uses = document.uses(part);
     if (!uses) return Failure(uses.error());
-    for (std::size_t i = 0; i < part.items.size(); ++i) literals.push_back(LiteralJson(part, *uses, i));
+    for (std::size_t i = 0; i < part.units.size(); ++i) literals.push_back(LiteralJson(part, *uses, i));
     classes.push_back({{"path", part.name}, {"literals", std::move(literals)}});
   }
   // A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.

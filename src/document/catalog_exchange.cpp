@@ -12,6 +12,7 @@
 #include "io/atomic_save.h"
 #include "io/whole_file.h"
 #include "sidefile/side_file_format.h"
+#include "text/modified_utf8.h"
 #include "text/utf8.h"
 
 namespace {
@@ -52,22 +53,15 @@ std::string Now() {
   return text;
 }
 
-struct Place {
-  DocumentClass* part;
-  std::size_t position;
-};
-
-// The encoding the class's translations will be kept in, where it is known now: its side file's,
-// or the one chosen for new side files, to which a new one is fixed.
-std::optional<SideFileEncoding> KeptIn(DocumentClass& part, const ImportOptions& options) {
-  if (!options.sideFiles || part.readOnly()) return std::nullopt;
-  if (!part.sideFile && options.newSideFiles) {
-    part.sideFile.emplace().encoding = *options.newSideFiles;
-    part.sideFileEncoding = *options.newSideFiles;
-  }
-  if (!part.sideFile) return std::nullopt;
-  return part.sideFileEncoding;
+// The encoding the class's translations will be kept in, where the caller keeps side files as
+// they are: its side file's, or the one for new side files.
+std::optional<SideFileEncoding> KeptIn(const DocumentClass& part, const ImportOptions& options) {
+  if (!options.keptSideFiles || part.readOnly()) return std::nullopt;
+  return part.sideFile ? part.sideFileEncoding : *options.keptSideFiles;
 }
+
+// What a class file's Utf8 entry can hold, in bytes of modified UTF-8.
+constexpr std::size_t MaxEncodedLength = 65535;
 }  // namespace
 
 std::string MessageContext(const Document& document, const DocumentClass& part, std::size_t position) {
@@ -80,12 +74,12 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
     const std::string label = ClassLabel(document, part);
     const Result<ClassUses> uses = document.uses(part);
     if (!uses) return uses.error();
-    for (std::size_t i = 0; i < part.items.size(); ++i) {
+    for (std::size_t i = 0; i < part.units.size(); ++i) {
       if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
       CatalogMessage message;
       message.context = MessageContext(document, part, i);
-      message.source = Utf16ToUtf8(part.items[i].text);
-      if (options.translations) message.translation = Utf16ToUtf8(part.items[i].record.translation);
+      message.source = Utf16ToUtf8(part.units[i].source);
+      if (options.translations) message.translation = Utf16ToUtf8(part.units[i].translation);
       if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
           !PoCatalogCanCarry(message.translation)) {
         exported.uncarried.push_back(message.context);
@@ -122,10 +116,11 @@ CatalogHeader ExportHeader(const Document& document) {
   return header;
 }
 
-ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const ImportOptions& options) {
-  std::map<std::string, Place> places;
-  for (DocumentClass& part : document.classes()) {
-    for (std::size_t i = 0; i < part.items.size(); ++i) places.emplace(MessageContext(document, part, i), Place{&part, i});
+ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options) {
+  std::map<std::string, UnitPlace> places;
+  const std::vector<DocumentClass>& parts = document.classes();
+  for (std::size_t c = 0; c < parts.size(); ++c) {
+    for (std::size_t i = 0; i < parts[c].units.size(); ++i) places.emplace(MessageContext(document, parts[c], i), UnitPlace{c, i});
   }
   ImportReport report;
   for (const CatalogMessage& message : catalog.messages) {
@@ -142,27 +137,28 @@ ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const I
       report.mismatched.push_back({message.context, "names no literal of " + document.path()});
       continue;
     }
-    StringItem& item = found->second.part->items[found->second.position];
+    const TextUnit& unit = *document.unit(found->second);
     const std::optional<std::u16string> source = Utf8ToUtf16(message.source);
-    const std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
-    if (!source || *source != item.text || !translation) {
-      report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(item.text) + "\""});
+    std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
+    if (!source || *source != unit.source || !translation) {
+      report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(unit.source) + "\""});
       continue;
     }
-    if (const std::optional<SideFileEncoding> encoding = KeptIn(*found->second.part, options)) {
-      const ReadBack back = PreviewReadBack(*translation, *encoding);
+    if (const std::size_t length = EncodeModifiedUtf8(*translation).size(); length > MaxEncodedLength) {
+      report.tooLong.push_back({message.context, "the translation takes " + std::to_string(length) +
+                                                     " bytes in a class file, which holds at most 65535"});
+      continue;
+    }
+    if (const std::optional<SideFileEncoding> encoding = KeptIn(parts[found->second.part], options)) {
+      ReadBack back = PreviewReadBack(*translation, *encoding);
       if (!back.changes.empty()) {
         report.lossy.push_back({message.context, "the side file keeps \"" + Utf16ToUtf8(back.text) + "\" of \"" +
                                                      message.translation + "\""});
+        if (options.readBack) translation = std::move(back.text);
       }
     }
-    if (item.record.translation != *translation) {
-      const auto part = static_cast<std::size_t>(found->second.part - document.classes().data());
-      report.changed.push_back({part, found->second.position, std::move(item.record.translation)});
-      item.record.translation = *translation;
-    }
+    if (unit.translation != *translation) report.edits.push_back(Edit::Translation(found->second, std::move(*translation)));
     ++report.applied;
   }
-  if (report.applied > 0) document.setModified(true);
   return report;
 }

@@ -43,13 +43,12 @@ Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions&
 Result<PoCatalog> LoadCatalog(const std::string& path);
 
 struct ImportOptions {
-  // Whether the translations are to be kept in side files; only then is it told what a side file
-  // cannot hold. Not when they go straight into the classes.
-  bool sideFiles = true;
-  // The encoding of side files still to be written; the ones already there keep theirs. Nothing
-  // leaves it to the save, which writes a new side file in UTF-8 where Windows-1251 would lose a
-  // character.
-  std::optional<SideFileEncoding> newSideFiles = SideFileEncoding::Windows1251;
+  // Set by a caller that keeps every side file in the encoding it has, and new ones in this one
+  // (the command line): what a side file cannot hold is then told in `lossy`. Nothing for a
+  // caller whose save writes such a side file in UTF-8 (the window), or that writes none.
+  std::optional<SideFileEncoding> keptSideFiles;
+  // Takes each translation as its side file will give it back, losing what it cannot hold.
+  bool readBack = false;
 };
 
 // A message that was not applied, or applied with a loss, for the user.
@@ -58,26 +57,17 @@ struct ImportNote {
   std::string detail;
 };
 
-// A translation the import changed: the literal's class (its index in the document), its position
-// and what it had before.
-struct ImportedTranslation {
-  std::size_t part;
-  std::size_t position;
-  std::u16string previous;
-};
-
 struct ImportReport {
   std::size_t applied = 0;
-  std::vector<ImportedTranslation> changed;  // the applied ones that differ from what was there
+  std::vector<Edit> edits;  // the translations that differ from the ones there, for Document::apply
   std::size_t skippedFuzzy = 0;
   std::size_t skippedEmpty = 0;
   std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
   std::vector<ImportNote> lossy;       // characters the side file cannot hold as they are
+  std::vector<ImportNote> tooLong;     // translations a class file cannot hold: nothing may be applied
 };
 
-// Sets the translations of the literals the catalog names to the catalog's, and fixes the
-// encoding of every side file still to be written to `options.newSideFiles`, if any, where a
-// translation goes into it. Fuzzy and empty
-// messages change nothing; neither does a message whose text is no longer the literal's.
-// Writes nothing: the caller saves, or not when `lossy` holds anything it will not accept.
-ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const ImportOptions& options);
+// The translations the catalog gives the literals it names, as edits; fuzzy and empty messages
+// give none, and neither does a message whose text is no longer the literal's. Changes nothing:
+// the caller applies the edits, or not when `lossy` or `tooLong` holds anything it will not accept.
+ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options);

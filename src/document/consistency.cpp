@@ -41,11 +41,15 @@ std::size_t PlaceholderLength(std::u16string_view text, std::size_t start) {
   return i + 1 - start;
 }
 
-std::string Listed(const std::vector<std::u16string>& markers) {
+std::string BreakName(std::u16string_view lineBreak) {
+  return lineBreak == u"\r\n" ? "CRLF" : lineBreak == u"\r" ? "CR" : "LF";
+}
+
+std::string Listed(const std::vector<std::u16string>& markers, std::string (*name)(std::u16string_view) = nullptr) {
   std::string out;
   for (const std::u16string& marker : markers) {
     if (!out.empty()) out += ' ';
-    out += Utf16ToUtf8(marker);
+    out += name ? name(marker) : Utf16ToUtf8(marker);
   }
   return out.empty() ? "none" : out;
 }
@@ -64,7 +68,10 @@ std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& t
     parts.push_back("placeholders " + Listed(text.placeholders) + " in the text, " + Listed(translation.placeholders) +
                     " in the translation");
   }
-  count("line breaks", text.lineBreaks, translation.lineBreaks);
+  if (text.lineBreaks != translation.lineBreaks) {
+    parts.push_back("line breaks " + Listed(text.lineBreaks, BreakName) + " in the text, " +
+                    Listed(translation.lineBreaks, BreakName) + " in the translation");
+  }
   count("leading spaces", text.leadingSpaces, translation.leadingSpaces);
   count("trailing spaces", text.trailingSpaces, translation.trailingSpaces);
   std::string out;
@@ -83,37 +90,35 @@ void FindDifferentTranslations(const Document& document, std::vector<Consistency
   std::map<std::u16string_view, Where> first;
   const auto& parts = document.classes();
   for (std::size_t c = 0; c < parts.size(); ++c) {
-    for (std::size_t p = 0; p < parts[c].items.size(); ++p) {
-      const StringItem& item = parts[c].items[p];
-      if (item.record.translation.empty()) continue;
-      const auto [found, added] = first.try_emplace(item.text, Where{c, p});
+    for (std::size_t p = 0; p < parts[c].units.size(); ++p) {
+      const TextUnit& unit = parts[c].units[p];
+      if (!unit.translated()) continue;
+      const auto [found, added] = first.try_emplace(unit.source, Where{c, p});
       if (added) continue;
-      const StringItem& earlier = parts[found->second.first].items[found->second.second];
-      if (earlier.record.translation == item.record.translation) continue;
+      const TextUnit& earlier = parts[found->second.first].units[found->second.second];
+      if (earlier.translation == unit.translation) continue;
       findings.push_back({ConsistencyFinding::Kind::DifferentTranslations, c, p,
-                          "the same text is translated \"" + Utf16ToUtf8(earlier.record.translation) + "\" at " +
+                          "the same text is translated \"" + Utf16ToUtf8(earlier.translation) + "\" at " +
                               Place(document, found->second.first, found->second.second)});
     }
   }
 }
 
-void FindInItem(const DocumentClass& part, std::size_t c, std::size_t p, std::vector<ConsistencyFinding>& findings) {
-  const StringItem& item = part.items[p];
-  if (KindOf(part, p) == Kind::Technical) {
+void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vector<ConsistencyFinding>& findings) {
+  const DocumentClass& part = document.classes()[c];
+  const TextUnit& unit = part.units[p];
+  if (unit.kind() == Kind::Technical) {
     findings.push_back({ConsistencyFinding::Kind::TechnicalTranslated, c, p,
                         "a technical literal is translated: the game may look it up by its text"});
   }
-  // A side file still to be written takes UTF-8 when its translations need it; one that is there
-  // keeps its encoding.
-  if (part.sideFile && !part.readOnly()) {
-    const ReadBack back = PreviewReadBack(item.record.translation, part.sideFileEncoding);
-    if (!back.changes.empty()) {
-      findings.push_back({ConsistencyFinding::Kind::SideFileCannotHold, c, p,
-                          std::to_string(back.changes.size()) + " characters will not read back from the side file: \"" +
-                              Utf16ToUtf8(back.text) + "\""});
-    }
+  // A side file that cannot hold a translation is saved in UTF-8: worth knowing for a tool that
+  // reads only Windows-1251.
+  if (part.sideFile && !part.readOnly() && part.sideFileEncoding == SideFileEncoding::Windows1251 &&
+      !PreviewReadBack(unit.translation, SideFileEncoding::Windows1251).changes.empty()) {
+    findings.push_back({ConsistencyFinding::Kind::SideFileCannotHold, c, p,
+                        "Windows-1251 cannot hold this translation: its side file will be saved in UTF-8"});
   }
-  const FormatMarkers text = FindFormatMarkers(item.text), translation = FindFormatMarkers(item.record.translation);
+  const FormatMarkers text = FindFormatMarkers(unit.source), translation = FindFormatMarkers(unit.translation);
   if (text != translation) {
     findings.push_back({ConsistencyFinding::Kind::MarkersDiffer, c, p, DescribeDifference(text, translation)});
   }
@@ -130,8 +135,10 @@ FormatMarkers FindFormatMarkers(std::u16string_view text) {
       markers.conversions.emplace_back(text.substr(i, length));
     } else if (text[i] == u'{' && (length = PlaceholderLength(text, i)) > 0) {
       markers.placeholders.emplace_back(text.substr(i, length));
+    } else if (text[i] == u'\r' || text[i] == u'\n') {
+      length = text.substr(i, 2) == u"\r\n" ? 2 : 1;
+      markers.lineBreaks.emplace_back(text.substr(i, length));
     } else {
-      if (text[i] == u'\n') ++markers.lineBreaks;
       length = 1;
     }
     i += length;
@@ -148,8 +155,8 @@ std::vector<ConsistencyFinding> FindInconsistencies(const Document& document) {
   FindDifferentTranslations(document, findings);
   const auto& parts = document.classes();
   for (std::size_t c = 0; c < parts.size(); ++c) {
-    for (std::size_t p = 0; p < parts[c].items.size(); ++p) {
-      if (!parts[c].items[p].record.translation.empty()) FindInItem(parts[c], c, p, findings);
+    for (std::size_t p = 0; p < parts[c].units.size(); ++p) {
+      if (parts[c].units[p].translated()) FindInUnit(document, c, p, findings);
     }
   }
   std::stable_sort(findings.begin(), findings.end(), [](const ConsistencyFinding& a, const ConsistencyFinding& b) {

@@ -21,12 +21,13 @@ struct ConsistencyFinding {
 };
 
 // The format markers of a text: printf conversions ("%s", "%-5.2f"; "%%" is none) and "{0}"-style
-// placeholders, in order of appearance, then the number of line feeds and of leading and trailing
-// spaces. Two texts whose markers differ will not be formatted alike.
+// placeholders, in order of appearance, then its line breaks, each of its kind (a game may draw CR
+// LF, LF and a lone CR differently), and the number of leading and trailing spaces. Two texts
+// whose markers differ will not be formatted alike.
 struct FormatMarkers {
   std::vector<std::u16string> conversions;
   std::vector<std::u16string> placeholders;
-  std::size_t lineBreaks = 0;
+  std::vector<std::u16string> lineBreaks;  // u"\r\n", u"\n" or u"\r" each
   std::size_t leadingSpaces = 0;
   std::size_t trailingSpaces = 0;
 

@@ -15,15 +15,38 @@ namespace fs = std::filesystem;
 
 namespace {
 bool HasTranslation(const DocumentClass& part) {
-  for (const StringItem& item : part.items) {
-    if (!item.record.translation.empty()) return true;
-  }
-  return false;
+  return std::any_of(part.units.begin(), part.units.end(), [](const TextUnit& unit) { return unit.translated(); });
 }
 
-bool HasKindOverride(const DocumentClass& part) {
-  return std::any_of(part.kindOverrides.begin(), part.kindOverrides.end(),
-                     [](const std::optional<Kind>& kind) { return kind.has_value(); });
+bool HasKindGiven(const DocumentClass& part) {
+  return std::any_of(part.units.begin(), part.units.end(),
+                     [](const TextUnit& unit) { return unit.kindGiven.has_value(); });
+}
+
+// The translations by position, as a side file keeps them.
+std::vector<std::u16string> TranslationsOf(const DocumentClass& part) {
+  std::vector<std::u16string> translations;
+  translations.reserve(part.units.size());
+  for (const TextUnit& unit : part.units) translations.push_back(unit.translation);
+  return translations;
+}
+
+// The kinds given by position; none at all while no unit has one.
+KindOverrides KindsGivenOf(const DocumentClass& part) {
+  if (!HasKindGiven(part)) return {};
+  KindOverrides kinds;
+  kinds.reserve(part.units.size());
+  for (const TextUnit& unit : part.units) kinds.push_back(unit.kindGiven);
+  return kinds;
+}
+
+std::vector<Replacement> ReplacementsOf(const DocumentClass& part) {
+  std::vector<Replacement> replacements;
+  for (std::size_t i = 0; i < part.units.size(); ++i) {
+    const TextUnit& unit = part.units[i];
+    if (unit.translated()) replacements.push_back({i, unit.stringIndex, unit.translation});
+  }
+  return replacements;
 }
 
 // Names the class in a message about one class of many.
@@ -31,8 +54,7 @@ Error AboutClass(const DocumentClass& part, const Error& error) {
   return Error{part.name + ": " + error.message, error.detail, error.code};
 }
 
-// Every translated class built in memory; nothing is written yet. Dropping the result puts the
-// classes back as they were.
+// A class translated in memory; nothing is written yet. Dropping it puts the class back as it was.
 struct BuiltClass {
   DocumentClass* part;
   ClassTranslation translation;
@@ -43,30 +65,63 @@ Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentClass
   std::vector<BuiltClass> built;
   for (DocumentClass& part : parts) {
     if (!everyClass && !HasTranslation(part)) continue;
-    Result<ClassTranslation> translated = TranslateClass(*part.cls, part.items);
+    Result<ClassTranslation> translated = TranslateClass(*part.cls, ReplacementsOf(part));
     if (!translated) return AboutClass(part, translated.error());
     built.push_back({&part, std::move(*translated)});
   }
   return built;
 }
 
-// A side file that is not there yet is written in the classic code page unless a translation
-// would not read back from it as typed; then it is written in UTF-8, which keeps every text.
-SideFileEncoding EncodingFor(const DocumentClass& part) {
-  if (part.sideFile) return part.sideFileEncoding;
-  for (const StringItem& item : part.items) {
-    if (!PreviewReadBack(item.record.translation, SideFileEncoding::Windows1251).changes.empty()) {
-      return SideFileEncoding::Utf8;
-    }
+// The class keeps its translations as its texts now: each unit's translation becomes its source.
+void CommitTranslatedClass(BuiltClass& built) {
+  for (const TranslationPlan::Literal& literal : built.translation.commit()) {
+    if (literal.position >= built.part->units.size()) continue;
+    TextUnit& unit = built.part->units[literal.position];
+    unit.source = std::exchange(unit.translation, std::u16string());
+    unit.utf8Index = literal.utf8Index;
   }
-  return SideFileEncoding::Windows1251;
+}
+
+bool HoldsEveryTranslation(const DocumentClass& part, SideFileEncoding encoding) {
+  return std::all_of(part.units.begin(), part.units.end(), [encoding](const TextUnit& unit) {
+    return PreviewReadBack(unit.translation, encoding).changes.empty();
+  });
 }
 }  // namespace
 
 std::size_t Document::literalCount() const {
   std::size_t count = 0;
-  for (const DocumentClass& part : parts) count += part.items.size();
+  for (const DocumentClass& part : parts) count += part.units.size();
   return count;
+}
+
+const TextUnit* Document::unit(UnitPlace place) const {
+  if (place.part >= parts.size() || place.position >= parts[place.part].units.size()) return nullptr;
+  return &parts[place.part].units[place.position];
+}
+
+std::vector<Edit> Document::apply(std::span<const Edit> edits) {
+  std::vector<Edit> undo;
+  for (const Edit& edit : edits) {
+    if (!unit(edit.place)) continue;
+    TextUnit& changed = parts[edit.place.part].units[edit.place.position];
+    const SavedUnit before{changed.translation, changed.kindGiven};
+    if (const auto* translation = std::get_if<std::u16string>(&edit.change)) {
+      if (*translation == changed.translation) continue;
+      undo.push_back(Edit::Translation(edit.place, std::exchange(changed.translation, *translation)));
+    } else {
+      const std::optional<Kind> kind = std::get<std::optional<Kind>>(edit.change);
+      if (kind == changed.kindGiven) continue;
+      undo.push_back(Edit::KindGiven(edit.place, std::exchange(changed.kindGiven, kind)));
+    }
+    // Whether the unit now differs from what is on disk, against what it held when first changed.
+    const auto [saved, first] = unsaved.try_emplace(edit.place, before);
+    if (!first && saved->second.translation == changed.translation && saved->second.kindGiven == changed.kindGiven) {
+      unsaved.erase(saved);
+    }
+  }
+  std::reverse(undo.begin(), undo.end());
+  return undo;
 }
 
 Result<ClassUses> Document::uses(const DocumentClass& part) const {
@@ -80,11 +135,20 @@ Result<ClassUses> Document::uses(const DocumentClass& part) const {
   return ClassUses{OwnClassName(cls), AnalyseClass(cls)};
 }
 
+// A side file that is there keeps its encoding, a new one takes the one chosen for new side files;
+// either is written in UTF-8 when it could not hold a translation as typed, so that the side file
+// always gives back what went into the game.
+SideFileEncoding Document::sideFileEncodingFor(const DocumentClass& part) const {
+  const SideFileEncoding kept =
+      part.sideFile ? part.sideFileEncoding : newSideFiles.value_or(SideFileEncoding::Windows1251);
+  return HoldsEveryTranslation(part, kept) ? kept : SideFileEncoding::Utf8;
+}
+
 // In a game, a class that has no side file and nothing to put in one is left without: a game of
 // thousands of classes gets side files only for those being translated. A lone class always has
 // one, as it always had.
 bool Document::needsSideFile(const DocumentClass& part) const {
-  if (sourceKind == DocumentKind::Class || HasTranslation(part) || HasKindOverride(part)) return true;
+  if (sourceKind == DocumentKind::Class || HasTranslation(part) || HasKindGiven(part)) return true;
   std::error_code unknown;  // taken as there: it is then written
   return fs::exists(part.sideFilePath, unknown) || unknown;
 }
@@ -97,19 +161,35 @@ class Document::Outputs {
 public:
   // Content made while it is saved, straight into its file.
   void add(std::string path, ContentWriter write) { held.push_back({std::move(path), {}, std::move(write), false}); }
-  // A side file of a game gets its folder made when it is saved.
-  void addSideFile(std::string path, const std::string& text, bool inGame) {
-    held.push_back({std::move(path), std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
+  void add(std::string path, std::vector<uint8_t> bytes) {
+    held.push_back({std::move(path), std::move(bytes), {}, false});
   }
+  // A side file of a game gets its folder made when it is saved.
+  void addSideFile(DocumentClass& part, SideFileEncoding encoding, const std::string& text, bool inGame) {
+    held.push_back({part.sideFilePath, std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
+    sideFiles.push_back({&part, encoding});
+  }
+  // Said to the user once the save is done.
+  void tell(std::string notice) { notices.push_back(std::move(notice)); }
 
-  Result<std::vector<SaveMode>> save() const {
+  Status save(SaveReport& report) {
     std::vector<PendingSave> files;
     std::error_code ignored;  // a folder that cannot be made is told by the save
     for (const Output& output : held) {
       if (output.makeFolder) fs::create_directories(fs::path(output.path).parent_path(), ignored);
       files.push_back({output.path, output.bytes, output.write});
     }
-    return SaveFiles(files);
+    Result<std::vector<SaveMode>> saved = SaveFiles(files);
+    if (!saved) return saved.error();
+    if (!saved->empty() && saved->front() == SaveMode::WrittenInPlace) report.mode = SaveMode::WrittenInPlace;
+    report.notices.insert(report.notices.end(), notices.begin(), notices.end());
+    // The side files written now are there, in the encoding they were written in.
+    for (const auto& [part, encoding] : sideFiles) {
+      part->sideFileEncoding = encoding;
+      if (!part->sideFile) part->sideFile.emplace();
+      part->sideFile->encoding = encoding;
+    }
+    return {};
   }
 
 private:
@@ -120,18 +200,29 @@ private:
     bool makeFolder;
   };
   std::vector<Output> held;
+  std::vector<std::pair<DocumentClass*, SideFileEncoding>> sideFiles;
+  std::vector<std::string> notices;
 };
 
 // A class saved in place keeps no translations to write; the kinds given it have nowhere else to go.
-Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) const {
+Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
   const bool kindsOnly = which == SideFileContents::KindsOnly;
-  for (const DocumentClass& part : parts) {
-    if (part.readOnly() || !(kindsOnly ? !part.kindOverrides.empty() : needsSideFile(part))) continue;
-    Result<SideFileText> text =
-        kindsOnly ? SideFileKindsContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides)
-                  : SideFileContent(part.sideFilePath, part.items, EncodingFor(part), part.kindOverrides);
+  for (DocumentClass& part : parts) {
+    const bool kindsKept = HasKindGiven(part) || (part.sideFile && !part.sideFile->kinds.empty());
+    if (part.readOnly() || !(kindsOnly ? kindsKept : needsSideFile(part))) continue;
+    // Kinds alone never make a side file need another encoding.
+    const SideFileEncoding encoding =
+        kindsOnly && part.sideFile ? part.sideFileEncoding : sideFileEncodingFor(part);
+    const std::vector<std::u16string> translations = TranslationsOf(part);
+    const KindOverrides kinds = KindsGivenOf(part);
+    Result<SideFileText> text = kindsOnly ? SideFileKindsContent(part.sideFilePath, translations, encoding, kinds)
+                                          : SideFileContent(part.sideFilePath, translations, encoding, kinds);
     if (!text) return text.error();
-    if (!text->unchanged) outputs.addSideFile(part.sideFilePath, text->content, sourceKind == DocumentKind::Jar);
+    if (text->unchanged) continue;
+    if (part.sideFile && encoding != part.sideFileEncoding) {
+      outputs.tell(part.sideFilePath + " is now UTF-8: Windows-1251 cannot hold a translation as typed");
+    }
+    outputs.addSideFile(part, encoding, text->content, sourceKind == DocumentKind::Jar);
   }
   return {};
 }
@@ -139,8 +230,9 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) const 
 Status Document::saveTranslations() {
   Outputs outputs;
   if (Status built = buildSideFiles(outputs, SideFileContents::Translations); !built) return built;
-  Result<std::vector<SaveMode>> saved = outputs.save();
-  if (!saved) return saved.error();
+  SaveReport ignored;
+  if (Status saved = outputs.save(ignored); !saved) return saved;
+  markSaved();
   return {};
 }
 
@@ -150,7 +242,7 @@ Result<SaveReport> Document::save() {
 
 Result<SaveReport> Document::saveAs(const std::string& target) {
   switch (sourceKind) {
-    case DocumentKind::Jar: return saveJar(target);
+    case DocumentKind::Jar: return saveJarAs(target);
     case DocumentKind::Class: return saveClassesInPlace(target);
     case DocumentKind::Folder: break;
   }
@@ -158,34 +250,35 @@ Result<SaveReport> Document::saveAs(const std::string& target) {
 }
 
 std::string Document::defaultTarget() const {
+  if (gameTarget) return *gameTarget;
   const fs::path jarPath(source);
   return (jarPath.parent_path() / (jarPath.stem().string() + "_ru" + jarPath.extension().string())).string();
 }
 
-// Each class goes in place on its own; the classes built before anything is written, so that a
-// translation that does not fit stops the save before any file changes.
+// The classes and the side files that keep their kinds are put in place together, so that a
+// translation that does not fit, or a file that cannot be written, changes none of them.
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
   Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
   if (!built) return built.error();
-  SaveReport report{target, SaveMode::Replaced, {}};
-  for (BuiltClass& each : *built) {
-    const std::string& path = sourceKind == DocumentKind::Class ? target : each.part->classPath;
-    Result<SaveMode> saved = SaveFile(path, each.translation.bytes());
-    if (!saved) return sourceKind == DocumentKind::Class ? saved.error() : AboutClass(*each.part, saved.error());
-    if (*saved == SaveMode::WrittenInPlace) report.mode = SaveMode::WrittenInPlace;
-    each.translation.commit(each.part->items);
-  }
-  if (sourceKind == DocumentKind::Class && target != source) {
-    DocumentClass& part = parts.front();
+  const std::vector<std::string> sideFilePaths = SideFilePaths();
+  if (sourceKind == DocumentKind::Class && target != source && parts.front().sideFilePath == SideFilePath(source)) {
     // Translations follow the class to its new name, as they always have.
-    if (part.sideFilePath == SideFilePath(part.classPath)) part.sideFilePath = SideFilePath(target);
-    part.classPath = part.name = source = target;
+    parts.front().sideFilePath = SideFilePath(target);
   }
-  // After the rename above, so that the kinds follow a class saved under another name.
-  Outputs kinds;
-  if (Status sides = buildSideFiles(kinds, SideFileContents::KindsOnly); !sides) return sides.error();
-  if (Result<std::vector<SaveMode>> saved = kinds.save(); !saved) return saved.error();
-  changed = false;
+  Outputs outputs;
+  for (BuiltClass& each : *built) {
+    outputs.add(sourceKind == DocumentKind::Class ? target : each.part->classPath, each.translation.bytes());
+  }
+  SaveReport report{target, SaveMode::Replaced, {}};
+  Status saved = buildSideFiles(outputs, SideFileContents::KindsOnly);
+  if (saved) saved = outputs.save(report);
+  if (!saved) {
+    RestoreSideFilePaths(sideFilePaths);
+    return saved.error();
+  }
+  for (BuiltClass& each : *built) CommitTranslatedClass(each);
+  if (sourceKind == DocumentKind::Class) parts.front().classPath = parts.front().name = source = target;
+  markSaved();
   return report;
 }
 
@@ -196,20 +289,45 @@ Result<SaveReport> Document::saveJar(const std::string& target) {
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
   if (Status sides = buildSideFiles(outputs, SideFileContents::Translations); !sides) return sides.error();
-  Result<std::vector<SaveMode>> saved = outputs.save();
-  if (!saved) return saved.error();
-  report.mode = saved->front();
-  changed = false;
+  if (Status saved = outputs.save(report); !saved) return saved.error();
+  markSaved();
   return report;
+}
+
+// The translated game goes where the user chose, and its side files into a folder beside it named
+// after the source, so that a game in a folder that takes no files can be saved elsewhere whole.
+// The next saves go to the same places.
+Result<SaveReport> Document::saveJarAs(const std::string& target) {
+  const std::vector<std::string> sideFilePaths = SideFilePaths();
+  const fs::path sideFolder = fs::path(target).parent_path() / fs::path(source).filename().replace_extension(".rus");
+  for (DocumentClass& part : parts) {
+    if (!part.readOnly()) part.sideFilePath = (sideFolder / SideFilePath(part.name)).string();
+  }
+  Result<SaveReport> saved = saveJar(target);
+  if (!saved) {
+    RestoreSideFilePaths(sideFilePaths);
+    return saved;
+  }
+  gameTarget = target;
+  return saved;
+}
+
+std::vector<std::string> Document::SideFilePaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(parts.size());
+  for (const DocumentClass& part : parts) paths.push_back(part.sideFilePath);
+  return paths;
+}
+
+void Document::RestoreSideFilePaths(const std::vector<std::string>& paths) {
+  for (std::size_t i = 0; i < parts.size() && i < paths.size(); ++i) parts[i].sideFilePath = paths[i];
 }
 
 Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   Outputs outputs;
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
-  Result<std::vector<SaveMode>> saved = outputs.save();
-  if (!saved) return saved.error();
-  report.mode = saved->front();
+  if (Status saved = outputs.save(report); !saved) return saved.error();
   return report;
 }
 
@@ -235,7 +353,7 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
     if (!HasTranslation(part)) continue;
     Result<std::unique_ptr<ClassFile>> cls = readJarClass(part);
     if (!cls) return cls.error();
-    Result<ClassTranslation> translated = TranslateClass(**cls, part.items);
+    Result<ClassTranslation> translated = TranslateClass(**cls, ReplacementsOf(part));
     if (!translated) return AboutClass(part, translated.error());
     replaced->emplace(part.name, translated->bytes());
   }

@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/literal_usage.h"
 #include "base/result.h"
 #include "classfile/class_file.h"
-#include "classfile/string_items.h"
+#include "document/text_unit.h"
 #include "io/atomic_save.h"
 #include "jar/jar.h"
 #include "sidefile/side_file.h"
@@ -21,8 +23,8 @@ bool IsJarPath(const std::string& path);
 // What a document was opened from.
 enum class DocumentKind { Class, Folder, Jar };
 
-// One class of a document: the class, its literals with their translations, and where those
-// translations are kept.
+// One class of a document: the class, its literals as text units, and where their translations
+// are kept.
 struct DocumentClass {
   std::string name;          // its path inside the game, '/'-separated; a lone class: its file path
   std::string classPath;     // the class file on disk; empty inside a jar
@@ -30,15 +32,13 @@ struct DocumentClass {
   // A lone class's or a folder's, which are saved in place; a game keeps only the literals of its
   // classes and reads a class again from the jar when it is needed.
   std::unique_ptr<ClassFile> cls;
-  ItemList items;
+  // One per literal, in the class's order; changed only through Document::apply.
+  std::vector<TextUnit> units;
   SideFileEncoding sideFileEncoding = SideFileEncoding::Windows1251;
   std::optional<SideFileLoad> sideFile;  // what reading the side file found; nothing without one
-  // What kind each literal is, one entry per item in the same order, without their uses (see
-  // Document::uses); empty when the document was opened without analysis.
-  LiteralUsage usage;
-  // The kinds the user gave literals in place of the ones found: kept in the side file, and what
-  // counts wherever a kind matters (KindOf).
-  KindOverrides kindOverrides = {};
+  // Whether each unit's kind found was worked out; not when the document was opened without
+  // analysis (see Document::uses).
+  bool analysed = false;
 
   bool readOnly() const { return sideFilePath.empty(); }
 };
@@ -63,13 +63,17 @@ struct OpenOptions {
   // Whether to find where each literal is used and what kind it is; a command that only applies
   // translations has no use for it.
   bool analyse = true;
+  // Whether to read the translations and kinds kept in side files; not for a catalog that alone
+  // translates.
+  bool readSideFiles = true;
 };
 
 // What a save wrote, for the user.
 struct SaveReport {
   std::string target;  // the class, folder or translated jar written
   SaveMode mode = SaveMode::Replaced;
-  std::vector<std::string> notices;  // a signature dropped, a JAD rewritten, a file written in place
+  // a signature dropped, a JAD rewritten, a file written in place, a side file now in UTF-8
+  std::vector<std::string> notices;
 };
 
 // What is open: the window shows one document, and the command line's commands open the same.
@@ -87,8 +91,9 @@ public:
   DocumentKind kind() const { return sourceKind; }
   // The path the document was opened from, or a lone class's last Save As.
   const std::string& path() const { return source; }
-  std::vector<DocumentClass>& classes() { return parts; }
   const std::vector<DocumentClass>& classes() const { return parts; }
+  // The unit at `place`; nothing when there is none.
+  const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
   std::size_t literalCount() const;
 
@@ -96,8 +101,17 @@ public:
   // the document keeps only their kinds.
   Result<ClassUses> uses(const DocumentClass& part) const;
 
-  bool modified() const { return changed; }
-  void setModified(bool value) { changed = value; }
+  // Changes translations and kinds: the one way they change. Returns the edits that undo these,
+  // in the order to apply them; an edit that names no unit or changes nothing is left out.
+  std::vector<Edit> apply(std::span<const Edit> edits);
+  // Whether a translation or a kind differs from what was last opened or saved.
+  bool modified() const { return !unsaved.empty(); }
+
+  // The encoding of side files that are not there yet; one that cannot hold a translation is
+  // written in UTF-8 all the same, as is a side file already there.
+  void setNewSideFileEncoding(SideFileEncoding encoding) { newSideFiles = encoding; }
+  // The encoding the side file of `part` will be written in by the next save.
+  SideFileEncoding sideFileEncodingFor(const DocumentClass& part) const;
 
   // Writes every class's translations to its side file, in the encoding it was read in.
   Status saveTranslations();
@@ -105,10 +119,11 @@ public:
   // side files and the translated game to defaultTarget(), and its JAD beside it.
   Result<SaveReport> save();
   // The same to another name: a lone class under `target`, which becomes the document's path;
-  // a jar's translated game under `target`. A folder has no other name.
+  // a jar's translated game under `target`, with the side files in a folder beside it named after
+  // the source ("Out/Game.rus/"), where the next saves put them too. A folder has no other name.
   Result<SaveReport> saveAs(const std::string& target);
   // A jar only: writes the translated game and its JAD under `target` and nothing else; the side
-  // files and the modified flag stay as they are.
+  // files and the modified state stay as they are.
   Result<SaveReport> writeTranslatedGame(const std::string& target);
   // Where save() puts a jar's translated game: "<name>_ru.jar" beside the source.
   std::string defaultTarget() const;
@@ -122,17 +137,32 @@ private:
   Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentClass& part) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
-  Status buildSideFiles(Outputs& outputs, SideFileContents which) const;
+  Status buildSideFiles(Outputs& outputs, SideFileContents which);
   Status buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const;
   Result<SaveReport> saveClassesInPlace(const std::string& target);
   Result<SaveReport> saveJar(const std::string& target);
+  Result<SaveReport> saveJarAs(const std::string& target);
+  // Each class's side-file path, to put back after a save under another name that failed.
+  std::vector<std::string> SideFilePaths() const;
+  void RestoreSideFilePaths(const std::vector<std::string>& paths);
+
+  // Every unit as it is on disk now, the units being left out.
+  void markSaved() { unsaved.clear(); }
+
+  // What a unit changed since the last save held then.
+  struct SavedUnit {
+    std::u16string translation;
+    std::optional<Kind> kindGiven;
+  };
 
   DocumentKind sourceKind;
   std::string source;
   std::vector<DocumentClass> parts;
   std::vector<OpenProblem> openProblems;
   std::optional<Jar> jar;
-  bool changed = false;
+  std::map<UnitPlace, SavedUnit> unsaved;
+  std::optional<SideFileEncoding> newSideFiles;
+  std::optional<std::string> gameTarget;  // a jar's last Save As
 
   friend class DocumentOpener;
 };

@@ -131,35 +131,50 @@ private:
     DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
                                   std::move(*loaded), opened.problems);
     part.cls.reset();
-    if (!safe && !part.items.empty()) {
+    if (!safe && !part.units.empty()) {
       opened.problems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
     }
-    if (!part.items.empty()) opened.part = std::move(part);
+    if (!part.units.empty()) opened.part = std::move(part);
     return opened;
   }
 
   // The class with its literals and the translations of its side file.
   DocumentClass prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
-    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, {}};
-    part.cls->collectStrings(part.items);
-    if (options.analyse && !part.items.empty()) part.usage = ClassifyLiterals(*part.cls, part.items);
-    if (part.items.empty() || part.readOnly() || !sideFilesMayExist) return part;
-    Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, part.items);
-    if (load) {
-      part.sideFileEncoding = load->encoding;
-      part.kindOverrides = std::move(load->kinds);
-      part.sideFile = std::move(*load);
-    } else if (load.error().code != ENOENT) {
-      problems.push_back({part.name, load.error()});
+    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, false};
+    ItemList items;
+    part.cls->collectStrings(items);
+    if (items.empty()) return part;
+    const LiteralUsage usage = options.analyse ? ClassifyLiterals(*part.cls, items) : LiteralUsage{};
+    part.analysed = options.analyse;
+    part.units.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Kind found = i < usage.literals.size() ? usage.literals[i].kind : Kind::Unknown;
+      part.units.push_back({std::move(items[i].text), {}, found, {}, items[i].record.index, items[i].record.stringIndex});
     }
+    if (!part.readOnly() && options.readSideFiles && sideFilesMayExist) readSideFile(part, problems);
     return part;
+  }
+
+  static void readSideFile(DocumentClass& part, std::vector<OpenProblem>& problems) {
+    std::vector<std::u16string> translations(part.units.size());
+    Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, translations);
+    if (!load) {
+      if (load.error().code != ENOENT) problems.push_back({part.name, load.error()});
+      return;
+    }
+    for (std::size_t i = 0; i < part.units.size(); ++i) {
+      part.units[i].translation = std::move(translations[i]);
+      if (i < load->kinds.size()) part.units[i].kindGiven = load->kinds[i];
+    }
+    part.sideFileEncoding = load->encoding;
+    part.sideFile = std::move(*load);
   }
 
   // Classes without literals have nothing to show or translate.
   void add(DocumentClass part) {
-    if (!part.items.empty()) document.parts.push_back(std::move(part));
+    if (!part.units.empty()) document.parts.push_back(std::move(part));
   }
 
   Document& document;

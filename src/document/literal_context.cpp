@@ -23,26 +23,10 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
   return described;
 }
 
-Kind KindOf(const DocumentClass& part, std::size_t position) {
-  return KindOverride(part, position).value_or(FoundKind(part, position));
-}
-
 Kind KindOf(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
-  if (!part.usage.literals.empty()) return KindOf(part, position);  // as the window shows it
+  if (position >= part.units.size()) return Kind::Unknown;
+  const TextUnit& unit = part.units[position];
+  if (part.analysed) return unit.kind();  // as the window shows it
   const std::vector<LiteralAnalysis>& found = uses.usage.literals;
-  return KindOverride(part, position).value_or(position < found.size() ? found[position].kind : Kind::Unknown);
-}
-
-Kind FoundKind(const DocumentClass& part, std::size_t position) {
-  return position < part.usage.literals.size() ? part.usage.literals[position].kind : Kind::Unknown;
-}
-
-std::optional<Kind> KindOverride(const DocumentClass& part, std::size_t position) {
-  return position < part.kindOverrides.size() ? part.kindOverrides[position] : std::nullopt;
-}
-
-void SetKindOverride(DocumentClass& part, std::size_t position, std::optional<Kind> kind) {
-  if (position >= part.items.size()) return;
-  if (part.kindOverrides.size() < part.items.size()) part.kindOverrides.resize(part.items.size());
-  part.kindOverrides[position] = kind;
+  return unit.kindGiven.value_or(position < found.size() ? found[position].kind : Kind::Unknown);
 }

@@ -77,7 +77,7 @@ KindOverrides ParseKinds(std::string_view body, std::size_t count, const Reject&
   return kinds;
 }
 
-SideFileLoad ParseTranslations(std::string_view content, ItemList& items) {
+SideFileLoad ParseTranslations(std::string_view content, std::vector<std::u16string>& stored) {
   SideFileLoad load;
   load.encoding = DetectEncoding(content);
   const std::string_view body = WithoutBom(content);
@@ -85,23 +85,23 @@ SideFileLoad ParseTranslations(std::string_view content, ItemList& items) {
   const ProfileText profile(body, kSection);
   load.dataSection = profile.hasSection();
 
-  // Gathered apart from the items, so that a failure midway leaves them as they were.
-  std::vector<std::u16string> translations(items.size());
+  // Gathered apart, so that a failure midway leaves `stored` as it was.
+  std::vector<std::u16string> translations(stored.size());
   const auto reject = [&load](const ProfileText::Key& key, UnusableKey::Reason reason) {
     ++load.unusableKeyCount;
     if (load.unusableKeys.size() < SideFileLoad::kListedUnusableKeys) {
       load.unusableKeys.push_back({key.line, KeyText(key.name, load.encoding), reason});
     }
   };
-  ForEachPosition(profile, items.size(), reject, [&](const ProfileText::Key& key, std::size_t position) {
+  ForEachPosition(profile, stored.size(), reject, [&](const ProfileText::Key& key, std::size_t position) {
     std::optional<std::u16string> stored = DecodeText(key.value, load.encoding);
     if (!stored) return reject(key, UnusableKey::Reason::NotUtf8);
     ++load.usedKeys;
     translations[position] = UnescapeValue(*stored, escapes);
   });
-  load.kinds = ParseKinds(body, items.size(), reject);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!translations[i].empty()) items[i].record.translation = std::move(translations[i]);
+  load.kinds = ParseKinds(body, stored.size(), reject);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (!translations[i].empty()) stored[i] = std::move(translations[i]);
   }
   return load;
 }
@@ -130,15 +130,22 @@ std::string WithKinds(std::string content, std::span<const std::optional<Kind>> 
   return profile.withValues(entries, backToFound);
 }
 
-std::string UpdatedContent(std::string_view existing, const ItemList& items, SideFileEncoding encoding,
-                           std::span<const std::optional<Kind>> kinds) {
-  const std::string_view body = WithoutBom(existing);
+std::string UpdatedContent(std::string_view existing, std::span<const std::u16string> translations,
+                           SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+  // A Windows-1251 file written in UTF-8 keeps every other line, in UTF-8 too.
+  std::string converted;
+  if (encoding != SideFileEncoding::Windows1251 && DetectEncoding(existing) == SideFileEncoding::Windows1251) {
+    if (const std::optional<std::u16string> text = DecodeText(existing, SideFileEncoding::Windows1251)) {
+      converted = EncodeText(*text, SideFileEncoding::Utf8);
+    }
+  }
+  const std::string_view body = converted.empty() ? WithoutBom(existing) : std::string_view(converted);
   const ValueEscapes declared = DeclaredEscapes(body);
   const ValueEscapes written = WrittenEscapes(encoding);
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    entries.emplace_back(std::to_string(i), EncodeText(EscapeValue(items[i].record.translation, written), encoding));
+  entries.reserve(translations.size());
+  for (std::size_t i = 0; i < translations.size(); ++i) {
+    entries.emplace_back(std::to_string(i), EncodeText(EscapeValue(translations[i], written), encoding));
   }
   // Values that stay (positions beyond the list, repeats) keep their meaning under the new escapes.
   ProfileText::Rewrite carryOver;
@@ -152,43 +159,44 @@ std::string UpdatedContent(std::string_view existing, const ItemList& items, Sid
   }
   std::string updated = ProfileText(body, kSection).withValues(entries, carryOver);
   if (declared != written) updated = WithEscapesDeclared(updated, written);
-  updated = WithKinds(std::move(updated), kinds, items.size());
+  updated = WithKinds(std::move(updated), kinds, translations.size());
   if (encoding == SideFileEncoding::Utf8WithBom) updated.insert(0, kUtf8Bom);
   return updated;
 }
 
-Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
+Result<SideFileLoad> Read(const std::string& path, std::vector<std::u16string>& translations) {
   Result<std::vector<uint8_t>> content = ReadWholeFile(path);
   if (!content) return content.error();
-  return ParseTranslations(AsText(*content), items);
+  return ParseTranslations(AsText(*content), translations);
 }
 
-Result<SideFileText> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+Result<SideFileText> Content(const std::string& path, std::span<const std::u16string> translations, SideFileEncoding encoding,
                              std::span<const std::optional<Kind>> kinds) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
   const std::string_view before = existing ? AsText(*existing) : std::string_view();
-  std::string content = UpdatedContent(before, items, encoding, kinds);
+  std::string content = UpdatedContent(before, translations, encoding, kinds);
   const bool unchanged = existing && content == before;
   return SideFileText{std::move(content), unchanged};
 }
 
-Result<SideFileText> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+Result<SideFileText> KindsContent(const std::string& path, std::span<const std::u16string> translations,
+                                  SideFileEncoding encoding,
                                   std::span<const std::optional<Kind>> kinds) {
   Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
-  if (!existing) return Content(path, items, encoding, kinds);
+  if (!existing) return Content(path, translations, encoding, kinds);
   const std::string_view content = AsText(*existing);
-  std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, items.size());
+  std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, translations.size());
   if (content.starts_with(kUtf8Bom)) updated.insert(0, kUtf8Bom);
   const bool unchanged = updated == content;
   return SideFileText{std::move(updated), unchanged};
 }
 
-Status Save(const std::string& path, const ItemList& items, SideFileEncoding encoding,
+Status Save(const std::string& path, std::span<const std::u16string> translations, SideFileEncoding encoding,
             std::span<const std::optional<Kind>> kinds) {
-  Result<SideFileText> text = Content(path, items, encoding, kinds);
+  Result<SideFileText> text = Content(path, translations, encoding, kinds);
   if (!text) return text.error();
   if (text->unchanged) return {};
   const std::string& content = text->content;
@@ -223,11 +231,11 @@ std::string SideFilePath(std::string_view classPath) {
 
 // Memory that runs out ends the step with an error. The error is made before the step begins, so
 // that telling it needs no memory; where even that fails, a message short enough to need none.
-Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList& items) {
+Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, std::vector<std::u16string>& translations) {
   try {
     Error outOfMemory{"Not enough memory to read " + sideFilePath, Reason(sideFilePath, ENOMEM), ENOMEM};
     try {
-      return Read(sideFilePath, items);
+      return Read(sideFilePath, translations);
     } catch (const std::bad_alloc&) {
       return outOfMemory;  // moved: no memory needed
     }
@@ -236,19 +244,21 @@ Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList&
   }
 }
 
-Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding,
-                        std::span<const std::optional<Kind>> kinds) {
-  return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, items, encoding, kinds); });
+Status SaveTranslations(const std::string& sideFilePath, std::span<const std::u16string> translations,
+                        SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
+  return WithinMemory(sideFilePath, [&]() -> Status { return Save(sideFilePath, translations, encoding, kinds); });
 }
 
-Result<SideFileText> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+Result<SideFileText> SideFileContent(const std::string& sideFilePath, std::span<const std::u16string> translations,
                                      SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
   return WithinMemory(sideFilePath,
-                      [&]() -> Result<SideFileText> { return Content(sideFilePath, items, encoding, kinds); });
+                      [&]() -> Result<SideFileText> { return Content(sideFilePath, translations, encoding, kinds); });
 }
 
-Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
-                                          SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds) {
-  return WithinMemory(sideFilePath,
-                      [&]() -> Result<SideFileText> { return KindsContent(sideFilePath, items, encoding, kinds); });
+Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath,
+                                          std::span<const std::u16string> translations, SideFileEncoding encoding,
+                                          std::span<const std::optional<Kind>> kinds) {
+  return WithinMemory(sideFilePath, [&]() -> Result<SideFileText> {
+    return KindsContent(sideFilePath, translations, encoding, kinds);
+  });
 }

@@ -9,7 +9,6 @@
 
 #include "analysis/kind.h"
 #include "base/result.h"
-#include "classfile/string_items.h"
 #include "sidefile/side_file_format.h"
 
 // Translations live next to the class, in an INI file: section "data", one key per list position.
@@ -51,18 +50,19 @@ struct SideFileLoad {
   static constexpr std::size_t kListedUnusableKeys = 100;
 };
 
-// Attaches each non-empty stored value to the item at its position, and gives the kinds stored. Fails (and attaches nothing)
-// when the file cannot be read, with the error's code ENOENT when it is not there, or when memory
-// runs out.
-Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, ItemList& items);
+// Puts each non-empty stored value in `translations` at its position (one per literal of the
+// class), and gives the kinds stored. Fails (and changes nothing) when the file cannot be read,
+// with the error's code ENOENT when it is not there, or when memory runs out.
+Result<SideFileLoad> ReadTranslations(const std::string& sideFilePath, std::vector<std::u16string>& translations);
 
-// Writes one key per item (empty for untranslated ones) in `encoding`, keeping every other line of
-// the file. `kinds` go to the section "kinds"; a literal whose kind is no longer overridden has its
+// Writes one key per literal (empty for untranslated ones) in `encoding`, keeping every other line
+// of the file; a Windows-1251 file written in UTF-8 has those lines converted. `kinds` go to the section "kinds"; a literal whose kind is no longer overridden has its
 // key emptied there; a file that has no such section and is given no kinds gets none. A UTF-8 file is written with backslash escapes and says so in its section "format";
 // values kept from its classic escapes are carried over to them. The file is replaced only once
 // the new content is complete, and not at all when it already holds it; on failure it stays as it
 // was and the error is "Unable to write to <path>".
-Status SaveTranslations(const std::string& sideFilePath, const ItemList& items, SideFileEncoding encoding,
+Status SaveTranslations(const std::string& sideFilePath, std::span<const std::u16string> translations,
+                        SideFileEncoding encoding,
                         std::span<const std::optional<Kind>> kinds = {});
 
 // A side file's content as a save would leave it.
@@ -75,10 +75,10 @@ struct SideFileText {
 
 // The bytes SaveTranslations would write, for a caller that saves many files together; fails as
 // it does when the file there cannot be read or memory runs out.
-Result<SideFileText> SideFileContent(const std::string& sideFilePath, const ItemList& items,
+Result<SideFileText> SideFileContent(const std::string& sideFilePath, std::span<const std::u16string> translations,
                                      SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds = {});
 
 // The same with only the section "kinds" set, for a class whose translations went into the class
 // itself; a file that is not there yet is made whole, as SideFileContent makes it.
-Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath, const ItemList& items,
+Result<SideFileText> SideFileKindsContent(const std::string& sideFilePath, std::span<const std::u16string> translations,
                                           SideFileEncoding encoding, std::span<const std::optional<Kind>> kinds);

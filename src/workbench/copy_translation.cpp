@@ -1,10 +1,7 @@
 #include <QStatusBar>
-#include <QUndoStack>
 
-#include "document/literal_context.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
-#include "workbench/translation_undo.h"
 #include "workbench/widget_text.h"
 
 // A copy the user has translated otherwise keeps its translation; a technical one is never
@@ -21,19 +18,17 @@ void TForm1::TranslateCopiesClick() {
   }
   const auto part = static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong());
   const auto position = static_cast<std::size_t>(chosen.data(StringListModel::PositionRole).toULongLong());
-  std::vector<LiteralTranslation> before, after;
+  std::vector<Edit> edits;
   for (const LiteralPlace& copy : model->copiesOf(part, position)) {
-    const DocumentClass& copyClass = CurrentDocument->classes()[copy.part];
-    if (!copyClass.items[copy.position].record.translation.empty()) continue;
-    if (KindOf(copyClass, copy.position) == Kind::Technical) continue;
-    before.push_back({copy.part, copy.position, {}});
-    after.push_back({copy.part, copy.position, translation});
+    const TextUnit& unit = *CurrentDocument->unit({copy.part, copy.position});
+    if (unit.translated() || unit.kind() == Kind::Technical) continue;
+    edits.push_back(Edit::Translation({copy.part, copy.position}, translation));
   }
-  if (after.empty()) {
+  if (edits.empty()) {
     statusBar()->showMessage(QStringLiteral("No untranslated copies to translate"));
     return;
   }
-  const std::size_t count = after.size();
-  undoStack->push(new TranslationCommand(*model, QStringLiteral("Translate Copies"), std::move(before), std::move(after)));
+  const std::size_t count = edits.size();
+  PushEdits(QStringLiteral("Translate Copies"), std::move(edits));
   statusBar()->showMessage(count == 1 ? QStringLiteral("Translated 1 copy") : QStringLiteral("Translated %1 copies").arg(count));
 }

@@ -52,10 +52,6 @@ std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const Q
 }
 }  // namespace
 
-void ShowModelMessage(Dialogs& dialogs, const std::string& message) {
-  dialogs.inform(nullptr, Dialogs::Icon::None, QStringLiteral("Error"), FromUtf8Message(message));
-}
-
 std::optional<QString> QtDialogs::openClassFile(QWidget* owner) {
   return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), OpenFilter));
 }

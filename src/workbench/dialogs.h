@@ -36,9 +36,6 @@ public:
   virtual std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) = 0;
 };
 
-// A message of the model, as the model's own box: caption "Error", no icon, no owner.
-void ShowModelMessage(Dialogs& dialogs, const std::string& message);
-
 // The desktop's file dialogs and message boxes.
 class QtDialogs : public Dialogs {
 public:

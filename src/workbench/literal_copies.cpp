@@ -5,20 +5,20 @@
 
 #include "document/document.h"
 
-// The map views the items' texts and lives only while they are indexed; what stays holds no text,
+// The map views the units' texts and lives only while they are indexed; what stays holds no text,
 // so a later change of a text (a class saved in place) calls for a new index.
 LiteralCopies::LiteralCopies(const std::vector<DocumentClass>& parts) {
   std::size_t total = 0;
   for (const DocumentClass& part : parts) {
     starts.push_back(total);
-    total += part.items.size();
+    total += part.units.size();
   }
   groupOf.assign(total, 0);
   std::unordered_map<std::u16string_view, LiteralPlace> first;
   first.reserve(total);
   for (std::size_t c = 0; c < parts.size(); ++c) {
-    for (std::size_t p = 0; p < parts[c].items.size(); ++p) {
-      const auto [found, added] = first.try_emplace(parts[c].items[p].text, LiteralPlace{c, p});
+    for (std::size_t p = 0; p < parts[c].units.size(); ++p) {
+      const auto [found, added] = first.try_emplace(parts[c].units[p].source, LiteralPlace{c, p});
       if (added) continue;
       uint32_t& group = groupOf[starts[found->second.part] + found->second.position];
       if (group == 0) {

@@ -1,15 +1,12 @@
 #include "workbench/main_window.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QFontMetrics>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
@@ -17,15 +14,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
 #include "workbench/help_text.h"
-#include "workbench/literal_filter.h"
-#include "workbench/string_item_delegate.h"
+#include "workbench/literal_list_panel.h"
 #include "workbench/string_list_model.h"
 #include "workbench/tool_icons.h"
+#include "workbench/translation_editor.h"
 #include "workbench/translation_pane.h"
 
 namespace {
@@ -64,15 +60,19 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   ProgressLabel = new QLabel(statusBar());
   ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
   statusBar()->addPermanentWidget(ProgressLabel);
-  resize(Scaled(this, 500), Scaled(this, 400));
   setAcceptDrops(true);
   RestoreLayout();
 }
 
 // The window comes back where the user left it, with the panes as they were divided.
+// The first time, it takes two thirds of the screen: room for the list and both panes.
 void TForm1::RestoreLayout() {
   const QSettings settings;
-  restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+  if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())) {
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    resize(screen.width() * 2 / 3, screen.height() * 2 / 3);
+  }
   Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
   Splitter2->restoreState(settings.value(QStringLiteral("window/paneSplitter")).toByteArray());
 }
@@ -87,15 +87,10 @@ void TForm1::SaveLayout() const {
 // The panes and the list outlive this body while the base class takes them down: nothing they
 // signal may reach a handler any more.
 TForm1::~TForm1() {
-  ListBox1->removeEventFilter(this);
-  ListBox1->disconnect(this);
-  ListBox1->selectionModel()->disconnect(this);
-  Memo2->disconnect(this);
+  ListPanel->disconnect(this);
+  Panel1->disconnect(this);
   model->disconnect(this);
   undoStack->disconnect(this);
-  FilterEdit->disconnect(this);
-  UntranslatedOnly->disconnect(this);
-  HideTechnical->disconnect(this);
 }
 
 void TForm1::createActions() {
@@ -120,6 +115,10 @@ void TForm1::createActions() {
   Redo1->setEnabled(false);
   Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
   Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  CommitAndNext1 = MakeAction(this, "CommitAndNext1", QStringLiteral("&Commit and Next Untranslated"));
+  CommitAndNext1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  // Ctrl+Enter in the lower pane itself is the pane's own; elsewhere it is this action.
+  CommitAndNext1->setShortcutContext(Qt::WindowShortcut);
   NextUntranslated1 = MakeAction(this, "NextUntranslated1", QStringLiteral("&Next Untranslated"));
   NextUntranslated1->setShortcut(QKeySequence(Qt::Key_F3));
   PreviousUntranslated1 = MakeAction(this, "PreviousUntranslated1", QStringLiteral("&Previous Untranslated"));
@@ -160,7 +159,7 @@ void TForm1::createMenu() {
   edit->addSeparator();
   edit->addAction(Find1);
   edit->addSeparator();
-  edit->addActions({NextUntranslated1, PreviousUntranslated1});
+  edit->addActions({CommitAndNext1, NextUntranslated1, PreviousUntranslated1});
   edit->addSeparator();
   QMenu* mark = edit->addMenu(QStringLiteral("&Mark As"));
   mark->setObjectName(QStringLiteral("MarkAs1"));
@@ -195,74 +194,19 @@ void TForm1::createPanes() {
   Splitter1->setChildrenCollapsible(false);
 
   model = new StringListModel(this);
-  filter = new LiteralFilter(this);
-  filter->setSourceModel(model);
-  QWidget* listPanel = createListPanel(Splitter1);
-  ListBox1 = new QListView(listPanel);
-  listPanel->layout()->addWidget(ListBox1);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setModel(filter);
-  ListBox1->setItemDelegate(new StringItemDelegate(ListBox1));
-  // Several literals are chosen at once to give them a kind; the panes show the current one.
-  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ListPanel = new LiteralListPanel(*model, Splitter1);
+  ListBox1 = ListPanel->list();
   ListBox1->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkAsFound1, TranslateCopies1});
-
-  Panel1 = new QWidget(Splitter1);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  auto* panelLayout = new QVBoxLayout(Panel1);
-  panelLayout->setContentsMargins(0, 0, 0, 0);
-  Splitter2 = new QSplitter(Qt::Vertical, Panel1);
-  Splitter2->setObjectName(QStringLiteral("Splitter2"));
-  Splitter2->setChildrenCollapsible(false);
-  panelLayout->addWidget(Splitter2);
-
-  Memo1 = new QPlainTextEdit(Splitter2);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  Memo1->setFocusPolicy(Qt::ClickFocus);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo2 = new TranslationPane(Splitter2);
-  Memo2->setObjectName(QStringLiteral("Memo2"));
-  Memo2->setEnabled(false);
+  Panel1 = new TranslationEditor(Splitter1);
+  Splitter2 = Panel1->splitter();
+  Memo1 = Panel1->sourcePane();
+  Memo2 = Panel1->translationPane();
 
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({Scaled(this, 121), Scaled(this, 379)});
-  Splitter2->setStretchFactor(1, 1);
   Splitter2->setSizes({Scaled(this, 89), Scaled(this, 260)});
   setTabOrder(ListBox1, Memo2);
   setCentralWidget(Splitter1);
-}
-
-// The filter field and its switches above the list. They are reached by Ctrl+F or the mouse,
-// out of the Tab round between the list and the lower pane.
-QWidget* TForm1::createListPanel(QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QStringLiteral("ListPanel"));
-  auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  FilterEdit = new QLineEdit(panel);
-  FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-  FilterEdit->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
-  FilterEdit->setClearButtonEnabled(true);
-  FilterEdit->setFocusPolicy(Qt::ClickFocus);
-  layout->addWidget(FilterEdit);
-  auto* switches = new QHBoxLayout;
-  UntranslatedOnly = new QCheckBox(QStringLiteral("Untranslated only"), panel);
-  UntranslatedOnly->setObjectName(QStringLiteral("UntranslatedOnly"));
-  HideTechnical = new QCheckBox(QStringLiteral("Hide technical"), panel);
-  HideTechnical->setObjectName(QStringLiteral("HideTechnical"));
-  for (QCheckBox* box : {UntranslatedOnly, HideTechnical}) {
-    box->setFocusPolicy(Qt::NoFocus);
-    switches->addWidget(box);
-  }
-  switches->addStretch();
-  layout->addLayout(switches);
-  return panel;
 }
 
 void TForm1::bindEvents() {
@@ -279,8 +223,9 @@ void TForm1::bindEvents() {
   connect(Redo1, &QAction::triggered, this, guardedSlot(&TForm1::RedoClick));
   connect(undoStack, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
   connect(undoStack, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
-  connect(undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { SetModified(!clean); });
+  connect(undoStack, &QUndoStack::indexChanged, this, guardedSlot(&TForm1::ShowModified));
   connect(Find1, &QAction::triggered, this, guardedSlot(&TForm1::FindClick));
+  connect(CommitAndNext1, &QAction::triggered, this, guardedSlot(&TForm1::CommitAndNext));
   connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
   connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));
   const std::pair<QAction*, std::optional<Kind>> marks[] = {
@@ -290,18 +235,16 @@ void TForm1::bindEvents() {
   }
   connect(TranslateCopies1, &QAction::triggered, this, guardedSlot(&TForm1::TranslateCopiesClick));
   connect(CheckTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::CheckTranslationsClick));
-  connect(Memo2, &TranslationPane::committed, this, guardedSlot(&TForm1::CommitAndNext));
-  connect(FilterEdit, &QLineEdit::textChanged, this, guardedSlot(&TForm1::ApplyFilter));
-  for (QCheckBox* box : {UntranslatedOnly, HideTechnical})
-    connect(box, &QCheckBox::toggled, this, guardedSlot(&TForm1::ApplyFilter));
-  // A click on the item already chosen changes no selection but shows it again all the same.
-  connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guardedSlot(&TForm1::ListBox1Click));
-  connect(ListBox1, &QListView::clicked, this, guardedSlot(&TForm1::ListBox1Click));
-  connect(ListBox1, &QListView::doubleClicked, this, guardedSlot(&TForm1::ListBox1DblClick));
-  connect(Memo2, &TranslationPane::exited, this, guardedSlot(&TForm1::Memo2Exit));
-  ListBox1->installEventFilter(this);
-  connect(model, &QAbstractItemModel::dataChanged, this, guardedSlot(&TForm1::ShowProgress));
+  connect(Panel1, &TranslationEditor::committed, this, guardedSlot(&TForm1::CommitAndNext));
+  connect(Panel1, &TranslationEditor::translationEdited, this, [this](UnitPlace place, const QString& text) {
+    guarded([&] { TranslationEdited(place, text); });
+  });
+  connect(ListPanel, &LiteralListPanel::filterChanging, this, guardedSlot(&TForm1::StoreTypedText));
+  connect(ListPanel, &LiteralListPanel::chosenChanged, this, guardedSlot(&TForm1::ListBox1Click));
+  connect(ListPanel, &LiteralListPanel::activated, this, guardedSlot(&TForm1::ListBox1DblClick));
+  connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+    guarded([&] { ItemsChanged(first, last); });
+  });
   connect(model, &QAbstractItemModel::modelReset, this, guardedSlot(&TForm1::ShowProgress));
 }
 
@@ -323,18 +266,8 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    bool handled = false;
-    guarded([&] { handled = ListBox1KeyPress(key); });
-    if (handled) return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 void TForm1::FormShow() { Help2Click(); }
 
-void TForm1::Help2Click() { Memo1->setPlainText(HelpLines().join(u'\n')); }
+void TForm1::Help2Click() { Panel1->showText(HelpLines().join(u'\n')); }
 
-void TForm1::About1Click() { dialogs.inform(this, Dialogs::Icon::Warning, AboutCaption(), AboutText()); }
+void TForm1::About1Click() { dialogs.inform(this, Dialogs::Icon::Information, AboutCaption(), AboutText()); }

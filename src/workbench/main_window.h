@@ -6,7 +6,6 @@
 #include <string>
 
 #include "document/catalog_exchange.h"
-#include "analysis/kind.h"
 #include "document/document.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
@@ -17,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class LiteralFilter;
+class LiteralListPanel;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -24,10 +24,12 @@ class QToolBar;
 class QToolButton;
 class QUndoStack;
 class StringListModel;
+class TranslationEditor;
 class TranslationPane;
 
 // The translation workbench: the list of the open class's literals, the literal in the upper pane
-// and its translation in the lower one.
+// and its translation in the lower one. It wires its parts together: the list panel chooses, the
+// editor tells what was typed, and every change to the document is a step on the undo stack.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -42,13 +44,12 @@ public:
 
   const std::string& fileName() const { return FileName; }
   bool classLoaded() const { return ClassLoaded; }
-  bool modified() const { return Modified; }
+  bool modified() const { return CurrentDocument && CurrentDocument->modified(); }
   const StringListModel& items() const { return *model; }
 
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -57,7 +58,6 @@ private:
   void createMenu();
   void createToolBar();
   void createPanes();
-  QWidget* createListPanel(QWidget* parent);
   void bindEvents();
   // Runs a handler; an exception it lets out is shown with its message, and the window goes on.
   bool guarded(const std::function<void()>& handler);
@@ -76,27 +76,29 @@ private:
   void OpenFolderClick();
   void LoadClass(const QString& path);
   void ShowClass(std::unique_ptr<Document> opened);
-  void SetModified(bool value);
+  // The title tells the open document and whether it has unsaved changes.
+  void ShowModified();
   bool CloseClass();
   void Close1Click();
   void Exit1Click();
   // False, having said why, when the side file could not be written.
   bool SaveTranslations();
-  void ShowOpenCaption();
   // File > Open Recent as the settings hold it.
   void ShowRecentFiles();
   void ClearRecentClick();
 
+  // Shows the chosen literal in the panes.
   void ListBox1Click();
   void ListBox1DblClick();
-  bool ListBox1KeyPress(int key);
-  void Memo2Exit();
-  void StorePaneText();
+  // Rows of the model changed: the chosen literal's panes show its current text.
+  void ItemsChanged(const QModelIndex& first, const QModelIndex& last);
+  // A translation typed for the literal at `place` becomes a step of its own.
+  void TranslationEdited(UnitPlace place, const QString& text);
+  // Takes in what is being typed, before anything that works on the translations.
   void StoreTypedText();
-  void ClearPanes();
   QModelIndex chosenIndex() const;
-  // Makes `shown`, an index of the list's model, the one literal chosen, whatever keys are held.
-  void Choose(const QModelIndex& shown);
+  // Pushes edits as one undoable step named `name`.
+  void PushEdits(const QString& name, std::vector<Edit> edits);
 
   void UndoClick();
   void RedoClick();
@@ -108,7 +110,6 @@ private:
   void PreviousUntranslatedClick();
   // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or -1.
   void GoUntranslated(int step);
-  void ApplyFilter();
   // Gives the chosen literals `kind`, or back the kinds found for nothing, as one undoable step.
   void MarkKind(std::optional<Kind> kind);
   // Gives the chosen literal's translation to the untranslated copies of its text that are not
@@ -116,15 +117,11 @@ private:
   void TranslateCopiesClick();
   // Lists what the consistency check finds; the finding chosen selects its literal.
   void CheckTranslationsClick();
-  // Selects a literal in the list, clearing the filter when it hides it.
-  void ChooseLiteral(std::size_t part, std::size_t position);
 
   void Save1Click();
   void SaveAs1Click();
   void ExportClick();
   void ImportClick();
-  // Puts the translations an import changed on the undo stack, as one step.
-  void RecordImport(const ImportReport& report);
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   void ShowChosenPlace();
@@ -143,6 +140,7 @@ private:
   QAction* Undo1 = nullptr;
   QAction* Redo1 = nullptr;
   QAction* Find1 = nullptr;
+  QAction* CommitAndNext1 = nullptr;
   QAction* NextUntranslated1 = nullptr;
   QAction* PreviousUntranslated1 = nullptr;
   QAction* MarkText1 = nullptr;
@@ -161,13 +159,10 @@ private:
   QToolButton* ToolButton1 = nullptr;
   QToolButton* ToolButton2 = nullptr;
   QSplitter* Splitter1 = nullptr;
-  QListView* ListBox1 = nullptr;
   StringListModel* model = nullptr;
-  LiteralFilter* filter = nullptr;  // between the model and the list
-  QLineEdit* FilterEdit = nullptr;
-  QCheckBox* UntranslatedOnly = nullptr;
-  QCheckBox* HideTechnical = nullptr;
-  QWidget* Panel1 = nullptr;
+  LiteralListPanel* ListPanel = nullptr;  // the filter, its switches and the list
+  QListView* ListBox1 = nullptr;
+  TranslationEditor* Panel1 = nullptr;  // the panes
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   TranslationPane* Memo2 = nullptr;
@@ -177,6 +172,5 @@ private:
 
   std::string FileName;
   bool ClassLoaded = false;
-  bool Modified = false;
   std::unique_ptr<Document> CurrentDocument;
 };

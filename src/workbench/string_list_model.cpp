@@ -31,11 +31,11 @@ QString Verbatim(const QString& text) {
   return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
-QString LengthWarning(const StringItem& shown) {
+QString LengthWarning(const TextUnit& shown) {
   return QStringLiteral("The translation is %1 times as long as the source (%2 characters wide against %3).")
-      .arg(LengthRatio(shown.text, shown.record.translation), 0, 'f', 1)
-      .arg(TextWidth(shown.record.translation))
-      .arg(TextWidth(shown.text));
+      .arg(LengthRatio(shown.source, shown.translation), 0, 'f', 1)
+      .arg(TextWidth(shown.translation))
+      .arg(TextWidth(shown.source));
 }
 
 QString KindText(Kind kind) {
@@ -59,38 +59,28 @@ int StringListModel::rowCount(const QModelIndex& parent) const { return parent.i
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
   if (!Holds(*this, index)) return {};
-  const Place at = place(index.row());
+  const UnitPlace at = placeOf(index.row());
   const DocumentClass& part = document->classes()[at.part];
-  const StringItem& shown = part.items[at.position];
+  const TextUnit& shown = part.units[at.position];
   switch (role) {
     case Qt::DisplayRole:
-    case SourceTextRole: return ToWidgetText(shown.text);
-    case TranslationRole: return ToWidgetText(shown.record.translation);
-    case TranslatedRole: return !shown.record.translation.empty();
+    case SourceTextRole: return ToWidgetText(shown.source);
+    case TranslationRole: return ToWidgetText(shown.translation);
+    case TranslatedRole: return shown.translated();
     case PositionRole: return static_cast<qulonglong>(at.position);
     case ClassNameRole: return QString::fromStdString(part.name);
     case ClassStartRole: return at.position == 0;
-    case SideFileEncodingRole: return static_cast<int>(part.sideFileEncoding);
-    case KindRole: return static_cast<int>(kindAt(at));
-    case KindOverrideRole: {
-      const std::optional<Kind> given = KindOverride(part, at.position);
-      return given ? QVariant(static_cast<int>(*given)) : QVariant();
-    }
+    case SideFileEncodingRole: return static_cast<int>(document->sideFileEncodingFor(part));
+    case KindRole: return static_cast<int>(shown.kind());
+    case KindOverrideRole: return shown.kindGiven ? QVariant(static_cast<int>(*shown.kindGiven)) : QVariant();
     case UsesRole: return uses(at);
     case ClassIndexRole: return static_cast<qulonglong>(at.part);
-    case LengthRatioRole: return LengthRatio(shown.text, shown.record.translation);
-    case TooLongRole: return TooLong(shown.text, shown.record.translation);
+    case LengthRatioRole: return LengthRatio(shown.source, shown.translation);
+    case TooLongRole: return TooLong(shown.source, shown.translation);
     case CopiesRole: return CopiesBesides(copies.of(at.part, at.position));
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }
-}
-
-bool StringListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != TranslationRole || !Holds(*this, index)) return false;
-  itemAt(index.row()).record.translation = FromWidgetText(value.toString());
-  emit dataChanged(index, index, {TranslationRole, TranslatedRole, LengthRatioRole, TooLongRole, Qt::ToolTipRole});
-  return true;
 }
 
 Qt::ItemFlags StringListModel::flags(const QModelIndex& index) const {
@@ -102,49 +92,47 @@ void StringListModel::setDocument(Document* shown) {
   beginResetModel();
   document = shown;
   starts.clear();
+  usesFound.clear();
   rows = 0;
   if (document) {
     for (const DocumentClass& part : document->classes()) {
       starts.push_back(rows);
-      rows += static_cast<int>(part.items.size());
+      rows += static_cast<int>(part.units.size());
     }
   }
   copies = document ? LiteralCopies(document->classes()) : LiteralCopies();
   endResetModel();
 }
 
-StringListModel::Place StringListModel::place(int row) const {
+UnitPlace StringListModel::placeOf(int row) const {
   const auto after = std::upper_bound(starts.begin(), starts.end(), row);
   const auto part = static_cast<std::size_t>(after - starts.begin() - 1);
   return {part, static_cast<std::size_t>(row - starts[part])};
 }
 
-const StringItem& StringListModel::item(int row) const {
-  const Place at = place(row);
-  return document->classes().at(at.part).items.at(at.position);
+const TextUnit& StringListModel::unit(int row) const {
+  const UnitPlace at = placeOf(row);
+  return document->classes().at(at.part).units.at(at.position);
 }
 
-StringItem& StringListModel::itemAt(int row) {
-  const Place at = place(row);
-  return document->classes().at(at.part).items.at(at.position);
-}
-
-// A class whose analysis does not cover its items tells nothing of their kinds.
-Kind StringListModel::kind(int row) const { return kindAt(place(row)); }
-
-Kind StringListModel::kindAt(const Place& at) const { return KindOf(document->classes().at(at.part), at.position); }
+Kind StringListModel::kind(int row) const { return unit(row).kind(); }
 
 QModelIndex StringListModel::indexOf(std::size_t part, std::size_t position) const {
-  if (!document || part >= starts.size() || position >= document->classes()[part].items.size()) return {};
+  if (!document || part >= starts.size() || position >= document->classes()[part].units.size()) return {};
   return index(starts[part] + static_cast<int>(position));
 }
 
-// Worked out for the one literal asked about: the document keeps only the kinds.
-QString StringListModel::uses(const Place& at) const {
-  const DocumentClass& part = document->classes()[at.part];
-  const Result<ClassUses> found = document->uses(part);
-  if (!found || at.position >= found->usage.literals.size()) return {};
-  const QString className = ShortClassName(part.name);
+const Result<ClassUses>& StringListModel::classUses(std::size_t part) const {
+  auto found = usesFound.find(part);
+  if (found == usesFound.end()) found = usesFound.emplace(part, document->uses(document->classes()[part])).first;
+  return found->second;
+}
+
+QString StringListModel::uses(const UnitPlace& at) const {
+  const Result<ClassUses>& found = classUses(at.part);
+  if (!found) return QStringLiteral("uses unknown: ") + FromUtf8Message(found.error().describe());
+  if (at.position >= found->usage.literals.size()) return {};
+  const QString className = ShortClassName(document->classes()[at.part].name);
   QStringList said;
   for (const LiteralUse& use : found->usage.literals[at.position].uses) {
     const QString text = UseText(className, use);
@@ -155,18 +143,17 @@ QString StringListModel::uses(const Place& at) const {
 
 // Both texts whole, which the row may cut, a long translation told, then the literal's kind and
 // where it is used. Rich text, so that a literal holding markup ("<b>") shows as it stands.
-QString StringListModel::toolTip(const Place& at) const {
-  const StringItem& shown = document->classes()[at.part].items[at.position];
-  QString tip = Verbatim(ToWidgetText(shown.text));
-  if (shown.record.translation.empty()) {
+QString StringListModel::toolTip(const UnitPlace& at) const {
+  const TextUnit& shown = document->classes()[at.part].units[at.position];
+  QString tip = Verbatim(ToWidgetText(shown.source));
+  if (!shown.translated()) {
     tip += QStringLiteral("<p><i>Not translated</i></p>");
   } else {
-    tip += Verbatim(ToWidgetText(shown.record.translation));
-    if (TooLong(shown.text, shown.record.translation)) tip += Verbatim(LengthWarning(shown));
+    tip += Verbatim(ToWidgetText(shown.translation));
+    if (TooLong(shown.source, shown.translation)) tip += Verbatim(LengthWarning(shown));
   }
-  const DocumentClass& part = document->classes()[at.part];
-  QString about = KindText(KindOf(part, at.position));
-  if (KindOverride(part, at.position)) about += QStringLiteral(" (marked; found ") + KindText(FoundKind(part, at.position)) + u')';
+  QString about = KindText(shown.kind());
+  if (shown.kindGiven) about += QStringLiteral(" (marked; found ") + KindText(shown.kindFound) + u')';
   const QString where = uses(at);
   if (!where.isEmpty()) about += QStringLiteral(": ") + where;
   tip += Verbatim(about);
@@ -174,34 +161,17 @@ QString StringListModel::toolTip(const Place& at) const {
   return tip;
 }
 
-const DocumentClass& StringListModel::classOf(int row) const { return document->classes().at(place(row).part); }
-
-void StringListModel::setTranslations(const std::vector<LiteralTranslation>& translations) {
+std::vector<Edit> StringListModel::apply(std::span<const Edit> edits) {
+  if (!document) return {};
+  std::vector<Edit> undo = document->apply(edits);
   int first = rows, last = -1;
-  for (const LiteralTranslation& each : translations) {
-    const QModelIndex at = indexOf(each.part, each.position);
-    if (!at.isValid()) continue;
-    itemAt(at.row()).record.translation = each.translation;
+  for (const Edit& each : undo) {
+    const QModelIndex at = indexOf(each.place.part, each.place.position);
     first = std::min(first, at.row());
     last = std::max(last, at.row());
   }
-  rowsChanged(first, last, {TranslationRole, TranslatedRole});
-}
-
-void StringListModel::setKindOverrides(const std::vector<LiteralKindOverride>& overrides) {
-  int first = rows, last = -1;
-  for (const LiteralKindOverride& each : overrides) {
-    const QModelIndex at = indexOf(each.part, each.position);
-    if (!at.isValid()) continue;
-    SetKindOverride(document->classes()[each.part], each.position, each.kind);
-    first = std::min(first, at.row());
-    last = std::max(last, at.row());
-  }
-  rowsChanged(first, last, {KindRole, KindOverrideRole, Qt::ToolTipRole});
-}
-
-void StringListModel::rowsChanged(int first, int last, const QList<int>& roles) {
-  if (last >= 0) emit dataChanged(index(first), index(last), roles);
+  if (last >= 0) emit dataChanged(index(first), index(last));
+  return undo;
 }
 
 std::span<const LiteralPlace> StringListModel::copiesOf(std::size_t part, std::size_t position) const {

@@ -6,40 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "analysis/kind.h"
-#include "classfile/string_items.h"
+#include <map>
+#include <span>
+
+#include "document/document.h"
 #include "workbench/literal_copies.h"
-
-class Document;
-struct DocumentClass;
-
-// A literal, by its class's index in the document and its position there, and its translation.
-struct LiteralTranslation {
-  std::size_t part;
-  std::size_t position;
-  std::u16string translation;
-};
-
-// A kind the user gives a literal, by its class's index and its position; nothing gives it back
-// the kind found.
-struct LiteralKindOverride {
-  std::size_t part;
-  std::size_t position;
-  std::optional<Kind> kind;
-};
 
 // "also in 3 places": how many other literals of the document have a literal's text.
 QString AlsoIn(int others);
 
 // The literals of the open document as the list shows them: every class's literals, class by
-// class. The document owns the items; the model shows them and edits their translations.
+// class. The document owns the units; the model shows them, and passes edits on to the document.
 class StringListModel : public QAbstractListModel {
   Q_OBJECT
 
 public:
   // Besides Qt::DisplayRole, the literal's text:
   static constexpr int SourceTextRole = Qt::UserRole + 1;
-  static constexpr int TranslationRole = Qt::UserRole + 2;  // editable; empty while untranslated
+  static constexpr int TranslationRole = Qt::UserRole + 2;  // empty while untranslated
   static constexpr int TranslatedRole = Qt::UserRole + 3;   // true for a non-empty translation
   static constexpr int PositionRole = Qt::UserRole + 4;     // the literal's position in its class: its side-file key
   static constexpr int ClassNameRole = Qt::UserRole + 5;    // the class's path inside the game
@@ -62,41 +46,34 @@ public:
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role = TranslationRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // Shows `shown` (nothing when null), which must outlive the model's use of it.
   void setDocument(Document* shown);
-  const StringItem& item(int row) const;
+  const TextUnit& unit(int row) const;
   Kind kind(int row) const;
+  // The place in the document of the literal at `row`.
+  UnitPlace placeOf(int row) const;
   // The row of the literal at `position` in the document's class `part`; invalid when there is none.
   QModelIndex indexOf(std::size_t part, std::size_t position) const;
-  const DocumentClass& classOf(int row) const;
   // Every literal with the text of item `position` of class `part`, that one included; empty when
   // the text is found once.
   std::span<const LiteralPlace> copiesOf(std::size_t part, std::size_t position) const;
   // Every row may have changed, as after a save.
   void allChanged();
-  // Sets many translations and tells the views once; literals that are not there are passed over.
-  void setTranslations(const std::vector<LiteralTranslation>& translations);
-  // Gives many literals their kinds and tells the views once, as setTranslations does.
-  void setKindOverrides(const std::vector<LiteralKindOverride>& overrides);
+  // Passes the edits to the document and tells the views once; returns the edits that undo them.
+  std::vector<Edit> apply(std::span<const Edit> edits);
 
 private:
-  struct Place {
-    std::size_t part;
-    std::size_t position;
-  };
-  Place place(int row) const;
-  Kind kindAt(const Place& at) const;
-  QString uses(const Place& at) const;
-  QString toolTip(const Place& at) const;
-  StringItem& itemAt(int row);
-  // Tells the views that the rows from `first` to `last` changed in `roles`, when any did.
-  void rowsChanged(int first, int last, const QList<int>& roles);
+  QString uses(const UnitPlace& at) const;
+  QString toolTip(const UnitPlace& at) const;
+  // Where the class's code uses its literals, worked out once per class the first time it is
+  // asked for: a game's classes are read again from the jar for it.
+  const Result<ClassUses>& classUses(std::size_t part) const;
 
   Document* document = nullptr;
   std::vector<int> starts;  // the first row of each class
   LiteralCopies copies;
   int rows = 0;
+  mutable std::map<std::size_t, Result<ClassUses>> usesFound;
 };

@@ -1,9 +1,5 @@
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListView>
-
 #include "document/consistency.h"
-#include "workbench/literal_filter.h"
+#include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -33,19 +29,5 @@ void TForm1::CheckTranslationsClick() {
   const std::optional<int> chosen = dialogs.chooseLine(this, caption, FindingLines(*CurrentDocument, findings));
   if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= findings.size()) return;
   const ConsistencyFinding& finding = findings[static_cast<std::size_t>(*chosen)];
-  ChooseLiteral(finding.classIndex, finding.position);
-}
-
-void TForm1::ChooseLiteral(std::size_t part, std::size_t position) {
-  const QModelIndex source = model->indexOf(part, position);
-  if (!source.isValid()) return;
-  if (!filter->mapFromSource(source).isValid()) {
-    const QSignalBlocker blockText(FilterEdit), blockUntranslated(UntranslatedOnly), blockTechnical(HideTechnical);
-    FilterEdit->clear();
-    UntranslatedOnly->setChecked(false);
-    HideTechnical->setChecked(false);
-    ApplyFilter();
-  }
-  Choose(filter->mapFromSource(source));
-  ListBox1->setFocus(Qt::OtherFocusReason);
+  ListPanel->chooseLiteral(finding.classIndex, finding.position);
 }

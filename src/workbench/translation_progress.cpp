@@ -1,14 +1,13 @@
 #include "workbench/translation_progress.h"
 
 #include "document/document.h"
-#include "document/literal_context.h"
 
 TranslationProgress ClassProgress(const DocumentClass& part) {
   TranslationProgress progress;
-  for (std::size_t i = 0; i < part.items.size(); ++i) {
-    if (KindOf(part, i) == Kind::Technical) continue;
+  for (const TextUnit& unit : part.units) {
+    if (unit.kind() == Kind::Technical) continue;
     ++progress.translatable;
-    progress.translated += !part.items[i].record.translation.empty();
+    progress.translated += unit.translated();
   }
   return progress;
 }

@@ -1,16 +1,13 @@
 #include "workbench/translation_undo.h"
 
-#include "workbench/widget_text.h"
+#include "workbench/string_list_model.h"
 
-TranslationCommand::TranslationCommand(StringListModel& model, std::size_t part, std::size_t position, QString before,
-                                       QString after)
-    : TranslationCommand(model, QStringLiteral("Translation"), {{part, position, FromWidgetText(before)}},
-                         {{part, position, FromWidgetText(after)}}) {}
+EditCommand::EditCommand(StringListModel& model, const QString& text, std::vector<Edit> edits)
+    : QUndoCommand(text), model(model), edits(std::move(edits)) {}
 
-TranslationCommand::TranslationCommand(StringListModel& model, const QString& text,
-                                       std::vector<LiteralTranslation> before, std::vector<LiteralTranslation> after)
-    : LiteralsCommand(model, &StringListModel::setTranslations, text, std::move(before), std::move(after)) {}
+void EditCommand::redo() {
+  edits = model.apply(edits);
+  if (edits.empty()) setObsolete(true);
+}
 
-KindCommand::KindCommand(StringListModel& model, const QString& text, std::vector<LiteralKindOverride> before,
-                         std::vector<LiteralKindOverride> after)
-    : LiteralsCommand(model, &StringListModel::setKindOverrides, text, std::move(before), std::move(after)) {}
+void EditCommand::undo() { edits = model.apply(edits); }

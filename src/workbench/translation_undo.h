@@ -2,45 +2,23 @@
 
 #include <QString>
 #include <QUndoCommand>
-#include <cstddef>
-#include <utility>
 #include <vector>
 
-#include "workbench/string_list_model.h"
+#include "document/text_unit.h"
 
-// Changes to many literals, undoable as one step: `apply` sets the ones before or after in the
-// model. The literals are addressed by class and position, which hold whatever the list's filter
-// shows; `before` and `after` name the same literals in the same order.
-template <class Change>
-class LiteralsCommand : public QUndoCommand {
+class StringListModel;
+
+// One undoable step of edits: typing, Translate Copies, Mark As or an import. Each way goes
+// through the document's one edit path, which gives back the edits that undo it; a step that
+// changes nothing makes itself obsolete, so that the stack drops it.
+class EditCommand : public QUndoCommand {
 public:
-  using Apply = void (StringListModel::*)(const std::vector<Change>&);
+  EditCommand(StringListModel& model, const QString& text, std::vector<Edit> edits);
 
-  LiteralsCommand(StringListModel& model, Apply apply, const QString& text, std::vector<Change> before,
-                  std::vector<Change> after)
-      : QUndoCommand(text), model(model), apply(apply), before(std::move(before)), after(std::move(after)) {}
-
-  void undo() override { (model.*apply)(before); }
-  void redo() override { (model.*apply)(after); }
+  void undo() override;
+  void redo() override;
 
 private:
   StringListModel& model;
-  Apply apply;
-  std::vector<Change> before;
-  std::vector<Change> after;
-};
-
-// Stored translations: one typed, or many at once as from a catalog.
-class TranslationCommand : public LiteralsCommand<LiteralTranslation> {
-public:
-  TranslationCommand(StringListModel& model, std::size_t part, std::size_t position, QString before, QString after);
-  TranslationCommand(StringListModel& model, const QString& text, std::vector<LiteralTranslation> before,
-                     std::vector<LiteralTranslation> after);
-};
-
-// Kinds the user gives literals, or takes back.
-class KindCommand : public LiteralsCommand<LiteralKindOverride> {
-public:
-  KindCommand(StringListModel& model, const QString& text, std::vector<LiteralKindOverride> before,
-              std::vector<LiteralKindOverride> after);
+  std::vector<Edit> edits;  // what redo applies, or undo, whichever comes next
 };

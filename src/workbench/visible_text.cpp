@@ -1,7 +1,8 @@
 #include "workbench/visible_text.h"
 
 namespace {
-constexpr char16_t LineBreak = u'\u21B5';
+constexpr char16_t LineFeed = u'\u21B5';
+constexpr char16_t CarriageReturn = u'\u240D';
 constexpr char16_t Tab = u'\u2192';
 constexpr char16_t EdgeSpace = u'\u00B7';
 constexpr char16_t ControlPictures = u'\u2400';  // U+2400 + c for c below 0x20; U+2421 for DEL
@@ -30,8 +31,9 @@ QString VisibleText(QStringView text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] != u'\n' && text[i] != u'\r') continue;
     AppendLine(shown, text.sliced(lineStart, i - lineStart));
-    shown.append(LineBreak);
+    if (text[i] == u'\r') shown.append(CarriageReturn);
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    if (text[i] == u'\n') shown.append(LineFeed);
     lineStart = i + 1;
   }
   AppendLine(shown, text.sliced(lineStart));

@@ -33,19 +33,48 @@ std::unique_ptr<ClassFile> Load(const ClassBytes& bytes) { return Loaded(ReadCla
 
 std::unique_ptr<ClassFile> LoadFile(const std::string& path) { return Loaded(LoadClassFile(path)); }
 
+// A literal with the translation a test gives it, kept beside the class as the document keeps it.
+struct TestRecord : data {
+  std::u16string translation;
+};
+struct TestItem {
+  std::u16string text;
+  TestRecord record;
+};
+using TestItems = std::vector<TestItem>;
+
+std::vector<Replacement> Replacements(const TestItems& items) {
+  std::vector<Replacement> replacements;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    replacements.push_back({i, items[i].record.stringIndex, items[i].record.translation});
+  }
+  return replacements;
+}
+
+// As the document takes a translated class in: each translation becomes its literal's text.
+void Commit(ClassTranslation& translation, TestItems& items) {
+  for (const TranslationPlan::Literal& literal : translation.commit()) {
+    TestItem& item = items.at(literal.position);
+    item.text = std::exchange(item.record.translation, std::u16string());
+    item.record.index = literal.utf8Index;
+  }
+}
+
 // Translates the class and saves it as the document does: the translation is committed only once
 // the file is in place. Empty when the save succeeded, else its message.
-std::string Save(ClassFile& cls, ItemList& items, const std::string& path) {
-  Result<ClassTranslation> translation = TranslateClass(cls, items);
+std::string Save(ClassFile& cls, TestItems& items, const std::string& path) {
+  Result<ClassTranslation> translation = TranslateClass(cls, Replacements(items));
   if (!translation) return translation.error().message;
   if (Result<SaveMode> saved = SaveFile(path, translation->bytes()); !saved) return saved.error().message;
-  translation->commit(items);
+  Commit(*translation, items);
   return {};
 }
 
-ItemList Collect(const ClassFile& cls) {
-  ItemList items;
-  cls.collectStrings(items);
+TestItems Collect(const ClassFile& cls) {
+  ItemList collected;
+  cls.collectStrings(collected);
+  TestItems items;
+  for (const StringItem& item : collected) items.push_back({item.text, {item.record, {}}});
   return items;
 }
 
@@ -62,7 +91,7 @@ Bytes Utf8Bytes(const ClassFile& cls, int32_t index) {
 
 TEST(CollectStrings, OneItemPerStringEntryWithText) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  const ItemList items = Collect(*cls);
+  const TestItems items = Collect(*cls);
   ASSERT_EQ(items.size(), 4u);
   const std::vector<std::tuple<std::u16string, int32_t, int32_t>> expected{
       {u"Shared", 7, 4}, {u"Shared", 7, 9}, {u"Hello", 1, 12}, {u"run", 13, 14}};
@@ -83,7 +112,7 @@ TEST(CollectStrings, TextsAreExact) {
       .classInfo()
       .noMembers()
       .u2(0);
-  const ItemList items = Collect(*Load(b));
+  const TestItems items = Collect(*Load(b));
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].text, u"\u041F\u4E2D\u6587\U0001F600\u03A9!?");
 }
@@ -91,7 +120,7 @@ TEST(CollectStrings, TextsAreExact) {
 TEST(TranslateClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[0].record.translation = u"\u041F\u0440\u0438";
   items[3].record.translation = u"go";
   ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
@@ -99,7 +128,7 @@ TEST(TranslateClass, ChangesTheTranslatedLiteralsAndNothingElse) {
   const std::unique_ptr<ClassFile> saved = LoadFile(dir.file("A.class"));
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->pool->getCount(), 17);
-  const ItemList reread = Collect(*saved);
+  const TestItems reread = Collect(*saved);
   ASSERT_EQ(reread.size(), 4u);
   EXPECT_EQ(reread[0].text, u"\u041F\u0440\u0438");
   EXPECT_EQ(reread[1].text, u"Shared") << "the other string sharing the entry keeps its text";
@@ -117,7 +146,7 @@ TEST(TranslateClass, ChangesTheTranslatedLiteralsAndNothingElse) {
 TEST(TranslateClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[2].record.translation = u"one";
   ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   const int32_t count = cls->pool->getCount();
@@ -130,7 +159,7 @@ TEST(TranslateClass, TranslatingAgainReusesTheLiteralsOwnEntry) {
 TEST(TranslateClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[0].record.translation = u"same";
   items[1].record.translation = u"same";
   items[2].record.translation = u"run";  // already the method's name: pointing there changes nothing
@@ -148,7 +177,7 @@ TEST(TranslateClass, EqualTranslationsShareOneEntryAndKnownTextsAreReused) {
   items[1].record.translation = u"second";
   ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(cls->pool->getCount(), 17);
-  const ItemList reread = Collect(*LoadFile(dir.file("A.class")));
+  const TestItems reread = Collect(*LoadFile(dir.file("A.class")));
   EXPECT_EQ(reread[0].text, u"first");
   EXPECT_EQ(reread[1].text, u"second");
   EXPECT_EQ(reread[2].text, u"run");
@@ -165,7 +194,7 @@ class TranslationEncodingTest : public testing::TestWithParam<EncodingCase> {};
 TEST_P(TranslationEncodingTest, TranslationIsStoredAsTheClassFileEncodesIt) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[2].record.translation = GetParam().translation;
   ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   EXPECT_EQ(Utf8Bytes(*cls, items[2].record.index), GetParam().utf8);
@@ -186,10 +215,10 @@ TEST(TranslateClass, TranslationTooLongIsRefusedAndNothingChanges) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const Bytes before = Written(*cls);
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[1].record.translation = u"ok";
   items[2].record.translation = std::u16string(32768, u'\u0430');  // two bytes each encoded: one too many
-  const ItemList itemsBefore = items;
+  const TestItems itemsBefore = items;
   const std::string error = Save(*cls, items, dir.file("A.class"));
   EXPECT_NE(error.find("string 3 \"Hello\""), std::string::npos) << error;
   EXPECT_NE(error.find("65536 bytes"), std::string::npos) << error;
@@ -207,7 +236,7 @@ TEST(TranslateClass, FullPoolIsRefused) {
   b.header(65535).utf8("x").string(1);
   for (int i = 3; i < 65535; ++i) b.u1(3).u4(0);
   const std::unique_ptr<ClassFile> cls = Load(b.classInfo().noMembers().u2(0));
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   ASSERT_EQ(items.size(), 1u);
   items[0].record.translation = u"y";
   const std::string error = Save(*cls, items, dir.file("A.class"));
@@ -219,11 +248,11 @@ TEST(TranslateClass, FullPoolIsRefused) {
 TEST(TranslateClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
   TempDir dir;
   const std::unique_ptr<ClassFile> cls = Load(Literals());
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[0].record.translation = u"first";
   ASSERT_EQ(Save(*cls, items, dir.file("A.class")), "");
   const Bytes before = Written(*cls);
-  const ItemList itemsBefore = items;
+  const TestItems itemsBefore = items;
 
   items[0].record.translation = u"again";
   items[2].record.translation = u"new";
@@ -242,29 +271,29 @@ TEST(TranslateClass, FailedWriteLeavesClassItemsAndFileAsTheyWere) {
 TEST(TranslateClass, BuildsTheClassInMemoryAndChangesItOnlyWhenCommitted) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const Bytes before = Written(*cls);
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[0].record.translation = u"\u041F\u0440\u0438";
   items[3].record.translation = u"go";
-  const ItemList untouched = items;
+  const TestItems untouched = items;
   Bytes translated;
   {
-    const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+    const Result<ClassTranslation> translation = TranslateClass(*cls, Replacements(items));
     ASSERT_TRUE(translation.ok()) << translation.error().message;
     translated = translation->bytes();
   }
   EXPECT_EQ(Written(*cls), before) << "dropped uncommitted, the class is as it was";
   EXPECT_EQ(cls->pool->getCount(), 15);
-  const ItemList reread = Collect(*Load(ClassBytes{translated}));
+  const TestItems reread = Collect(*Load(ClassBytes{translated}));
   ASSERT_EQ(reread.size(), 4u);
   EXPECT_EQ(reread[0].text, u"\u041F\u0440\u0438");
   EXPECT_EQ(reread[3].text, u"go");
 
-  Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  Result<ClassTranslation> translation = TranslateClass(*cls, Replacements(items));
   ASSERT_TRUE(translation.ok());
   ClassTranslation moved = std::move(*translation);
   EXPECT_EQ(moved.bytes(), translated) << "the same items give the same class";
   EXPECT_EQ(items[0].text, untouched[0].text) << "nothing changes in the items before commit";
-  moved.commit(items);
+  Commit(moved, items);
   EXPECT_EQ(Written(*cls), translated);
   EXPECT_EQ(items[0].text, u"\u041F\u0440\u0438");
   EXPECT_TRUE(items[0].record.translation.empty());
@@ -277,9 +306,9 @@ TEST(TranslateClass, BuildsTheClassInMemoryAndChangesItOnlyWhenCommitted) {
 TEST(TranslateClass, ClassThatWouldListOtherLiteralsIsNeverCommitted) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   const Bytes before = Written(*cls);
-  ItemList items = Collect(*cls);
-  items.push_back({u"", data{3, u"abc", 6}});
-  const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  TestItems items = Collect(*cls);
+  items.push_back({u"", {data{3, 6}, u"abc"}});
+  const Result<ClassTranslation> translation = TranslateClass(*cls, Replacements(items));
   ASSERT_FALSE(translation.ok());
   EXPECT_EQ(translation.error().message, "The translated class would list 5 string literals instead of 4.");
   EXPECT_EQ(Written(*cls), before);
@@ -299,9 +328,9 @@ TEST_P(CorruptClassTest, WrittenClassThatWouldNotLoadAgainIsNeverCommitted) {
   const std::unique_ptr<ClassFile> cls = Load(Literals());
   GetParam().corrupt(*cls);
   const Bytes before = Written(*cls);
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   items[0].record.translation = u"new";
-  const ItemList itemsBefore = items;
+  const TestItems itemsBefore = items;
   EXPECT_EQ(Save(*cls, items, dir.file("A.class")), GetParam().message);
   EXPECT_EQ(Written(*cls), before);
   EXPECT_EQ(items[0].text, itemsBefore[0].text);
@@ -371,15 +400,15 @@ TEST_P(DanglingReferenceTest, ClassLoadsAndIsKeptButNotTranslated) {
   const std::unique_ptr<ClassFile> cls = Load(bytes);
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(Written(*cls), bytes.bytes);
-  ItemList items = Collect(*cls);
+  TestItems items = Collect(*cls);
   ASSERT_EQ(items.size(), 1u) << "a String that names no Utf8 entry is not listed";
   {
-    const Result<ClassTranslation> untranslated = TranslateClass(*cls, items);
+    const Result<ClassTranslation> untranslated = TranslateClass(*cls, Replacements(items));
     ASSERT_TRUE(untranslated.ok()) << untranslated.error().message;
     EXPECT_EQ(untranslated->bytes(), bytes.bytes) << "with nothing translated, the class is written as it is";
   }
   items[0].record.translation = u"y";
-  const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+  const Result<ClassTranslation> translation = TranslateClass(*cls, Replacements(items));
   ASSERT_FALSE(translation.ok());
   EXPECT_EQ(translation.error().message, "The class refers to constant-pool entry " +
                                              std::to_string(GetParam().index) + ", past the end of its pool (" +
@@ -429,9 +458,9 @@ TEST(TranslateClass, IndexesThatAreNotIntoThePoolOrNameItsLastSlotDoNotStopIt) {
     Shape shape;
     shape.entry = entry;
     const std::unique_ptr<ClassFile> cls = Load(Build(shape));
-    ItemList items = Collect(*cls);
+    TestItems items = Collect(*cls);
     items[0].record.translation = u"y";
-    const Result<ClassTranslation> translation = TranslateClass(*cls, items);
+    const Result<ClassTranslation> translation = TranslateClass(*cls, Replacements(items));
     EXPECT_TRUE(translation.ok()) << translation.error().message;
   }
 }

@@ -18,12 +18,12 @@ protected:
     Result<std::unique_ptr<Document>> opened = Document::Open(path);
     ASSERT_TRUE(opened.ok()) << opened.error().describe();
     document = std::move(*opened);
-    DocumentClass& part = document->classes().front();
-    ASSERT_EQ(part.items.size(), 3u);
-    ASSERT_EQ(part.usage.literals.size(), 3u);
-    part.usage.literals[0].kind = Kind::Technical;
-    part.usage.literals[1].kind = Kind::Text;
+    ASSERT_EQ(document->classes().front().units.size(), 3u);
+    apply({Edit::KindGiven({0, 0}, Kind::Technical), Edit::KindGiven({0, 1}, Kind::Text)});
   }
+
+  void apply(const std::vector<Edit>& edits) { document->apply(edits); }
+  const TextUnit& unit(std::size_t position) const { return *document->unit({0, position}); }
 
   static std::vector<std::string> Contexts(const std::vector<CatalogMessage>& messages) {
     std::vector<std::string> contexts;
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatalogCannotCarry) {
-  document->classes().front().items[1].record.translation = u"Начать";
+  apply({Edit::Translation({0, 1}, u"Начать")});
   const Result<CatalogExport> exported = ExportCatalog(*document, {});
   ASSERT_TRUE(exported.ok());
   const CatalogExport& plain = *exported;
@@ -59,11 +59,10 @@ TEST_F(CatalogExchangeTest, ExportKeepsIdenticalTextsApartAndLeavesOutWhatACatal
   EXPECT_EQ(all->messages[1].translation, "Начать");
 }
 
-// The kind the user gave decides, as the one found does: a technical literal marked as text is
-// exported, a text marked technical is not.
+// The kind given decides: a technical literal marked as text is exported, a text marked technical
+// is not.
 TEST_F(CatalogExchangeTest, ExportFollowsTheKindsTheUserGave) {
-  DocumentClass& part = document->classes().front();
-  part.kindOverrides = {Kind::Text, Kind::Technical, std::nullopt};
+  apply({Edit::KindGiven({0, 0}, Kind::Text), Edit::KindGiven({0, 1}, Kind::Technical)});
   const Result<CatalogExport> exported = ExportCatalog(*document, {});
   ASSERT_TRUE(exported.ok());
   EXPECT_EQ(Contexts(exported->messages), (std::vector<std::string>{"Menu.class:0"}));
@@ -71,67 +70,77 @@ TEST_F(CatalogExchangeTest, ExportFollowsTheKindsTheUserGave) {
   EXPECT_EQ(exported->messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
 }
 
-TEST_F(CatalogExchangeTest, ImportAppliesByContextAndCountsWhatItSkips) {
+TEST_F(CatalogExchangeTest, ImportGivesEditsByContextAndCountsWhatItSkips) {
   PoCatalog catalog;
   catalog.messages = {Message("Menu.class:1", "Start", "Начать"), Message("Menu.class:0", "Start", "Старт", true),
                       Message("Menu.class:0", "Start", ""),       Message("Menu.class:9", "Start", "x"),
                       Message("Other.class:1", "Start", "x"),     Message("Menu.class:2", "ab", "x")};
-  const ImportReport report = ImportCatalog(*document, catalog, {.newSideFiles = SideFileEncoding::Utf8});
+  const ImportReport report = ImportCatalog(*document, catalog, {});
   EXPECT_EQ(report.applied, 1u);
-  ASSERT_EQ(report.changed.size(), 1u);
-  EXPECT_EQ(report.changed[0].part, 0u);
-  EXPECT_EQ(report.changed[0].position, 1u);
-  EXPECT_EQ(report.changed[0].previous, u"");
+  ASSERT_EQ(report.edits.size(), 1u);
+  EXPECT_EQ(report.edits[0].place, (UnitPlace{0, 1}));
+  EXPECT_EQ(std::get<std::u16string>(report.edits[0].change), u"Начать");
   EXPECT_EQ(report.skippedFuzzy, 1u);
   EXPECT_EQ(report.skippedEmpty, 1u);
   EXPECT_EQ(report.mismatched.size(), 3u);
   EXPECT_TRUE(report.lossy.empty());
-  const ItemList& items = document->classes().front().items;
-  EXPECT_EQ(items[0].record.translation, u"");
-  EXPECT_EQ(items[1].record.translation, u"Начать");
-  EXPECT_EQ(items[2].record.translation, u"");
+  EXPECT_FALSE(unit(1).translated()) << "the import itself changes nothing";
+  apply(report.edits);
+  EXPECT_EQ(unit(0).translation, u"");
+  EXPECT_EQ(unit(1).translation, u"Начать");
+  EXPECT_EQ(unit(2).translation, u"");
   EXPECT_TRUE(document->modified());
 }
 
-TEST_F(CatalogExchangeTest, ImportTellsWhatANewWindows1251SideFileWouldLoseAndWritesItThatWay) {
+// As the command line imports, keeping side files in their encodings: what Windows-1251 cannot
+// hold is told, and taken as it will read back when that is asked for.
+TEST_F(CatalogExchangeTest, ImportKeepingSideFilesTellsWhatWindows1251WouldLose) {
   PoCatalog catalog;
   catalog.messages = {Message("Menu.class:1", "Start", "开始")};
-  const ImportReport report = ImportCatalog(*document, catalog, {});
-  ASSERT_EQ(report.lossy.size(), 1u);
-  EXPECT_EQ(report.lossy[0].context, "Menu.class:1");
-  ASSERT_TRUE(document->saveTranslations().ok());
-  Result<std::unique_ptr<Document>> reopened = Document::Open(path);
-  ASSERT_TRUE(reopened.ok());
-  EXPECT_EQ((*reopened)->classes().front().items[1].record.translation, u"??");
-
-  // Without side files nothing is checked and no side file is set up.
-  Result<std::unique_ptr<Document>> direct = Document::Open(path);
-  ASSERT_TRUE(direct.ok());
-  (*direct)->classes().front().items[1].record.translation.clear();
-  const ImportReport straight = ImportCatalog(**direct, catalog, {.sideFiles = false, .newSideFiles = std::nullopt});
-  EXPECT_EQ(straight.applied, 1u);
-  EXPECT_TRUE(straight.lossy.empty());
-}
-
-// As the window imports: an existing Windows-1251 side file is told of; a new one is left to the
-// save, which keeps the text in UTF-8.
-TEST_F(CatalogExchangeTest, ImportLeavingNewSideFilesToTheSaveLosesNothing) {
-  PoCatalog catalog;
-  catalog.messages = {Message("Menu.class:1", "Start", "开始")};
-  const ImportOptions leftToTheSave{.sideFiles = true, .newSideFiles = std::nullopt};
-  const ImportReport report = ImportCatalog(*document, catalog, leftToTheSave);
-  EXPECT_TRUE(report.lossy.empty());
-  ASSERT_TRUE(document->saveTranslations().ok());
-  Result<std::unique_ptr<Document>> reopened = Document::Open(path);
-  ASSERT_TRUE(reopened.ok());
-  EXPECT_EQ((*reopened)->classes().front().items[1].record.translation, u"开始");
-
-  ASSERT_TRUE(SaveTranslations(SideFilePath(path), (*reopened)->classes().front().items, SideFileEncoding::Windows1251)
-                  .ok());
-  Result<std::unique_ptr<Document>> classic = Document::Open(path);
-  ASSERT_TRUE(classic.ok());
-  const ImportReport told = ImportCatalog(**classic, catalog, leftToTheSave);
+  const ImportReport told = ImportCatalog(*document, catalog, {.keptSideFiles = SideFileEncoding::Windows1251});
   ASSERT_EQ(told.lossy.size(), 1u);
   EXPECT_EQ(told.lossy[0].context, "Menu.class:1");
+  EXPECT_EQ(std::get<std::u16string>(told.edits.at(0).change), u"开始");
+
+  const ImportReport readBack =
+      ImportCatalog(*document, catalog, {.keptSideFiles = SideFileEncoding::Windows1251, .readBack = true});
+  EXPECT_EQ(std::get<std::u16string>(readBack.edits.at(0).change), u"??");
+
+  const ImportReport utf8 = ImportCatalog(*document, catalog, {.keptSideFiles = SideFileEncoding::Utf8});
+  EXPECT_TRUE(utf8.lossy.empty());
+}
+
+// As the window imports: nothing is lost, since a side file that cannot hold a translation in
+// Windows-1251 is saved in UTF-8, the one already there too, with its other lines kept.
+TEST_F(CatalogExchangeTest, ASideFileThatCannotHoldATranslationIsSavedInUtf8) {
+  const std::string side = SideFilePath(path), before = "[data]\r\n; \xEC\xEE\xE9\r\n";
+  WriteFileBytes(side, {before.begin(), before.end()});
+  Result<std::unique_ptr<Document>> classic = Document::Open(path);
+  ASSERT_TRUE(classic.ok());
+  PoCatalog catalog;
+  catalog.messages = {Message("Menu.class:1", "Start", "开始 ✓")};
+  const ImportReport report = ImportCatalog(**classic, catalog, {});
+  EXPECT_TRUE(report.lossy.empty());
+  (*classic)->apply(report.edits);
+  EXPECT_EQ((*classic)->sideFileEncodingFor((*classic)->classes().front()), SideFileEncoding::Utf8);
+  const Status saved = (*classic)->saveTranslations();
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+
+  Result<std::unique_ptr<Document>> reopened = Document::Open(path);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ((*reopened)->classes().front().units[1].translation, u"开始 ✓");
+  EXPECT_EQ((*reopened)->classes().front().sideFileEncoding, SideFileEncoding::Utf8);
+  const std::vector<uint8_t> written = ReadFileBytes(side);
+  EXPECT_NE(std::string(written.begin(), written.end()).find("; мой"), std::string::npos)
+      << "the other lines are kept, in UTF-8";
+}
+
+TEST_F(CatalogExchangeTest, ATranslationNoClassFileCanHoldIsRefused) {
+  PoCatalog catalog;
+  catalog.messages = {Message("Menu.class:1", "Start", std::string(70000, 'x'))};
+  const ImportReport report = ImportCatalog(*document, catalog, {});
+  ASSERT_EQ(report.tooLong.size(), 1u);
+  EXPECT_EQ(report.tooLong[0].context, "Menu.class:1");
+  EXPECT_TRUE(report.edits.empty());
 }
 }  // namespace

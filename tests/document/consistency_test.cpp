@@ -3,6 +3,7 @@
 #include "classfile/class_bytes.h"
 #include "document/consistency.h"
 #include "support/temp_dir.h"
+#include "text/utf8.h"
 
 namespace {
 // A literal as the finder sees it: its text, translation, the kind found and the one the user gave.
@@ -36,16 +37,19 @@ const FinderCase kCases[] = {
      {{u"Start", u"Начать", Kind::Text, Kind::Technical}, {u"key", u"ключ", Kind::Technical, Kind::Text}},
      SideFileEncoding::Windows1251, true, {{0, F::TechnicalTranslated}}},
     {"CodePageLacksCjk", {{u"Bye", u"再见"}, {u"No", u"Нет"}}, SideFileEncoding::Windows1251, true, {{0, F::SideFileCannotHold}}},
-    {"Utf8SideFileHoldsAll", {{u"Bye", u"再见"}}, SideFileEncoding::Utf8, true, {}},
+    {"Utf8SideFileHoldsAll", {{u"Bye", u"再见"}}, SideFileEncoding::Utf8WithBom, true, {}},
     {"NewSideFileTakesUtf8WhenNeeded", {{u"Bye", u"再见"}}, SideFileEncoding::Windows1251, false, {}},
-    {"ConversionLost", {{u"%d coins", u"монеты"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
-    {"ConversionChanged", {{u"%s has %d", u"%d у %s"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
-    {"PercentSignIsNoConversion", {{u"100%% done %-5.2f", u"готово на 100%% %-5.2f"}}, SideFileEncoding::Utf8, true, {}},
-    {"PlaceholderGained", {{u"Level", u"Уровень {0}"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
-    {"PlaceholderKept", {{u"{0} of {1,number}", u"{0} из {1,number}"}}, SideFileEncoding::Utf8, true, {}},
-    {"LineBreakLost", {{u"Game\nover", u"Конец игры"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
-    {"LeadingSpaceLost", {{u"  Score", u"Счёт"}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
-    {"TrailingSpaceGained", {{u"Score:", u"Счёт: "}}, SideFileEncoding::Utf8, true, {{0, F::MarkersDiffer}}},
+    {"ConversionLost", {{u"%d coins", u"монеты"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"ConversionChanged", {{u"%s has %d", u"%d у %s"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"PercentSignIsNoConversion", {{u"100%% done %-5.2f", u"готово на 100%% %-5.2f"}}, SideFileEncoding::Utf8WithBom, true, {}},
+    {"PlaceholderGained", {{u"Level", u"Уровень {0}"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"PlaceholderKept", {{u"{0} of {1,number}", u"{0} из {1,number}"}}, SideFileEncoding::Utf8WithBom, true, {}},
+    {"LineBreakLost", {{u"Game\nover", u"Конец игры"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"LineBreakOfAnotherKind", {{u"Hello\r\nWorld", u"Привет\nмир"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"LineBreakOfItsOwnKind", {{u"Only\rCR", u"Только\rCR"}, {u"Hello\r\nWorld", u"Привет\r\nмир"}},
+     SideFileEncoding::Utf8WithBom, true, {}},
+    {"LeadingSpaceLost", {{u"  Score", u"Счёт"}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
+    {"TrailingSpaceGained", {{u"Score:", u"Счёт: "}}, SideFileEncoding::Utf8WithBom, true, {{0, F::MarkersDiffer}}},
     {"SeveralFindingsOfOneLiteral",
      {{u"%s!", u"再见", Kind::Technical}}, SideFileEncoding::Windows1251, true,
      {{0, F::TechnicalTranslated}, {0, F::SideFileCannotHold}, {0, F::MarkersDiffer}}},
@@ -53,27 +57,35 @@ const FinderCase kCases[] = {
 
 class FinderTest : public testing::TestWithParam<FinderCase> {};
 
+// A class holding the given texts as its literals, in that order.
+std::string WriteClass(const TempDir& dir, const std::vector<std::u16string>& texts) {
+  const std::string path = dir.file("a.class");
+  ClassBytes b;
+  b.header(static_cast<uint32_t>(2 * texts.size() + 1));
+  for (std::size_t i = 0; i < texts.size(); ++i) b.utf8(Utf16ToUtf8(texts[i])).string(static_cast<uint32_t>(2 * i + 1));
+  WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+  return path;
+}
+
 TEST_P(FinderTest, FindsWhatIsWrongAndNothingElse) {
   const FinderCase& row = GetParam();
   TempDir dir;
-  const std::string path = dir.file("a.class");
-  ClassBytes b;
-  b.header(3).utf8("x").string(1);
-  WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+  std::vector<std::u16string> texts;
+  for (const Literal& literal : row.literals) texts.push_back(literal.text);
+  const std::string path = WriteClass(dir, texts);
+  if (row.existingSideFile) {
+    const std::string side = row.encoding == SideFileEncoding::Windows1251 ? "[data]\r\n" : "\xEF\xBB\xBF[data]\r\n";
+    WriteFileBytes(dir.file("a.rus"), {side.begin(), side.end()});
+  }
   Result<std::unique_ptr<Document>> opened = Document::Open(path);
   ASSERT_TRUE(opened.ok()) << opened.error().describe();
-  DocumentClass& part = (*opened)->classes().front();
-  part.items.clear();
-  part.usage.literals.clear();
-  part.kindOverrides.clear();
-  for (const Literal& literal : row.literals) {
-    part.items.push_back({literal.text, {0, literal.translation, 0}});
-    part.usage.literals.push_back({});
-    part.usage.literals.back().kind = literal.kind;
-    part.kindOverrides.push_back(literal.given);
+  ASSERT_EQ((*opened)->classes().front().units.size(), row.literals.size());
+  std::vector<Edit> edits;
+  for (std::size_t i = 0; i < row.literals.size(); ++i) {
+    edits.push_back(Edit::Translation({0, i}, row.literals[i].translation));
+    edits.push_back(Edit::KindGiven({0, i}, row.literals[i].given.value_or(row.literals[i].kind)));
   }
-  part.sideFileEncoding = row.encoding;
-  if (row.existingSideFile) part.sideFile.emplace().encoding = row.encoding;
+  (*opened)->apply(edits);
 
   std::vector<std::pair<std::size_t, ConsistencyFinding::Kind>> found;
   for (const ConsistencyFinding& finding : FindInconsistencies(**opened)) {
@@ -91,7 +103,7 @@ TEST(FormatMarkers, ListsConversionsAndPlaceholdersInOrder) {
   const FormatMarkers markers = FindFormatMarkers(u" %1$s got %ld {2} and {x}\n%");
   EXPECT_EQ(markers.conversions, (std::vector<std::u16string>{u"%1$s", u"%ld"}));
   EXPECT_EQ(markers.placeholders, (std::vector<std::u16string>{u"{2}"}));
-  EXPECT_EQ(markers.lineBreaks, 1u);
+  EXPECT_EQ(markers.lineBreaks, std::vector<std::u16string>{u"\n"});
   EXPECT_EQ(markers.leadingSpaces, 1u);
   EXPECT_EQ(markers.trailingSpaces, 0u);
 }
@@ -104,9 +116,21 @@ TEST(FormatMarkers, NamesTheDifferenceInTheFinding) {
   WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
   Result<std::unique_ptr<Document>> opened = Document::Open(path);
   ASSERT_TRUE(opened.ok()) << opened.error().describe();
-  (*opened)->classes().front().items[0].record.translation = u"%s монет";
+  const Edit edit = Edit::Translation({0, 0}, u"%s монет");
+  (*opened)->apply({&edit, 1});
   const std::vector<ConsistencyFinding> findings = FindInconsistencies(**opened);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].detail, "conversions %d in the text, %s in the translation");
+}
+
+TEST(FormatMarkers, NamesTheKindsOfLineBreak) {
+  TempDir dir;
+  Result<std::unique_ptr<Document>> opened = Document::Open(WriteClass(dir, {u"Hello\r\nWorld"}));
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  const Edit edit = Edit::Translation({0, 0}, u"Привет\nмир");
+  (*opened)->apply({&edit, 1});
+  const std::vector<ConsistencyFinding> findings = FindInconsistencies(**opened);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].detail, "line breaks CRLF in the text, LF in the translation");
 }
 }  // namespace

@@ -22,18 +22,43 @@ std::vector<std::string> Names(const Document& document) {
   return names;
 }
 
-DocumentClass& ClassNamed(Document& document, const std::string& name) {
-  auto& parts = document.classes();
+std::size_t ClassIndex(const Document& document, const std::string& name) {
+  const auto& parts = document.classes();
   const auto found = std::find_if(parts.begin(), parts.end(), [&](const DocumentClass& part) { return part.name == name; });
   EXPECT_NE(found, parts.end()) << name;
-  return *found;
+  return static_cast<std::size_t>(found - parts.begin());
 }
 
-StringItem& ItemWithText(DocumentClass& part, const std::u16string& text) {
-  const auto found =
-      std::find_if(part.items.begin(), part.items.end(), [&](const StringItem& item) { return item.text == text; });
-  EXPECT_NE(found, part.items.end()) << part.name;
-  return *found;
+const DocumentClass& ClassNamed(const Document& document, const std::string& name) {
+  return document.classes().at(ClassIndex(document, name));
+}
+
+// The literal of class `name` whose text is `text`, by its place.
+UnitPlace PlaceOf(const Document& document, const std::string& name, const std::u16string& text) {
+  const std::size_t part = ClassIndex(document, name);
+  const std::vector<TextUnit>& units = document.classes().at(part).units;
+  const auto found = std::find_if(units.begin(), units.end(), [&](const TextUnit& unit) { return unit.source == text; });
+  EXPECT_NE(found, units.end()) << name;
+  return {part, static_cast<std::size_t>(found - units.begin())};
+}
+
+const TextUnit& UnitOf(const Document& document, const std::string& name, const std::u16string& text) {
+  return *document.unit(PlaceOf(document, name, text));
+}
+
+void SetTranslation(Document& document, UnitPlace place, std::u16string translation) {
+  const Edit edit = Edit::Translation(place, std::move(translation));
+  document.apply({&edit, 1});
+}
+
+void SetTranslation(Document& document, const std::string& name, const std::u16string& text,
+                    std::u16string translation) {
+  SetTranslation(document, PlaceOf(document, name, text), std::move(translation));
+}
+
+void GiveKind(Document& document, UnitPlace place, std::optional<Kind> kind) {
+  const Edit edit = Edit::KindGiven(place, kind);
+  document.apply({&edit, 1});
 }
 
 std::unique_ptr<Document> OpenOrFail(const std::string& path) {
@@ -54,10 +79,9 @@ Result<SaveReport> SaveWithReadOnly(Document& document, const std::string& path)
 }
 
 void Translate(Document& document, const std::string& prefix = "") {
-  ItemWithText(ClassNamed(document, prefix + "a.class"), u"Hello, traveller").record.translation = u"Привет, путник";
-  ItemWithText(ClassNamed(document, prefix + "b.class"), u"Farewell").record.translation = u"再见";
-  ItemWithText(ClassNamed(document, prefix + "com/x/B.class"), u"Deep inside").record.translation = u"Глубоко внутри";
-  document.setModified(true);
+  SetTranslation(document, prefix + "a.class", u"Hello, traveller", u"Привет, путник");
+  SetTranslation(document, prefix + "b.class", u"Farewell", u"再见");
+  SetTranslation(document, prefix + "com/x/B.class", u"Deep inside", u"Глубоко внутри");
 }
 
 class GameJarTest : public testing::Test {
@@ -117,8 +141,8 @@ TEST_F(GameJarTest, SaveWritesTheTranslatedGameItsJadAndTheSideFilesAndLeavesThe
 
   std::unique_ptr<Document> reopened = OpenOrFail(game);
   ASSERT_TRUE(reopened);
-  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "b.class"), u"Farewell").record.translation, u"再见");
-  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
+  EXPECT_EQ(UnitOf(*reopened, "b.class", u"Farewell").translation, u"再见");
+  EXPECT_EQ(UnitOf(*reopened, "com/x/B.class", u"Deep inside").translation, u"Глубоко внутри");
 }
 
 // Only the classes being translated get side files; one whose translations were all taken back is
@@ -126,17 +150,18 @@ TEST_F(GameJarTest, SaveWritesTheTranslatedGameItsJadAndTheSideFilesAndLeavesThe
 TEST_F(GameJarTest, SideFilesOnlyForClassesBeingTranslated) {
   std::unique_ptr<Document> document = OpenOrFail(game);
   ASSERT_TRUE(document);
-  ClassNamed(*document, "a.class").items[0].record.translation = u"Привет";
+  const UnitPlace hello{ClassIndex(*document, "a.class"), 0};
+  SetTranslation(*document, hello, u"Привет");
   ASSERT_TRUE(document->saveTranslations().ok());
   EXPECT_TRUE(fs::is_regular_file(dir.file("Game.rus/a.rus")));
   EXPECT_FALSE(fs::exists(dir.file("Game.rus/b.rus")));
   EXPECT_FALSE(fs::exists(dir.file("Game.rus/com/x/B.rus")));
 
-  ClassNamed(*document, "a.class").items[0].record.translation.clear();
+  SetTranslation(*document, hello, u"");
   ASSERT_TRUE(document->saveTranslations().ok());
   const std::unique_ptr<Document> reopened = OpenOrFail(game);
   ASSERT_TRUE(reopened);
-  EXPECT_TRUE(ClassNamed(*reopened, "a.class").items[0].record.translation.empty());
+  EXPECT_FALSE(ClassNamed(*reopened, "a.class").units[0].translated());
 }
 
 // A class of a game that only has a kind given gets a side file for it; the kind comes back on the
@@ -144,26 +169,26 @@ TEST_F(GameJarTest, SideFilesOnlyForClassesBeingTranslated) {
 TEST_F(GameJarTest, KindsTheUserGivesAreKeptInTheSideFiles) {
   std::unique_ptr<Document> document = OpenOrFail(game);
   ASSERT_TRUE(document);
-  DocumentClass& farewell = ClassNamed(*document, "b.class");
-  const Kind found = FoundKind(farewell, 0);
+  const UnitPlace farewell{ClassIndex(*document, "b.class"), 0};
+  const Kind found = document->unit(farewell)->kindFound;
   const Kind given = found == Kind::Technical ? Kind::Text : Kind::Technical;
-  SetKindOverride(farewell, 0, given);
-  EXPECT_EQ(KindOf(farewell, 0), given);
+  GiveKind(*document, farewell, given);
+  EXPECT_EQ(document->unit(farewell)->kind(), given);
+  EXPECT_TRUE(document->modified());
   ASSERT_TRUE(document->saveTranslations().ok());
   EXPECT_FALSE(fs::exists(dir.file("Game.rus/a.rus")));
 
   std::unique_ptr<Document> reopened = OpenOrFail(game);
   ASSERT_TRUE(reopened);
-  DocumentClass& again = ClassNamed(*reopened, "b.class");
-  EXPECT_EQ(KindOf(again, 0), given);
-  EXPECT_EQ(FoundKind(again, 0), found);
-  EXPECT_EQ(again.sideFile->unusableKeyCount, 0u);
+  EXPECT_EQ(reopened->unit(farewell)->kind(), given);
+  EXPECT_EQ(reopened->unit(farewell)->kindFound, found);
+  EXPECT_EQ(ClassNamed(*reopened, "b.class").sideFile->unusableKeyCount, 0u);
 
-  SetKindOverride(again, 0, std::nullopt);
+  GiveKind(*reopened, farewell, std::nullopt);
   ASSERT_TRUE(reopened->saveTranslations().ok());
   const std::unique_ptr<Document> third = OpenOrFail(game);
   ASSERT_TRUE(third);
-  EXPECT_EQ(KindOf(ClassNamed(*third, "b.class"), 0), found);
+  EXPECT_EQ(third->unit(farewell)->kind(), found);
 }
 
 // Saved in place, a class takes its translations in; the kinds given its literals go to its side
@@ -174,17 +199,16 @@ TEST_F(GameJarTest, ALoneClassSavedInPlaceKeepsItsKindsInItsSideFile) {
   WriteFileBytes(side, {before.begin(), before.end()});
   std::unique_ptr<Document> document = OpenOrFail(path);
   ASSERT_TRUE(document);
-  DocumentClass& part = document->classes().front();
-  part.items[0].record.translation = u"Прощай";
-  SetKindOverride(part, 0, Kind::Technical);
+  SetTranslation(*document, {0, 0}, u"Прощай");
+  GiveKind(*document, {0, 0}, Kind::Technical);
   ASSERT_TRUE(document->save().ok());
   const std::vector<uint8_t> written = ReadFileBytes(side);
   EXPECT_EQ(std::string(written.begin(), written.end()), before + "[kinds]\r\n0=technical\r\n");
 
   const std::unique_ptr<Document> reopened = OpenOrFail(path);
   ASSERT_TRUE(reopened);
-  EXPECT_EQ(reopened->classes().front().items[0].text, u"Прощай");
-  EXPECT_EQ(KindOf(reopened->classes().front(), 0), Kind::Technical);
+  EXPECT_EQ(reopened->unit({0, 0})->source, u"Прощай");
+  EXPECT_EQ(reopened->unit({0, 0})->kind(), Kind::Technical);
 }
 
 TEST_F(GameJarTest, SaveAsWritesTheGameUnderAnotherNameWithItsJad) {
@@ -223,9 +247,8 @@ TEST_F(GameJarTest, AFailedSaveLeavesEverythingAsItWas) {
                              previousJad = ReadFileBytes(dir.file("Game_ru.jad")),
                              side = ReadFileBytes(dir.file("Game.rus/b.rus"));
 
-  StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
-  farewell.record.translation = u"さようなら";
-  document->setModified(true);
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  SetTranslation(*document, farewell, u"さようなら");
   const Result<SaveReport> saved = document->saveAs(dir.file("missing/Out.jar"));
   ASSERT_FALSE(saved.ok());
   EXPECT_NE(saved.error().describe().find(dir.file("missing/Out.jar")), std::string::npos) << saved.error().describe();
@@ -236,8 +259,8 @@ TEST_F(GameJarTest, AFailedSaveLeavesEverythingAsItWas) {
   EXPECT_EQ(ReadFileBytes(dir.file("Game.rus/b.rus")), side);
   EXPECT_FALSE(fs::exists(dir.file("missing")));
   EXPECT_TRUE(document->modified());
-  EXPECT_EQ(farewell.text, u"Farewell");
-  EXPECT_EQ(farewell.record.translation, u"さようなら");
+  EXPECT_EQ(document->unit(farewell)->source, u"Farewell");
+  EXPECT_EQ(document->unit(farewell)->translation, u"さようなら");
 
   ASSERT_TRUE(document->save().ok()) << "the document is still whole";
   EXPECT_EQ(RunGame(dir.file("Game_ru.jar")).out, "Привет, путник\nさようなら\nГлубоко внутри\n3\n");
@@ -255,21 +278,18 @@ TEST_F(GameJarTest, AnOutputThatCannotBeWrittenLeavesEveryOutputAsItWas) {
   std::map<std::string, std::vector<uint8_t>> before;
   for (const std::string& output : outputs) before[output] = ReadFileBytes(dir.file(output));
 
-  StringItem& hello = ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller");
-  StringItem& farewell = ItemWithText(ClassNamed(*document, "b.class"), u"Farewell");
-  StringItem& deep = ItemWithText(ClassNamed(*document, "com/x/B.class"), u"Deep inside");
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  SetTranslation(*document, "a.class", u"Hello, traveller", u"Здравствуй");
+  SetTranslation(*document, farewell, u"さようなら");
+  SetTranslation(*document, "com/x/B.class", u"Deep inside", u"В глубине");
   for (const char* refusing : {"Game_ru.jar", "Game_ru.jad", "Game.rus/b.rus", "Game.rus/com/x/B.rus"}) {
     SCOPED_TRACE(refusing);
-    hello.record.translation = u"Здравствуй";
-    farewell.record.translation = u"さようなら";
-    deep.record.translation = u"В глубине";
-    document->setModified(true);
     const Result<SaveReport> saved = SaveWithReadOnly(*document, dir.file(refusing));
     ASSERT_FALSE(saved.ok());
     EXPECT_NE(saved.error().describe().find(dir.file(refusing)), std::string::npos) << saved.error().describe();
     for (const std::string& output : outputs) EXPECT_EQ(ReadFileBytes(dir.file(output)), before[output]) << output;
     EXPECT_TRUE(document->modified());
-    EXPECT_EQ(farewell.record.translation, u"さようなら");
+    EXPECT_EQ(document->unit(farewell)->translation, u"さようなら");
   }
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".verdalune-")) << entry.path() << " was left behind";
@@ -287,15 +307,14 @@ TEST_F(GameJarTest, ASideFileThatWouldNotChangeIsNotWritten) {
   ASSERT_TRUE(document->save().ok());
   const std::string untouched = dir.file("Game.rus/com/x/B.rus");
   const auto writtenAt = fs::last_write_time(untouched);
-  ItemWithText(ClassNamed(*document, "a.class"), u"Hello, traveller").record.translation = u"Здравствуй";
-  document->setModified(true);
+  SetTranslation(*document, "a.class", u"Hello, traveller", u"Здравствуй");
   const Result<SaveReport> saved = SaveWithReadOnly(*document, untouched);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(fs::last_write_time(untouched), writtenAt);
   const std::unique_ptr<Document> reopened = OpenOrFail(game);
   ASSERT_TRUE(reopened);
-  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "a.class"), u"Hello, traveller").record.translation, u"Здравствуй");
-  EXPECT_EQ(ItemWithText(ClassNamed(*reopened, "com/x/B.class"), u"Deep inside").record.translation, u"Глубоко внутри");
+  EXPECT_EQ(UnitOf(*reopened, "a.class", u"Hello, traveller").translation, u"Здравствуй");
+  EXPECT_EQ(UnitOf(*reopened, "com/x/B.class", u"Deep inside").translation, u"Глубоко внутри");
 }
 
 // The translated game is written straight beside its target: running out of room half-way
@@ -309,7 +328,7 @@ TEST_F(GameJarTest, AGameThatDoesNotFitLeavesEveryOutputAsItWas) {
   std::map<std::string, std::vector<uint8_t>> before;
   for (const std::string& output : outputs) before[output] = ReadFileBytes(dir.file(output));
 
-  ItemWithText(ClassNamed(*document, "b.class"), u"Farewell").record.translation = u"さようなら";
+  SetTranslation(*document, "b.class", u"Farewell", u"さようなら");
   const std::string answer = InChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{before["Game_ru.jar"].size() / 2, before["Game_ru.jar"].size() / 2};
@@ -354,14 +373,14 @@ TEST_F(GameJarTest, AnEntryNamedOutsideTheGameOpensReadOnlyAndNothingIsWrittenOu
 
   std::unique_ptr<Document> document = OpenOrFail(evil);
   ASSERT_TRUE(document);
-  DocumentClass& outside = ClassNamed(*document, to);
+  const DocumentClass& outside = ClassNamed(*document, to);
   EXPECT_TRUE(outside.readOnly());
   EXPECT_TRUE(outside.sideFilePath.empty());
   ASSERT_EQ(document->problems().size(), 1u);
   EXPECT_EQ(document->problems()[0].className, to);
 
-  outside.items[0].record.translation = u"Снаружи";
-  ItemWithText(ClassNamed(*document, "b.class"), u"Farewell").record.translation = u"再见";
+  SetTranslation(*document, {ClassIndex(*document, to), 0}, u"Снаружи");
+  SetTranslation(*document, "b.class", u"Farewell", u"再见");
   const Result<SaveReport> saved = document->save();
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_TRUE(fs::exists(dir.file("game/Evil.rus/b.rus")));
@@ -390,11 +409,11 @@ TEST_F(GameJarTest, AFolderOpensInPathOrderAndIsSavedInPlace) {
   EXPECT_FALSE(document->modified());
   EXPECT_EQ(RunGame(classes).out, kTranslatedRun);
   EXPECT_EQ(ReadFileBytes(dir.file("classes/c.class")), untouched);
-  EXPECT_EQ(ClassNamed(*document, "b.class").items[0].text, u"再见") << "the translation became the text";
+  EXPECT_EQ(ClassNamed(*document, "b.class").units[0].source, u"再见") << "the translation became the text";
 
   const std::unique_ptr<Document> reopened = OpenOrFail(classes);
   ASSERT_TRUE(reopened);
-  EXPECT_EQ(ClassNamed(*reopened, "com/x/B.class").items[0].text, u"Глубоко внутри");
+  EXPECT_EQ(ClassNamed(*reopened, "com/x/B.class").units[0].source, u"Глубоко внутри");
 }
 
 TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
@@ -406,7 +425,7 @@ TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
   ASSERT_EQ(document->classes().size(), 1u);
   EXPECT_EQ(document->classes()[0].sideFilePath, dir.file("classes/b.rus"));
 
-  document->classes()[0].items[0].record.translation = u"再见";
+  SetTranslation(*document, {0, 0}, u"再见");
   const std::string target = dir.file("b2.class");
   const Result<SaveReport> saved = document->saveAs(target);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
@@ -467,11 +486,11 @@ TEST_F(LargeGameTest, OpensInTheJarsOrderAsItsClassesOpenOneByOne) {
   ASSERT_EQ(Names(jar), Names(*folder));
   for (std::size_t i = 0; i < jar.classes().size(); ++i) {
     const DocumentClass &fromJar = jar.classes()[i], &fromFolder = folder->classes()[i];
-    ASSERT_EQ(fromJar.items.size(), fromFolder.items.size()) << fromJar.name;
-    for (std::size_t k = 0; k < fromJar.items.size(); ++k) {
-      EXPECT_EQ(fromJar.items[k].text, fromFolder.items[k].text) << fromJar.name << " " << k;
-      EXPECT_EQ(fromJar.items[k].record.index, fromFolder.items[k].record.index) << fromJar.name << " " << k;
-      EXPECT_EQ(KindOf(fromJar, k), KindOf(fromFolder, k)) << fromJar.name << " " << k;
+    ASSERT_EQ(fromJar.units.size(), fromFolder.units.size()) << fromJar.name;
+    for (std::size_t k = 0; k < fromJar.units.size(); ++k) {
+      EXPECT_EQ(fromJar.units[k].source, fromFolder.units[k].source) << fromJar.name << " " << k;
+      EXPECT_EQ(fromJar.units[k].utf8Index, fromFolder.units[k].utf8Index) << fromJar.name << " " << k;
+      EXPECT_EQ(fromJar.units[k].kind(), fromFolder.units[k].kind()) << fromJar.name << " " << k;
     }
   }
   EXPECT_TRUE(jar.problems().empty());

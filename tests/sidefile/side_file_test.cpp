@@ -65,17 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
 
-ItemList Items(const std::vector<std::u16string>& translations) {
-  ItemList items;
-  for (const auto& t : translations) items.push_back({u"text", {0, t, 0}});
-  return items;
-}
-
-std::vector<std::u16string> Translations(const ItemList& items) {
-  std::vector<std::u16string> result;
-  for (const auto& item : items) result.push_back(item.record.translation);
-  return result;
-}
+// One translation per literal of a class, by position.
+using Texts = std::vector<std::u16string>;
 
 // A fresh folder per test with the side file's path in it; tests that are parameterised share the
 // fixture, so the folder is named after the test's full name.
@@ -107,23 +98,23 @@ public:
   std::string sidePath;
 };
 
-// The side file read into `count` untranslated items.
+// The side file read for a class of `count` untranslated literals.
 struct Loaded {
   Result<SideFileLoad> result;
-  ItemList items;
+  Texts translations;
 };
 
 Loaded Load(const std::string& path, std::size_t count) {
-  ItemList items = Items(std::vector<std::u16string>(count));
-  Result<SideFileLoad> result = ReadTranslations(path, items);
-  return {std::move(result), std::move(items)};
+  Texts translations(count);
+  Result<SideFileLoad> result = ReadTranslations(path, translations);
+  return {std::move(result), std::move(translations)};
 }
 
 class SideFileTest : public testing::Test, protected SideFileFolder {
 protected:
   Loaded load(std::size_t count) const { return Load(sidePath, count); }
   void save(const std::vector<std::u16string>& translations, Encoding encoding = Encoding::Windows1251) const {
-    const Status saved = SaveTranslations(sidePath, Items(translations), encoding);
+    const Status saved = SaveTranslations(sidePath, Texts(translations), encoding);
     ASSERT_TRUE(saved.ok()) << saved.error().describe();
   }
 };
@@ -140,7 +131,7 @@ TEST_F(SideFileTest, ManyItemsRoundTrip) {
   save(saved);  // in place this time
   const Loaded loaded = load(saved.size());
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
-  EXPECT_EQ(Translations(loaded.items), saved);
+  EXPECT_EQ(loaded.translations, saved);
   EXPECT_EQ(loaded.result->usedKeys, saved.size());
 }
 
@@ -159,11 +150,11 @@ TEST_P(EncodingRoundTripTest, ReadsBackWhatItWroteInTheSameEncoding) {
       saved.push_back(typed);
     }
   }
-  const Status written = SaveTranslations(sidePath, Items(saved), encoding);
+  const Status written = SaveTranslations(sidePath, Texts(saved), encoding);
   ASSERT_TRUE(written.ok()) << written.error().describe();
   const Loaded loaded = Load(sidePath, saved.size());
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
-  EXPECT_EQ(Translations(loaded.items), saved);
+  EXPECT_EQ(loaded.translations, saved);
   EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(encoding));
   EXPECT_EQ(readSide().starts_with("\xEF\xBB\xBF"), encoding == Encoding::Utf8WithBom);
 }
@@ -171,11 +162,11 @@ TEST_P(EncodingRoundTripTest, ReadsBackWhatItWroteInTheSameEncoding) {
 TEST_P(EncodingRoundTripTest, PlainAsciiKeepsItsEncoding) {
   const Encoding encoding = GetParam();
   const std::vector<std::u16string> saved{u"Hello", u"a_b"};
-  ASSERT_TRUE(SaveTranslations(sidePath, Items(saved), encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, Texts(saved), encoding).ok());
   const Loaded loaded = Load(sidePath, saved.size());
   ASSERT_TRUE(loaded.result.ok());
   EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(encoding));
-  EXPECT_EQ(Translations(loaded.items), saved);
+  EXPECT_EQ(loaded.translations, saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodingRoundTripTest,
@@ -199,7 +190,7 @@ TEST_P(DetectEncodingTest, ReadsInTheEncodingOfTheFile) {
   const Loaded loaded = Load(sidePath, 1);
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
   EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(row.encoding));
-  EXPECT_EQ(loaded.items[0].record.translation, row.first);
+  EXPECT_EQ(loaded.translations[0], row.first);
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -244,7 +235,7 @@ TEST_P(ByteExactTest, SavingWhatWasReadKeepsEveryByte) {
   writeSide(row.content);
   const Loaded loaded = Load(sidePath, row.items);
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
-  const Status saved = SaveTranslations(sidePath, loaded.items, loaded.result->encoding);
+  const Status saved = SaveTranslations(sidePath, loaded.translations, loaded.result->encoding);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(readSide(), row.content);
 }
@@ -268,14 +259,14 @@ TEST_F(SideFileTest, ClassicUtf8FileTurnsToBackslashEscapes) {
             numero + "\r\n[other]\r\n3=o" + numero + "\r\n");
   const Loaded loaded = load(2);
   ASSERT_TRUE(loaded.result.ok());
-  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"a\nb", u" x"}));
+  EXPECT_EQ(loaded.translations, (std::vector<std::u16string>{u"a\nb", u" x"}));
   ASSERT_EQ(EncodingName(loaded.result->encoding), "Utf8WithBom");
 
   save({u"a\nb", u"\u2116 1"}, loaded.result->encoding);
   EXPECT_EQ(readSide(), kBom + "; notes\r\n[data]\r\n0=a\\nb\r\n1=" + numero + " 1\r\n5=beyond\\n\r\n0=again\\r\r\nnote=n" +
                             numero + "\r\n[other]\r\n3=o" + numero + "\r\n[format]\r\nescapes=backslash\r\n");
   const Loaded again = load(6);
-  EXPECT_EQ(Translations(again.items), (std::vector<std::u16string>{u"a\nb", u"\u2116 1", u"", u"", u"", u"beyond\n"}));
+  EXPECT_EQ(again.translations, (std::vector<std::u16string>{u"a\nb", u"\u2116 1", u"", u"", u"", u"beyond\n"}));
 }
 
 // Saved as Windows-1251, a file with backslash escapes goes back to the classic ones.
@@ -285,7 +276,7 @@ TEST_F(SideFileTest, BackslashFileSavedAsWindows1251TurnsClassic) {
   EXPECT_EQ(readSide(), "[data]\r\n0=x\xB9y\r\n3=c~d\r\n[format]\r\nescapes=classic\r\n");
   const Loaded loaded = load(4);
   EXPECT_EQ(EncodingName(loaded.result->encoding), "Windows1251");
-  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"x\ny", u"", u"", u"c\rd"}));
+  EXPECT_EQ(loaded.translations, (std::vector<std::u16string>{u"x\ny", u"", u"", u"c\rd"}));
 }
 
 TEST_F(SideFileTest, KeepsForeignLinesAndKeysBeyondTheList) {
@@ -320,7 +311,7 @@ TEST_P(UnusableKeyTest, NamesEachKeyThatGivesNoTranslation) {
   for (const UnusableKey& key : load.unusableKeys) unusable.emplace_back(key.line, key.key, key.reason);
   EXPECT_EQ(unusable, row.unusable);
   EXPECT_EQ(load.unusableKeyCount, row.unusable.size());
-  EXPECT_EQ(Translations(loaded.items), row.translations);
+  EXPECT_EQ(loaded.translations, row.translations);
 }
 
 // The bytes of a class file, which has "=" and line ends among its bytes but no section.
@@ -384,7 +375,7 @@ TEST_F(SideFileTest, ReadsKindsAndTellsKeysThatGiveNone) {
                           {6, u"0", Reason::Repeated},
                           {7, u"2", Reason::NotAKind}}));
   EXPECT_EQ(loaded.result->usedKeys, 2u);
-  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"a", u"b", u"", u""}));
+  EXPECT_EQ(loaded.translations, (std::vector<std::u16string>{u"a", u"b", u"", u""}));
 }
 
 TEST_F(SideFileTest, AFileWithoutKindsGivesNone) {
@@ -410,7 +401,7 @@ class KindsWriteTest : public testing::TestWithParam<KindsWriteRow>, protected S
 TEST_P(KindsWriteTest, WritesTheKindsGivenAndKeepsEveryOtherLine) {
   const auto& row = GetParam();
   if (!row.before.empty()) writeSide(row.before);
-  const Status saved = SaveTranslations(sidePath, Items({u"", u""}), Encoding::Windows1251, row.kinds);
+  const Status saved = SaveTranslations(sidePath, Texts({u"", u""}), Encoding::Windows1251, row.kinds);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(readSide(), row.after);
   const Loaded again = Load(sidePath, 2);
@@ -459,10 +450,10 @@ TEST_P(PreviewTest, SaysWhatReadsBackAndItIsWhatTheFileGivesBack) {
   }
   EXPECT_EQ(changes, row.changes);
 
-  ASSERT_TRUE(SaveTranslations(sidePath, Items({row.typed}), row.encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, Texts({row.typed}), row.encoding).ok());
   const Loaded loaded = Load(sidePath, 1);
   ASSERT_TRUE(loaded.result.ok());
-  EXPECT_EQ(loaded.items[0].record.translation, preview.text);
+  EXPECT_EQ(loaded.translations[0], preview.text);
 }
 
 using Kind = CharacterChange::Kind;
@@ -490,7 +481,7 @@ TEST_F(SideFileTest, MissingFileIsAnErrorOfItsOwn) {
   ASSERT_FALSE(loaded.result.ok());
   EXPECT_EQ(loaded.result.error().code, ENOENT);
   EXPECT_NE(loaded.result.error().describe().find(sidePath), std::string::npos);
-  EXPECT_EQ(Translations(loaded.items), (std::vector<std::u16string>{u"", u""}));
+  EXPECT_EQ(loaded.translations, (std::vector<std::u16string>{u"", u""}));
   EXPECT_FALSE(fs::exists(sidePath));
 }
 
@@ -499,7 +490,7 @@ TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
   const Loaded loaded = load(1);
   ASSERT_FALSE(loaded.result.ok());
   EXPECT_NE(loaded.result.error().code, ENOENT);
-  const Status saved = SaveTranslations(sidePath, Items({u"a"}), Encoding::Windows1251);
+  const Status saved = SaveTranslations(sidePath, Texts({u"a"}), Encoding::Windows1251);
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message, "Unable to write to " + sidePath);
   EXPECT_EQ(saved.error().detail, sidePath + ": Is a directory");
@@ -508,7 +499,7 @@ TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
 
 TEST_F(SideFileTest, MissingFolder) {
   const std::string missing = (dir / "gone" / "Main.rus").string();
-  const Status saved = SaveTranslations(missing, Items({u"a"}), Encoding::Windows1251);
+  const Status saved = SaveTranslations(missing, Texts({u"a"}), Encoding::Windows1251);
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message, "Unable to write to " + missing);
   EXPECT_EQ(saved.error().detail, (dir / "gone").string() + ": No such file or directory");
@@ -541,7 +532,7 @@ TEST_F(SideFileTest, FailedWriteLeavesTheOldFile) {
   std::optional<Status> saved;
   {
     const FileSizeLimit limit(1024);
-    saved = SaveTranslations(sidePath, Items({std::u16string(4096, u'x')}), Encoding::Windows1251);
+    saved = SaveTranslations(sidePath, Texts({std::u16string(4096, u'x')}), Encoding::Windows1251);
   }
   ASSERT_FALSE(saved->ok());
   EXPECT_EQ(saved->error().message, "Unable to write to " + sidePath);
@@ -570,7 +561,7 @@ TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
   const std::string content = row.content();
   writeSide(content);
   const std::size_t bound = kBytesPerByte * content.size() + kBytesPerItem * row.items;
-  ItemList items = Items(std::vector<std::u16string>(row.items));
+  Texts items(row.items);
   std::size_t readPeak = 0, savePeak = 0;
   {
     // Twice the bound, so that a reader far off the mark fails fast instead of taking the machine.
@@ -650,11 +641,11 @@ protected:
 };
 
 TEST_F(OutOfMemoryTest, Reading) {
-  ItemList items = Items(std::vector<std::u16string>(200));
+  Texts items(200);
   const std::size_t allocations = Allocations([&] { ASSERT_TRUE(ReadTranslations(sidePath, items).ok()); });
   ASSERT_GT(allocations, 3u);
   for (std::size_t failing = 0; failing < allocations; ++failing) {
-    ItemList untouched = Items(std::vector<std::u16string>(200));
+    Texts untouched(200);
     std::optional<Result<SideFileLoad>> loaded;
     {
       const AllocationMeter meter(AllocationMeter::kNone, failing);
@@ -662,12 +653,12 @@ TEST_F(OutOfMemoryTest, Reading) {
     }
     ASSERT_FALSE(loaded->ok()) << "allocation " << failing;
     ExpectMessage(loaded->error(), "Not enough memory to read " + sidePath, failing);
-    ASSERT_EQ(Translations(untouched), std::vector<std::u16string>(200)) << "allocation " << failing;
+    ASSERT_EQ(untouched, Texts(200)) << "allocation " << failing;
   }
 }
 
 TEST_F(OutOfMemoryTest, Saving) {
-  const ItemList items = Items(std::vector<std::u16string>(300, u"\u65E5"));
+  const Texts items(300, u"\u65E5");
   const std::size_t allocations =
       Allocations([&] { ASSERT_TRUE(SaveTranslations(sidePath, items, Encoding::Utf8WithBom).ok()); });
   const std::string saved = readSide();

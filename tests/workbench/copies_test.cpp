@@ -24,7 +24,7 @@ QString ToolTip(const Workbench& window, int row) {
 
 DocumentClass ClassOf(const std::vector<std::u16string>& texts) {
   DocumentClass part;
-  for (const std::u16string& text : texts) part.items.push_back({text, {}});
+  for (const std::u16string& text : texts) part.units.push_back({text, {}, Kind::Unknown, {}, 0, 0});
   return part;
 }
 }  // namespace

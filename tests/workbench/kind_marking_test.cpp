@@ -107,7 +107,7 @@ private slots:
     window.action("MarkAsFound1")->trigger();
     QCOMPARE(KindAt(window, 1), Technical);
     QVERIFY(!window.list()->model()->index(1, 0).data(StringListModel::KindOverrideRole).isValid());
-    QVERIFY(window.form.modified());  // two steps on the stack, neither the clean state
+    QVERIFY2(!window.form.modified(), "back to the kind found: nothing to save");
     window.action("MarkAsFound1")->trigger();  // nothing to change: no step
     window.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(KindAt(window, 1), Text);

@@ -1,5 +1,5 @@
-// The list model on its own: its roles, and editing through setData as a proxy or an undo
-// command would.
+// The list model on its own: its roles, and edits passed on to the document as an undo command
+// passes them.
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -39,7 +39,8 @@ private slots:
     Result<std::unique_ptr<Document>> opened = Document::Open(path);
     QVERIFY(opened.ok());
     document = std::move(*opened);
-    document->classes()[0].items[1].record.translation = u"Начать";
+    const Edit translated = Edit::Translation({0, 1}, u"Начать");
+    document->apply({&translated, 1});
     model = std::make_unique<StringListModel>();
     tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->setDocument(document.get());
@@ -62,31 +63,31 @@ private slots:
     QCOMPARE(model->index(0).data(StringListModel::TranslatedRole).toBool(), false);
   }
 
-  void setDataChangesTheTranslationAndSaysSo() {
+  void editsChangeTheDocumentAndSaySoAndGiveTheirUndo() {
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-    QVERIFY(model->setData(model->index(0), QStringLiteral("Старт ★")));
-    QCOMPARE(model->item(0).record.translation, std::u16string(u"Старт ★"));
+    const std::vector<Edit> undo = model->apply({{Edit::Translation({0, 0}, u"Старт ★")}});
+    QCOMPARE(model->unit(0).translation, std::u16string(u"Старт ★"));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex(), model->index(0));
-    QVERIFY(model->setData(model->index(1), QString()));
-    QVERIFY(model->item(1).record.translation.empty());
-    QCOMPARE(model->index(1).data(StringListModel::TranslatedRole).toBool(), false);
+    QCOMPARE(model->apply(undo).size(), 1u);
+    QVERIFY(!model->unit(0).translated());
   }
 
-  void setDataRefusesWhatItDoesNotHold() {
-    QStringListModel other({QStringLiteral("x"), QStringLiteral("y")});
-    QVERIFY(!model->setData(other.index(1), QStringLiteral("stray")));
-    QVERIFY(!model->setData(model->index(0), QStringLiteral("text"), Qt::DisplayRole));
-    QVERIFY(!model->setData(model->index(5), QStringLiteral("beyond")));
-    QVERIFY(model->item(1).record.translation == u"Начать");
-    QVERIFY(model->item(0).record.translation.empty());
+  void editsOfNothingChangeNothingAndSayNothing() {
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QVERIFY(model->apply({{Edit::Translation({0, 1}, u"Начать"), Edit::Translation({0, 5}, u"beyond"),
+                           Edit::Translation({3, 0}, u"stray")}})
+                .empty());
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(model->unit(1).translation == u"Начать");
+    QVERIFY(!model->unit(0).translated());
   }
 
   // Markup in either text shows as written, and so do line breaks and spaces at the edges.
   void theTooltipShowsBothTextsAsTheyStand() {
     QCOMPARE(ShownTip(model->index(0)), QStringLiteral("Start\nNot translated\nunknown"));
     QCOMPARE(ShownTip(model->index(1)), QStringLiteral("开始\nНачать\nunknown"));
-    QVERIFY(model->setData(model->index(1), QStringLiteral("<b>Go</b> & \"run\"\n  now ")));
+    model->apply({{Edit::Translation({0, 1}, u"<b>Go</b> & \"run\"\n  now ")}});
     QCOMPARE(ShownTip(model->index(1)),
              QStringLiteral("开始\n<b>Go</b> & \"run\"\n  now \nThe translation is 6.0 times as long as the source "
                             "(24 characters wide against 4).\nunknown"));
@@ -96,16 +97,15 @@ private slots:
   void aLongTranslationIsToldInItsRolesAndTooltip() {
     const QModelIndex start = model->index(0);
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-    QVERIFY(model->setData(start, QStringLiteral("Начать игру заново")));
+    model->apply({{Edit::Translation({0, 0}, u"Начать игру заново")}});
     QCOMPARE(start.data(StringListModel::TooLongRole).toBool(), true);
     QCOMPARE(start.data(StringListModel::LengthRatioRole).toDouble(), 18.0 / 5);
-    const auto roles = changed.first().at(2).value<QList<int>>();
-    QVERIFY(roles.contains(StringListModel::TooLongRole) && roles.contains(Qt::ToolTipRole));
+    QVERIFY2(changed.first().at(2).value<QList<int>>().isEmpty(), "every role of the row may have changed");
     QVERIFY2(ShownTip(start).contains(
                  QStringLiteral("The translation is 3.6 times as long as the source (18 characters wide against 5).")),
              qPrintable(ShownTip(start)));
 
-    QVERIFY(model->setData(start, QStringLiteral("Старт")));
+    model->apply({{Edit::Translation({0, 0}, u"Старт")}});
     QCOMPARE(start.data(StringListModel::TooLongRole).toBool(), false);
     QCOMPARE(start.data(StringListModel::LengthRatioRole).toDouble(), 1.0);
     QCOMPARE(ShownTip(start), QStringLiteral("Start\nСтарт\nunknown"));

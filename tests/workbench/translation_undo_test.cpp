@@ -48,16 +48,18 @@ private slots:
     QVERIFY(window.form.modified());
   }
 
-  void aSaveIsTheCleanState() {
+  // Saved in place, a class takes its translations in as its texts: the steps before are of
+  // another text, and a new history begins.
+  void aSaveInPlaceBeginsANewHistory() {
     Workbench window;
     window.open(classPath);
     window.translate(3, QStringLiteral("Пока"));
     window.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!window.form.modified());
-
+    QCOMPARE(window.itemText(3), QStringLiteral("Пока"));
+    QVERIFY(!Undo(window)->isEnabled());
     window.key(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(window.form.modified());
-    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.itemText(3), QStringLiteral("Пока"));
     QVERIFY(!window.form.modified());
   }
 

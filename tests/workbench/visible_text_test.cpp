@@ -16,9 +16,9 @@ private slots:
     QTest::newRow("edge spaces") << "  Score: " << "··Score:·";
     QTest::newRow("only spaces") << "   " << "···";
     QTest::newRow("line feed") << "Game\nover" << "Game↵over";
-    QTest::newRow("CR LF is one break") << "Game\r\nover" << "Game↵over";
-    QTest::newRow("lone CR") << "Game\rover" << "Game↵over";
-    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a↵↵b";
+    QTest::newRow("CR LF is one break, of its own mark") << "Game\r\nover" << "Game␍↵over";
+    QTest::newRow("lone CR") << "Game\rover" << "Game␍over";
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a↵␍b";
     QTest::newRow("spaces at a break are at a line's edge") << "Level 1 \n  Go" << "Level 1·↵··Go";
     QTest::newRow("break at the ends") << "\nHi\n" << "↵Hi↵";
     QTest::newRow("tab") << "Name\tScore" << "Name→Score";

@@ -122,11 +122,11 @@ void Workbench::translate(int row, const QString& text) {
   key(Qt::Key_Tab);
 }
 
-const data& Workbench::record(int row) const { return form.items().item(row).record; }
+const TextUnit& Workbench::unit(int row) const { return form.items().unit(row); }
 
-QString Workbench::itemText(int row) const { return ToWidgetText(form.items().item(row).text); }
+QString Workbench::itemText(int row) const { return ToWidgetText(unit(row).source); }
 
-QString Workbench::translation(int row) const { return ToWidgetText(record(row).translation); }
+QString Workbench::translation(int row) const { return ToWidgetText(unit(row).translation); }
 
 // The list lays its items out from the event loop, as it would in the running program.
 QImage Workbench::renderList() const {
@@ -175,9 +175,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 }
 
 void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations) {
-  ItemList items;
-  for (const std::string& translation : translations) items.push_back({{}, data{0, Windows1251().decode(translation), 0}});
-  const Status saved = SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), items, SideFileEncoding::Windows1251);
+  std::vector<std::u16string> texts;
+  for (const std::string& translation : translations) texts.push_back(Windows1251().decode(translation));
+  const Status saved =
+      SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), texts, SideFileEncoding::Windows1251);
   if (!saved) qFatal("%s", saved.error().describe().c_str());
 }
 

@@ -15,7 +15,7 @@ class QAction;
 class QListView;
 class QPlainTextEdit;
 class TranslationPane;
-struct data;
+struct TextUnit;
 
 // Answers the window's dialogs from a script and records every box it shows.
 class ScriptedDialogs : public Dialogs {
@@ -76,7 +76,7 @@ public:
   void type(const QString& text);
   // Chooses `row`, Enter, types `text`, Tab back to the list.
   void translate(int row, const QString& text);
-  const data& record(int row) const;
+  const TextUnit& unit(int row) const;
   QString itemText(int row) const;
   QString translation(int row) const;
   QImage renderList() const;

@@ -33,11 +33,11 @@ QStringList ItemTexts(const Workbench& window) {
 
 // The stored translations, read back as the window would read them.
 QStringList StoredTranslations(const QString& classPath, std::size_t count) {
-  ItemList items(count);
-  const Result<SideFileLoad> loaded = ReadTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), items);
+  std::vector<std::u16string> stored(count);
+  const Result<SideFileLoad> loaded = ReadTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), stored);
   if (!loaded) return {QString::fromStdString(loaded.error().describe())};
   QStringList translations;
-  for (const StringItem& item : items) translations << ToWidgetText(item.record.translation);
+  for (const std::u16string& translation : stored) translations << ToWidgetText(translation);
   return translations;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "analysis/kind.h"
+
+// One text of a document that a translator works on: a literal of one of its classes.
+struct TextUnit {
+  std::u16string source;       // the exact text, as the game holds it
+  std::u16string translation;  // empty while untranslated
+  Kind kindFound = Kind::Unknown;
+  std::optional<Kind> kindGiven;  // the user's, in place of the one found
+  int32_t utf8Index = 0;    // the class's Utf8 entry that holds `source`
+  int32_t stringIndex = 0;  // the class's String entry a translation is given to
+
+  Kind kind() const { return kindGiven.value_or(kindFound); }
+  bool translated() const { return !translation.empty(); }
+};
+
+// A unit of a document: its class's index in the document and its position in that class.
+struct UnitPlace {
+  std::size_t part = 0;
+  std::size_t position = 0;
+
+  auto operator<=>(const UnitPlace&) const = default;
+};
+
+// One change to one unit: a new translation (empty: untranslated), or a kind given, where nothing
+// gives it back the kind found.
+struct Edit {
+  UnitPlace place;
+  std::variant<std::u16string, std::optional<Kind>> change;
+
+  static Edit Translation(UnitPlace place, std::u16string text) { return {place, std::move(text)}; }
+  static Edit KindGiven(UnitPlace place, std::optional<Kind> kind) { return {place, kind}; }
+};

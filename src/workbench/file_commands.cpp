@@ -1,0 +1,351 @@
+// The window's file commands: opening, closing, saving, recent files, dropped files and the
+// exchange of catalogs. Each asks the user what it needs first and changes the document last.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QStatusBar>
+#include <QStringList>
+#include <QUndoStack>
+
+#include "document/catalog_exchange.h"
+#include "document/document.h"
+#include "workbench/help_text.h"
+#include "workbench/literal_list_panel.h"
+#include "workbench/main_window.h"
+#include "workbench/recent_files.h"
+#include "workbench/string_list_model.h"
+#include "workbench/translation_editor.h"
+#include "workbench/widget_text.h"
+
+namespace {
+// What reading the side files found that the user should know, in a line for the status bar.
+QString SideFileSummary(const Document& document) {
+  std::size_t utf8 = 0, unused = 0, withoutData = 0;
+  for (const DocumentClass& part : document.classes()) {
+    if (!part.sideFile) continue;
+    utf8 += part.sideFile->encoding != SideFileEncoding::Windows1251;
+    unused += part.sideFile->unusableKeyCount;
+    withoutData += !part.sideFile->dataSection;
+  }
+  QStringList said;
+  if (utf8 > 0) said << (document.classes().size() == 1 ? QStringLiteral("Side file read as UTF-8")
+                                                          : QStringLiteral("%1 side files read as UTF-8").arg(utf8));
+  if (withoutData > 0) said << QStringLiteral("%1 side file(s) without a [data] section").arg(withoutData);
+  if (unused > 0) said << QStringLiteral("%1 keys of the side file were not used").arg(unused);
+  return said.join(QStringLiteral("; "));
+}
+
+QString ProblemList(const Document& document) {
+  QStringList lines;
+  for (const OpenProblem& problem : document.problems()) {
+    lines << QString::fromStdString(problem.className) + QStringLiteral(": ") + FromUtf8Message(problem.error.describe());
+  }
+  return lines.join(u'\n');
+}
+
+QString Saved(const SaveReport& report) {
+  QString said = QStringLiteral("Saved ") + QFile::decodeName(report.target.c_str());
+  if (report.mode == SaveMode::WrittenInPlace) {
+    said += QStringLiteral(" (written in place: its folder takes no new files)");
+  }
+  for (const std::string& notice : report.notices) said += QStringLiteral("; ") + FromUtf8Message(notice);
+  return said;
+}
+
+// One local class, jar or folder: the window shows one document at a time.
+QString DroppedPath(const QMimeData* dropped) {
+  if (!dropped || !dropped->hasUrls() || dropped->urls().size() != 1) return {};
+  const QUrl url = dropped->urls().constFirst();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// Lines of the import's summary that name messages: enough to find them, not a wall of text.
+constexpr std::size_t kListedNotes = 10;
+
+// A template is for translating afresh: its translations stay empty, as tools expect of one.
+bool IsTemplate(const QString& path) { return path.endsWith(QStringLiteral(".pot"), Qt::CaseInsensitive); }
+
+QString Exported(const CatalogExport& exported, const QString& path) {
+  QString said = QStringLiteral("Exported %1 messages to %2").arg(exported.messages.size()).arg(path);
+  if (!exported.uncarried.empty()) {
+    QStringList which;
+    for (const std::string& context : exported.uncarried) which << FromUtf8Message(context);
+    said += (exported.uncarried.size() == 1 ? QStringLiteral("; 1 literal left out")
+                                            : QStringLiteral("; %1 literals left out").arg(exported.uncarried.size())) +
+            QStringLiteral(", whose text a catalog cannot carry exactly: ") + which.join(QStringLiteral(", "));
+  }
+  return said;
+}
+
+void ListNotes(QStringList& lines, const QString& heading, const std::vector<ImportNote>& notes) {
+  if (notes.empty()) return;
+  lines << QString() << heading.arg(notes.size());
+  for (std::size_t i = 0; i < notes.size() && i < kListedNotes; ++i) {
+    lines << FromUtf8Message(notes[i].context + ": " + notes[i].detail);
+  }
+  if (notes.size() > kListedNotes) lines << QStringLiteral("and %1 more").arg(notes.size() - kListedNotes);
+}
+
+QString ImportSummary(const ImportReport& report) {
+  QStringList lines{QStringLiteral("Applied %1 translations.").arg(report.applied)};
+  if (report.skippedFuzzy > 0) lines << QStringLiteral("Skipped %1 fuzzy messages.").arg(report.skippedFuzzy);
+  if (report.skippedEmpty > 0) lines << QStringLiteral("Skipped %1 untranslated messages.").arg(report.skippedEmpty);
+  ListNotes(lines, QStringLiteral("Not applied, %1 messages whose literal is no longer in the game as they say:"),
+            report.mismatched);
+  return lines.join(u'\n');
+}
+}  // namespace
+
+// The new one is chosen before the open one is closed: a cancelled choice leaves it open.
+void TForm1::Open2Click() {
+  if (std::optional<QString> path = dialogs.openClassFile(this); path && CloseClass()) LoadClass(*path);
+}
+
+void TForm1::OpenFolderClick() {
+  if (std::optional<QString> path = dialogs.openFolder(this); path && CloseClass()) LoadClass(*path);
+}
+
+void TForm1::OpenClassFile(const QString& path) {
+  guarded([this, &path] {
+    if (CloseClass()) LoadClass(path);
+  });
+}
+
+// A large game may take a while: a progress dialog comes up after half a second and can cancel.
+void TForm1::LoadClass(const QString& path) {
+  FileName = QFile::encodeName(path).toStdString();
+  QProgressDialog progress(QStringLiteral("Opening ") + path, QStringLiteral("Cancel"), 0, 0, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  OpenOptions options;
+  options.progress = [&progress](std::size_t done, std::size_t total) {
+    progress.setMaximum(static_cast<int>(total));
+    progress.setValue(static_cast<int>(done));
+    return !progress.wasCanceled();
+  };
+  Result<std::unique_ptr<Document>> opened = Document::Open(FileName, options);
+  progress.reset();
+  if (!opened) {
+    if (opened.error().code == ECANCELED) return;
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(opened.error().describe()));
+    return;
+  }
+  ShowClass(std::move(*opened));
+}
+
+// A document without literals is told about here and is no failure.
+void TForm1::ShowClass(std::unique_ptr<Document> opened) {
+  if (!opened->problems().empty()) {
+    dialogs.inform(this, Dialogs::Icon::Warning, QStringLiteral("Attention"),
+                   QStringLiteral("Some classes could not be opened:\n") + ProblemList(*opened));
+  }
+  if (opened->literalCount() == 0) {
+    dialogs.inform(this, Dialogs::Icon::Information, QStringLiteral("Attention"),
+                   QStringLiteral("Where is no strings in file"));
+    return;
+  }
+  CurrentDocument = std::move(opened);
+  model->setDocument(CurrentDocument.get());
+  ListBox1->setEnabled(true);
+  ClassLoaded = true;
+  undoStack->clear();
+  ListPanel->clearFilter();
+  ShowModified();
+  ListBox1Click();
+  SaveAs1->setEnabled(CurrentDocument->kind() != DocumentKind::Folder);
+  statusBar()->showMessage(SideFileSummary(*CurrentDocument));
+  recent_files::Add(QFileInfo(QFile::decodeName(FileName.c_str())).absoluteFilePath());
+  ShowRecentFiles();
+}
+
+void TForm1::ShowModified() {
+  if (!ClassLoaded) {
+    setWindowTitle(product::Name);
+    setWindowModified(false);
+    return;
+  }
+  setWindowTitle(QStringLiteral("[") + QFile::decodeName(FileName.c_str()) + QStringLiteral("][*] - ") + product::Name);
+  setWindowModified(modified());
+}
+
+bool TForm1::CloseClass() {
+  if (!ClassLoaded) return true;
+  // A translation still being typed is taken in first, so that the question covers it.
+  StoreTypedText();
+  if (modified()) {
+    switch (dialogs.ask(this, QStringLiteral("Save"), QStringLiteral("Save Russian Text?"))) {
+      case Dialogs::Answer::Cancel: return false;
+      case Dialogs::Answer::Yes:
+        if (!SaveTranslations()) return false;
+        break;
+      case Dialogs::Answer::No: break;
+    }
+  }
+  ClassLoaded = false;
+  Panel1->showNothing();
+  ListBox1->setEnabled(false);
+  undoStack->clear();
+  model->setDocument(nullptr);
+  CurrentDocument.reset();
+  ShowModified();
+  ShowChosenPlace();
+  SaveAs1->setEnabled(true);
+  return true;
+}
+
+bool TForm1::SaveTranslations() {
+  if (!ClassLoaded) return true;
+  const Status saved = CurrentDocument->saveTranslations();
+  if (!saved) {
+    dialogs.inform(this, Dialogs::Icon::Error, product::Name, FromUtf8Message(saved.error().describe()));
+    return false;
+  }
+  MarkSaved();
+  return true;
+}
+
+void TForm1::Close1Click() { CloseClass(); }
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  guarded([this, &canClose] { canClose = CloseClass(); });
+  if (canClose) SaveLayout();
+  event->setAccepted(canClose);
+}
+
+
+void TForm1::Save1Click() {
+  if (!ClassLoaded) return;
+  StoreTypedText();
+  WriteClass({});
+}
+
+void TForm1::SaveAs1Click() {
+  if (!ClassLoaded || CurrentDocument->kind() == DocumentKind::Folder) return;
+  StoreTypedText();
+  const bool game = CurrentDocument->kind() == DocumentKind::Jar;
+  const std::optional<QString> chosen = game ? dialogs.saveJarFile(this) : dialogs.saveClassFile(this);
+  if (!chosen) return;
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  if (!WriteClass(path) || game) return;
+  FileName = path;
+  ShowModified();
+}
+
+// The files on disk and the document change only when the save has succeeded. A class saved in
+// place takes its translations in as its texts, which the steps before it do not know: a new
+// history begins.
+bool TForm1::WriteClass(const std::optional<std::string>& path) {
+  const Result<SaveReport> saved = path ? CurrentDocument->saveAs(*path) : CurrentDocument->save();
+  if (!saved) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
+    return false;
+  }
+  if (CurrentDocument->kind() != DocumentKind::Jar) {
+    undoStack->clear();
+    model->allChanged();
+  }
+  MarkSaved();
+  statusBar()->showMessage(Saved(*saved));
+  return true;
+}
+
+// Numbered for the keyboard, the first nine; "&" in a path is shown as it is. The old entries go
+// later, as the one chosen may be what asks for the new list.
+void TForm1::ShowRecentFiles() {
+  for (QAction* old : OpenRecent1->actions()) {
+    OpenRecent1->removeAction(old);
+    old->deleteLater();
+  }
+  const QStringList paths = recent_files::Paths();
+  for (int i = 0; i < paths.size(); ++i) {
+    QString caption = paths[i];
+    caption.replace(u'&', QStringLiteral("&&"));
+    if (i < 9) caption = QStringLiteral("&%1 ").arg(i + 1) + caption;
+    const QString path = paths[i];
+    connect(OpenRecent1->addAction(caption), &QAction::triggered, this,
+            [this, path] { guarded([this, path] { OpenRecent(path); }); });
+  }
+  OpenRecent1->addSeparator();
+  QAction* clear = OpenRecent1->addAction(QStringLiteral("Clear"));
+  clear->setObjectName(QStringLiteral("ClearRecent1"));
+  clear->setEnabled(!paths.isEmpty());
+  connect(clear, &QAction::triggered, this, guardedSlot(&TForm1::ClearRecentClick));
+}
+
+void TForm1::OpenRecent(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    recent_files::Remove(path);
+    ShowRecentFiles();
+    dialogs.inform(this, Dialogs::Icon::Warning, QStringLiteral("Open Recent"),
+                   path + QStringLiteral(" is no longer there; it is taken off the list."));
+    return;
+  }
+  if (CloseClass()) LoadClass(path);
+}
+
+void TForm1::ClearRecentClick() {
+  recent_files::Clear();
+  ShowRecentFiles();
+}
+
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedPath(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = DroppedPath(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenClassFile(path);
+}
+
+
+void TForm1::ExportClick() {
+  if (!ClassLoaded) return;
+  StoreTypedText();
+  const std::optional<QString> chosen = dialogs.saveCatalogFile(this);
+  if (!chosen) return;
+  const Result<CatalogExport> exported = SaveCatalog(
+      *CurrentDocument, {.technical = false, .translations = !IsTemplate(*chosen)}, QFile::encodeName(*chosen).toStdString());
+  if (!exported) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(exported.error().describe()));
+    return;
+  }
+  statusBar()->showMessage(Exported(*exported, *chosen));
+}
+
+// The catalog's translations join the document as one undoable step; nothing is written until
+// the user saves. A translation no class file can hold stops the whole import, as a save would.
+void TForm1::ImportClick() {
+  if (!ClassLoaded) return;
+  StoreTypedText();
+  const std::optional<QString> chosen = dialogs.openCatalogFile(this);
+  if (!chosen) return;
+  const Result<PoCatalog> catalog = LoadCatalog(QFile::encodeName(*chosen).toStdString());
+  if (!catalog) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(catalog.error().describe()));
+    return;
+  }
+  const ImportReport report = ImportCatalog(*CurrentDocument, *catalog, {});
+  if (!report.tooLong.empty()) {
+    QStringList lines{QStringLiteral("Nothing was imported.")};
+    ListNotes(lines, QStringLiteral("%1 translations are too long for a class file:"), report.tooLong);
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Import"), lines.join(u'\n'));
+    return;
+  }
+  PushEdits(QStringLiteral("Import"), report.edits);
+  dialogs.inform(this, report.mismatched.empty() ? Dialogs::Icon::Information : Dialogs::Icon::Warning,
+                 QStringLiteral("Import"), ImportSummary(report));
+}
