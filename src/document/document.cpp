@@ -298,6 +298,8 @@ Result<SaveReport> Document::saveJar(const std::string& target) {
 // after the source, so that a game in a folder that takes no files can be saved elsewhere whole.
 // The next saves go to the same places.
 Result<SaveReport> Document::saveJarAs(const std::string& target) {
+  // Nothing is made, not even the side files' folder, for a target that cannot be written.
+  if (Status writable = CheckSaveTarget(target); !writable) return writable.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
   const fs::path sideFolder = fs::path(target).parent_path() / fs::path(source).filename().replace_extension(".rus");
   for (DocumentClass& part : parts) {

@@ -115,8 +115,20 @@ private:
     return {};
   }
 
-  // Touches nothing but what it returns, so that two threads may open classes at once.
+  // Touches nothing but what it returns, so that two threads may open classes at once. Whatever
+  // goes wrong in one class (memory running out among them) is that class's problem: an exception
+  // let out of the helper thread would end the program.
   JarClass openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) const {
+    try {
+      return openJarEntryOrThrow(jar, index, sideFolder);
+    } catch (const std::exception& error) {
+      JarClass failed;
+      failed.problems.push_back({jar.entries()[index].name, Error{"The class could not be opened.", error.what()}});
+      return failed;
+    }
+  }
+
+  JarClass openJarEntryOrThrow(const Jar& jar, std::size_t index, const std::string& sideFolder) const {
     JarClass opened;
     const std::string& name = jar.entries()[index].name;
     Result<std::vector<uint8_t>> bytes = jar.read(index);

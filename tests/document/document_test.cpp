@@ -416,6 +416,96 @@ TEST_F(GameJarTest, AFolderOpensInPathOrderAndIsSavedInPlace) {
   EXPECT_EQ(ClassNamed(*reopened, "com/x/B.class").units[0].source, u"Глубоко внутри");
 }
 
+// Modified says whether what is open differs from what is on disk: undoing every change, or
+// changing a text back by hand, leaves nothing to save.
+TEST_F(GameJarTest, ModifiedFollowsTheTextsNotTheNumberOfChanges) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  const Edit first = Edit::Translation(farewell, u"再见");
+  const std::vector<Edit> undo = document->apply({&first, 1});
+  ASSERT_EQ(undo.size(), 1u);
+  EXPECT_TRUE(document->modified());
+  EXPECT_TRUE(document->apply(std::vector<Edit>{first}).empty()) << "the same text again changes nothing";
+  document->apply(undo);
+  EXPECT_FALSE(document->modified());
+
+  SetTranslation(*document, farewell, u"Пока");
+  GiveKind(*document, farewell, Kind::Technical);
+  SetTranslation(*document, farewell, u"");
+  EXPECT_TRUE(document->modified()) << "the kind still differs";
+  GiveKind(*document, farewell, std::nullopt);
+  EXPECT_FALSE(document->modified());
+
+  SetTranslation(*document, farewell, u"Пока");
+  ASSERT_TRUE(document->saveTranslations().ok());
+  EXPECT_FALSE(document->modified());
+  SetTranslation(*document, farewell, u"");
+  EXPECT_TRUE(document->modified()) << "the saved translation is the one to come back to";
+}
+
+// The undo edits come in the order that puts back the first state, also for a unit edited twice
+// in one step.
+TEST_F(GameJarTest, UndoEditsRestoreAStepThatEditsAUnitTwice) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  const std::vector<Edit> step = {Edit::Translation(farewell, u"one"), Edit::Translation(farewell, u"two")};
+  const std::vector<Edit> undo = document->apply(step);
+  EXPECT_EQ(document->unit(farewell)->translation, u"two");
+  const std::vector<Edit> redo = document->apply(undo);
+  EXPECT_EQ(document->unit(farewell)->translation, u"");
+  document->apply(redo);
+  EXPECT_EQ(document->unit(farewell)->translation, u"two");
+}
+
+// Save As of a game chooses where everything goes: the game in a folder that takes no files (as
+// on a read-only medium) is saved elsewhere whole, its side files beside the new game, and the
+// next saves go to the same places.
+TEST_F(GameJarTest, SaveAsPutsTheSideFilesBesideTheNewGameAndRemembersThePlace) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  fs::create_directories(dir.file("out"));
+  ASSERT_TRUE(document->saveAs(dir.file("out/Other.jar")).ok());
+  EXPECT_TRUE(fs::is_regular_file(dir.file("out/Game.rus/b.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+  EXPECT_FALSE(document->modified());
+
+  SetTranslation(*document, "b.class", u"Farewell", u"Пока");
+  const Result<SaveReport> again = document->save();
+  ASSERT_TRUE(again.ok()) << again.error().describe();
+  EXPECT_EQ(again->target, dir.file("out/Other.jar"));
+  EXPECT_EQ(RunGame(dir.file("out/Other.jar")).out, "Привет, путник\nПока\nГлубоко внутри\n3\n");
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+
+  OpenOptions elsewhere;
+  elsewhere.sideFiles = dir.file("out/Game.rus");
+  Result<std::unique_ptr<Document>> withTheirSideFiles = Document::Open(game, elsewhere);
+  ASSERT_TRUE(withTheirSideFiles.ok());
+  EXPECT_EQ(UnitOf(**withTheirSideFiles, "b.class", u"Farewell").translation, u"Пока");
+}
+
+// The classes of a folder and their side files go in place together: one class that cannot be
+// written leaves every class as it was.
+TEST_F(GameJarTest, AFolderIsSavedAllOrNothing) {
+  const std::string classes = dir.file("classes");
+  std::unique_ptr<Document> document = OpenOrFail(classes);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  GiveKind(*document, PlaceOf(*document, "a.class", u"Hello, traveller"), Kind::Text);
+  std::map<std::string, std::vector<uint8_t>> before;
+  for (const char* name : {"a.class", "b.class", "com/x/B.class"}) before[name] = ReadFileBytes(dir.file("classes/") + name);
+  const Result<SaveReport> saved = SaveWithReadOnly(*document, dir.file("classes/com/x/B.class"));
+  ASSERT_FALSE(saved.ok());
+  for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFileBytes(dir.file("classes/") + name), bytes) << name;
+  EXPECT_FALSE(fs::exists(dir.file("classes/a.rus"))) << "the side file of the kinds went with the failed save";
+  EXPECT_TRUE(document->modified());
+  EXPECT_EQ(UnitOf(*document, "b.class", u"Farewell").translation, u"再见");
+  ASSERT_TRUE(document->save().ok());
+  EXPECT_EQ(RunGame(classes).out, kTranslatedRun);
+}
+
 TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
   const std::string original = dir.file("classes/b.class");
   const std::vector<uint8_t> before = ReadFileBytes(original);
