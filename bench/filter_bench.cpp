@@ -146,7 +146,7 @@ int Run(const QString& game) {
   const StringListModel& model = window.items();
   dialogs.throwIfTold();
   QStringList texts;
-  for (int row = 0; row < model.rowCount(); ++row) texts << ToWidgetText(model.item(row).text);
+  for (int row = 0; row < model.rowCount(); ++row) texts << ToWidgetText(model.unit(row).source);
 
   PeerWindow peer(texts);
   Show(peer);

@@ -136,7 +136,7 @@ private:
     const auto start = Clock::now();
     saveAction->trigger();
     const double seconds = SecondsSince(start);
-    if (window.modified() || !window.items().item(0).record.translation.empty()) {
+    if (window.modified() || window.items().unit(0).translated()) {
       throw std::runtime_error("the save did not go through");
     }
     return seconds;
@@ -193,7 +193,7 @@ private:
     Print("nav_repaint", listPaints.viewports() / Keys);
 
     QStringList texts;
-    for (int row = 0; row < window.items().rowCount(); ++row) texts << ToWidgetText(window.items().item(row).text);
+    for (int row = 0; row < window.items().rowCount(); ++row) texts << ToWidgetText(window.items().unit(row).source);
     QStringListModel model(texts);
     QListView plain;
     plain.setModel(&model);
@@ -227,21 +227,21 @@ int Startup(QMainWindow& window) {
 
 // Gives 1,000 literals spread over 100 classes (the first 10 of each of the first 100 classes that
 // have as many) a translation, as typed.
-int TranslateSpread(QAbstractItemModel& model) {
+int TranslateSpread(StringListModel& model) {
   std::vector<int> starts;
   for (int row = 0; row < model.rowCount(); ++row) {
     if (model.index(row, 0).data(StringListModel::ClassStartRole).toBool()) starts.push_back(row);
   }
   starts.push_back(model.rowCount());
-  int translated = 0;
-  for (std::size_t i = 0; i + 1 < starts.size() && translated < 1000; ++i) {
+  std::vector<Edit> edits;
+  for (std::size_t i = 0; i + 1 < starts.size() && edits.size() < 1000; ++i) {
     if (starts[i + 1] - starts[i] < 10) continue;
     for (int row = starts[i]; row < starts[i] + 10; ++row) {
-      model.setData(model.index(row, 0), QStringLiteral("перевод %1").arg(row), StringListModel::TranslationRole);
-      ++translated;
+      edits.push_back(Edit::Translation(model.placeOf(row), FromWidgetText(QStringLiteral("перевод %1").arg(row))));
     }
   }
-  return translated;
+  model.apply(edits);
+  return static_cast<int>(edits.size());
 }
 
 // A game's jar in the window: opened until the list is shown, then saved with 1,000 literals of
@@ -261,7 +261,8 @@ int Game(const fs::path& jar, const fs::path& scratch) {
   window.OpenClassFile(QString::fromStdString(game.string()));
   listPaints.waitForPaint();
   Print("open_jar", SecondsSince(start));
-  if (TranslateSpread(*list->model()) != 1000) throw std::runtime_error("the game has too few literals");
+  auto* model = window.findChild<StringListModel*>();
+  if (!model || TranslateSpread(*model) != 1000) throw std::runtime_error("the game has too few literals");
   start = Clock::now();
   Child<QAction>(window, "Save1")->trigger();
   Print("save_jar", SecondsSince(start));

@@ -54,6 +54,8 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   createPanes();
   bindEvents();
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  // A message too long for the bar is read whole on hover.
+  connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
   PlaceLabel = new QLabel(statusBar());
   PlaceLabel->setObjectName(QStringLiteral("PlaceLabel"));
   statusBar()->addPermanentWidget(PlaceLabel);
