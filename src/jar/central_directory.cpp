@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "io/save_output.h"
 
@@ -130,8 +131,10 @@ bool LocalHeaderAgrees(ArchiveBytes& a, const CentralEntry& entry, std::size_t d
   if (!local || local->dataOffset + entry.compressedSize > directoryOffset) return false;
   const std::optional<std::span<const uint8_t>> b = a.read(entry.localOffset, local->extraOffset - entry.localOffset);
   if (!b) return false;
+  // Names are bytes: as chars, any byte past ASCII would differ from its unsigned self.
   const auto name = b->subspan(kLocalSize);
-  if (!std::equal(name.begin(), name.end(), entry.name.begin(), entry.name.end()) || U16(*b, 8) != entry.method) {
+  const std::string_view localName(reinterpret_cast<const char*>(name.data()), name.size());
+  if (localName != entry.name || U16(*b, 8) != entry.method) {
     return false;
   }
   if ((U16(*b, 6) & kDataDescriptorFlag) != 0) return true;
@@ -168,7 +171,9 @@ Result<std::vector<CentralEntry>> ReadCentralDirectory(ArchiveBytes& a) {
   const std::size_t disk = U16(r, 4), directoryDisk = U16(r, 6);
   const std::size_t onDisk = U16(r, 8), count = U16(r, 10);
   const uint32_t directorySize = U32(r, 12), directoryOffset = U32(r, 16);
-  if (count == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
+  // A count of 65,535 is a count like any other: an archive that needs more says so in a ZIP64
+  // record, refused above.
+  if (directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
     return Error{"The jar is a ZIP64 archive, which is not supported.", ""};
   }
   if (disk != 0 || directoryDisk != 0 || onDisk != count) return Error{"The jar spans several disks, which is not supported.", ""};
