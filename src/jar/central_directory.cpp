@@ -118,6 +118,7 @@ std::optional<LocalHeader> LocalHeaderBefore(ArchiveBytes& a, const CentralEntry
   local.extraOffset = at + kLocalSize + U16(*b, 26);
   local.extraLength = U16(*b, 28);
   local.dataOffset = local.extraOffset + local.extraLength;
+  local.flags = U16(*b, 6);
   local.dosTime = U16(*b, 10);
   local.dosDate = U16(*b, 12);
   if (local.dataOffset > limit) return std::nullopt;
