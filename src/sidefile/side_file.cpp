@@ -158,14 +158,14 @@ std::string UpdatedContent(std::string_view existing, const ItemList& items, Sid
 }
 
 Result<SideFileLoad> Read(const std::string& path, ItemList& items) {
-  Result<std::vector<uint8_t>> content = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> content = ReadWholeFile(path, kMaxSideFileSize);
   if (!content) return content.error();
   return ParseTranslations(AsText(*content), items);
 }
 
 Result<SideFileText> Content(const std::string& path, const ItemList& items, SideFileEncoding encoding,
                              std::span<const std::optional<Kind>> kinds) {
-  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path, kMaxSideFileSize);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
@@ -177,7 +177,7 @@ Result<SideFileText> Content(const std::string& path, const ItemList& items, Sid
 
 Result<SideFileText> KindsContent(const std::string& path, const ItemList& items, SideFileEncoding encoding,
                                   std::span<const std::optional<Kind>> kinds) {
-  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path, kMaxSideFileSize);
   if (!existing) return Content(path, items, encoding, kinds);
   const std::string_view content = AsText(*existing);
   std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, items.size());

@@ -165,6 +165,20 @@ TEST(JarWriting, KeepsDosTimesLibzipCannotRepresent) {
   ExpectSameEntries(source, written->bytes, {"b.class"});
 }
 
+// As many entries as an end record without ZIP64 can count: the saved jar has them all and opens.
+TEST(JarWriting, SavesAJarOfExactly65535Entries) {
+  std::vector<RawEntry> entries;
+  for (std::size_t i = 0; i < 65535; ++i) entries.push_back(StoredEntry("e" + std::to_string(i), {}));
+  const std::vector<uint8_t> source = BuildZip(entries);
+  Result<JarFile> written = WriteJarToFile(OpenJar(source), {{"e7", Bytes("seven")}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Jar out = OpenJar(written->bytes);
+  ASSERT_EQ(out.entries().size(), 65535u);
+  Result<std::vector<uint8_t>> seven = out.read(7);
+  ASSERT_TRUE(seven.ok());
+  EXPECT_EQ(*seven, Bytes("seven"));
+}
+
 TEST(JarWriting, RefusesEntriesTheJarDoesNotHave) {
   const Jar jar = OpenJar(BuildZip({StoredEntry("res/", {}), StoredEntry("a.class", Bytes("x"))}));
   for (const std::string name : {"b.class", "res/", "A.class"}) {
