@@ -1,6 +1,5 @@
 #include "jar/central_directory.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -135,9 +134,7 @@ bool LocalHeaderAgrees(ArchiveBytes& a, const CentralEntry& entry, std::size_t d
   // Names are bytes: as chars, any byte past ASCII would differ from its unsigned self.
   const auto name = b->subspan(kLocalSize);
   const std::string_view localName(reinterpret_cast<const char*>(name.data()), name.size());
-  if (localName != entry.name || U16(*b, 8) != entry.method) {
-    return false;
-  }
+  if (localName != entry.name || U16(*b, 8) != entry.method) return false;
   if ((U16(*b, 6) & kDataDescriptorFlag) != 0) return true;
   return U32(*b, 14) == entry.crc && U32(*b, 18) == entry.compressedSize && U32(*b, 22) == entry.size;
 }
