@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   std::sort(paths.begin(), paths.end());
   uintmax_t bytes = 0;
   for (const fs::path& path : paths) {
-    const Result<std::vector<uint8_t>> content = ReadWholeFile(path.string());
+    const Result<std::vector<uint8_t>> content = ReadWholeFile(path.string(), kMaxClassFileSize);
     if (!content) {
       std::fprintf(stderr, "read-files: cannot read %s\n", path.c_str());
       return 1;

@@ -7,7 +7,8 @@
 #include "catalog/catalog_message.h"
 
 // The largest catalog read, far above any game's (the JDK's java.base, some 100,000 literals,
-// makes about 30 MB): a bound on the memory a wrong file can take.
+// makes about 30 MB): a bound on the memory a wrong file can take, checked on the file's size
+// before it is read.
 constexpr std::size_t kMaxPoCatalogBytes = std::size_t{256} << 20;
 
 // Reads a UTF-8 PO catalog with gettext's own parser. `name` stands for the file in messages

@@ -106,7 +106,9 @@ Result<std::unique_ptr<ClassFile>> ClassFile::read(std::vector<uint8_t> bytes) {
 }
 
 Result<std::unique_ptr<ClassFile>> LoadClassFile(const std::string& path) {
-  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxClassFileSize);
+  // A pipe, a device or an oversized file is refused for what it is; the reason is the message.
+  if (!bytes && bytes.error().code == 0) return bytes.error();
   if (!bytes) {
     return Error{std::string(messages::NoInputStream), bytes.error().detail, bytes.error().code};
   }

@@ -73,7 +73,8 @@ private:
 };
 
 // Loads the class at `path`. A file that cannot be read fails with "No input stream was provided."
-// and the path and the system's reason as the detail.
+// and the path and the system's reason as the detail; one that is no regular file, or larger than
+// kMaxClassFileSize, with the reading's own refusal.
 Result<std::unique_ptr<ClassFile>> LoadClassFile(const std::string& path);
 // The same over bytes already in memory.
 inline Result<std::unique_ptr<ClassFile>> ReadClassFile(std::vector<uint8_t> bytes) {

@@ -43,7 +43,7 @@ Unit FileUnit(const fs::path& path) { return Unit{path.string(), path, nullptr, 
 
 // Every class of the jar, in its entries' order; a jar that does not open is one failed unit.
 void CollectJarClasses(const std::string& jarPath, std::deque<Jar>& jars, std::vector<Unit>& out) {
-  Result<std::vector<uint8_t>> bytes = ReadWholeFile(jarPath);
+  Result<std::vector<uint8_t>> bytes = ReadWholeFile(jarPath, kMaxJarFileSize);
   Result<Jar> opened = bytes ? Jar::Open(std::move(*bytes)) : Result<Jar>(bytes.error());
   if (!opened) {
     out.push_back(Unit{jarPath, {}, nullptr, 0, opened.error()});
@@ -89,7 +89,7 @@ std::string WhyUnreadable(const Error& error) { return error.detail.empty() ? er
 
 Result<std::vector<uint8_t>> ReadUnit(const Unit& unit) {
   if (unit.unopened) return *unit.unopened;
-  return unit.jar ? unit.jar->read(unit.entry) : ReadWholeFile(unit.path.string());
+  return unit.jar ? unit.jar->read(unit.entry) : ReadWholeFile(unit.path.string(), kMaxClassFileSize);
 }
 
 Verdict CheckOne(const Unit& unit) {

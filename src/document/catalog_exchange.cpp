@@ -104,7 +104,7 @@ Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions&
 }
 
 Result<PoCatalog> LoadCatalog(const std::string& path) {
-  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  const Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxPoCatalogBytes);
   if (!bytes) return bytes.error();
   return ReadPoCatalog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }

@@ -362,7 +362,7 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
   const fs::path jadTarget = fs::path(target).replace_extension(".jad");
   std::optional<std::vector<uint8_t>> jadSource;
   if (const std::optional<fs::path> jadPath = FindJad(source)) {
-    Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadPath->string());
+    Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadPath->string(), kMaxJadSize);
     if (!jadBytes) return jadBytes.error();
     if (fs::equivalent(jadTarget, *jadPath, error)) {
       return Error{"The translated game's JAD cannot replace its source " + jadPath->string() + ".", {}};

@@ -49,7 +49,7 @@ public:
   }
 
   Status openJar(const std::string& path) {
-    Result<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxJarFileSize);
     if (!bytes) return bytes.error();
     Result<Jar> opened = Jar::Open(std::move(*bytes));
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};

@@ -1,7 +1,7 @@
 #include "jar/central_directory.h"
 
-#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "io/save_output.h"
 
@@ -117,6 +117,7 @@ std::optional<LocalHeader> LocalHeaderBefore(ArchiveBytes& a, const CentralEntry
   local.extraOffset = at + kLocalSize + U16(*b, 26);
   local.extraLength = U16(*b, 28);
   local.dataOffset = local.extraOffset + local.extraLength;
+  local.flags = U16(*b, 6);
   local.dosTime = U16(*b, 10);
   local.dosDate = U16(*b, 12);
   if (local.dataOffset > limit) return std::nullopt;
@@ -130,10 +131,10 @@ bool LocalHeaderAgrees(ArchiveBytes& a, const CentralEntry& entry, std::size_t d
   if (!local || local->dataOffset + entry.compressedSize > directoryOffset) return false;
   const std::optional<std::span<const uint8_t>> b = a.read(entry.localOffset, local->extraOffset - entry.localOffset);
   if (!b) return false;
+  // Names are bytes: as chars, any byte past ASCII would differ from its unsigned self.
   const auto name = b->subspan(kLocalSize);
-  if (!std::equal(name.begin(), name.end(), entry.name.begin(), entry.name.end()) || U16(*b, 8) != entry.method) {
-    return false;
-  }
+  const std::string_view localName(reinterpret_cast<const char*>(name.data()), name.size());
+  if (localName != entry.name || U16(*b, 8) != entry.method) return false;
   if ((U16(*b, 6) & kDataDescriptorFlag) != 0) return true;
   return U32(*b, 14) == entry.crc && U32(*b, 18) == entry.compressedSize && U32(*b, 22) == entry.size;
 }
@@ -168,7 +169,9 @@ Result<std::vector<CentralEntry>> ReadCentralDirectory(ArchiveBytes& a) {
   const std::size_t disk = U16(r, 4), directoryDisk = U16(r, 6);
   const std::size_t onDisk = U16(r, 8), count = U16(r, 10);
   const uint32_t directorySize = U32(r, 12), directoryOffset = U32(r, 16);
-  if (count == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
+  // A count of 65,535 is a count like any other: an archive that needs more says so in a ZIP64
+  // record, refused above.
+  if (directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
     return Error{"The jar is a ZIP64 archive, which is not supported.", ""};
   }
   if (disk != 0 || directoryDisk != 0 || onDisk != count) return Error{"The jar spans several disks, which is not supported.", ""};

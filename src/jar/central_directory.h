@@ -78,6 +78,7 @@ struct LocalHeader {
   std::size_t extraOffset = 0;
   std::size_t extraLength = 0;
   std::size_t dataOffset = 0;
+  uint16_t flags = 0;
   uint16_t dosTime = 0;
   uint16_t dosDate = 0;
 };
@@ -88,6 +89,11 @@ inline std::optional<LocalHeader> ReadLocalHeader(std::span<const uint8_t> archi
   return ReadLocalHeader(bytes, entry);
 }
 
-// Offsets of the DOS time inside a header, for putting the original time back after libzip wrote it.
+// Offsets of the general-purpose flags and the DOS time inside a header, for putting the original
+// ones back after libzip wrote them.
+inline constexpr std::size_t kCentralFlagsOffset = 8;
+inline constexpr std::size_t kLocalFlagsOffset = 6;
 inline constexpr std::size_t kCentralTimeOffset = 12;
 inline constexpr std::size_t kLocalTimeOffset = 10;
+// The general-purpose flag that says the entry's name (and comment) is UTF-8.
+inline constexpr uint16_t kUtf8NameFlag = 0x0800;

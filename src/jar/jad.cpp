@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+
+#include "io/whole_file.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ constexpr std::string_view kJarUrl = "MIDlet-Jar-URL";
 constexpr std::string_view kJarSignature = "MIDlet-Jar-RSA-SHA1";
 constexpr std::string_view kCertificatePrefix = "MIDlet-Certificate-";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxJadSize = 1 << 20;
 
 struct Line {
   std::string_view text;  // without its line end
@@ -74,15 +73,6 @@ bool HasJadExtension(const std::filesystem::path& path) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".jad";
-}
-
-std::optional<std::vector<uint8_t>> ReadSmallFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxJadSize) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -157,7 +147,7 @@ std::optional<std::filesystem::path> FindJad(const std::filesystem::path& jarPat
   }
   const std::string jarName = jarPath.filename().string();
   for (const auto& candidate : candidates) {
-    const std::optional<std::vector<uint8_t>> bytes = ReadSmallFile(candidate);
+    const Result<std::vector<uint8_t>> bytes = ReadWholeFile(candidate.string(), kMaxJadSize);
     if (bytes && JadNamesJar(*bytes, jarName)) return candidate;
   }
   return std::nullopt;

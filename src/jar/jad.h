@@ -10,6 +10,9 @@
 
 // A JAD (Java ME application descriptor): UTF-8 lines of `Name: value`, ended by CR LF, LF or CR.
 
+// A JAD is a few lines of text; anything larger is not one.
+inline constexpr uint64_t kMaxJadSize = uint64_t{4} << 20;
+
 // The value of the first attribute named `name`, without the blanks around it.
 std::optional<std::string> JadAttribute(std::span<const uint8_t> jad, std::string_view name);
 

@@ -17,6 +17,9 @@ class SaveOutput;
 inline constexpr uint64_t kMaxEntrySize = uint64_t{64} << 20;      // one entry, uncompressed
 inline constexpr uint64_t kMaxEntryRatio = 1000;                   // uncompressed : compressed
 inline constexpr uint64_t kMaxJarSize = uint64_t{2} << 30;         // all entries, uncompressed
+// The jar file itself: its entries inflate to 2 GiB at most, and stored or deflated they take
+// about as much; the rest leaves room for headers and for data that deflate could not shrink.
+inline constexpr uint64_t kMaxJarFileSize = kMaxJarSize + (uint64_t{64} << 20);
 
 // One entry of a jar, as its central directory records it.
 struct JarEntry {

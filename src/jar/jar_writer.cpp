@@ -1,6 +1,7 @@
 #include "jar/jar_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,9 +183,18 @@ void Restore(OutputArchive& written, SaveOutput& out, std::size_t at, std::span<
   if (!now || !std::equal(now->begin(), now->end(), original.begin(), original.end())) out.write(at, original);
 }
 
+// Sets the UTF-8 name flag in the flags at `at` to what the source had.
+void RestoreUtf8Flag(SaveOutput& out, std::size_t at, uint16_t written, uint16_t original) {
+  const uint16_t flags = static_cast<uint16_t>((written & ~kUtf8NameFlag) | (original & kUtf8NameFlag));
+  if (flags == written) return;
+  const std::array<uint8_t, 2> bytes = {static_cast<uint8_t>(flags), static_cast<uint8_t>(flags >> 8)};
+  out.write(at, bytes);
+}
+
 // libzip rewrites every header from what it parsed. It keeps times as calendar time, so a DOS time
-// can come back different (a date of zero, an hour that daylight saving skips), and it regroups
-// the extra fields. The source's own fields go back in.
+// can come back different (a date of zero, an hour that daylight saving skips), regroups the
+// extra fields, and sets the UTF-8 name flag only on names it finds non-ASCII. The source's own
+// fields go back in.
 Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
   OutputArchive written(out);
   Result<std::vector<CentralEntry>> before = ReadCentralDirectory(source);
@@ -207,6 +217,8 @@ Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
     if (local->dosTime != original.dosTime || local->dosDate != original.dosDate) {
       out.write(entry.localOffset + kLocalTimeOffset, time);
     }
+    RestoreUtf8Flag(out, entry.headerOffset + kCentralFlagsOffset, entry.flags, original.flags);
+    RestoreUtf8Flag(out, entry.localOffset + kLocalFlagsOffset, local->flags, original.flags);
     if (original.extraLength == entry.extraLength && entry.extraLength > 0) {
       Restore(written, out, entry.extraOffset, source.subspan(original.extraOffset, original.extraLength));
     }

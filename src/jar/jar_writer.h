@@ -19,8 +19,10 @@ struct WrittenJar {
 };
 
 // Writes to `out`, which is empty, the source jar with `replaced` entries given new bytes. Every
-// entry keeps its place, name, DOS time, comment, attributes and extra fields; an entry that is not
-// replaced keeps its compressed bytes exactly, a replaced one is deflated anew. A replacement equal
+// entry keeps its place, name, UTF-8 name flag, DOS time, comment, attributes and extra fields; an
+// entry that is not replaced keeps its compressed bytes exactly, a replaced one is deflated anew.
+// A data descriptor is folded into the local header (libzip writes none), the one change to the
+// headers of an entry that is not replaced. A replacement equal
 // to the entry's bytes changes nothing. When a signed jar changes, its signature files and the
 // manifest's per-entry digests go, since the JVM would refuse the jar otherwise; the notices say
 // so. The written jar is never held whole in memory: it is checked to open as a jar again by

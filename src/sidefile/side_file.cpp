@@ -165,14 +165,14 @@ std::string UpdatedContent(std::string_view existing, std::span<const std::u16st
 }
 
 Result<SideFileLoad> Read(const std::string& path, std::vector<std::u16string>& translations) {
-  Result<std::vector<uint8_t>> content = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> content = ReadWholeFile(path, kMaxSideFileSize);
   if (!content) return content.error();
   return ParseTranslations(AsText(*content), translations);
 }
 
 Result<SideFileText> Content(const std::string& path, std::span<const std::u16string> translations, SideFileEncoding encoding,
                              std::span<const std::optional<Kind>> kinds) {
-  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path, kMaxSideFileSize);
   if (!existing && existing.error().code != ENOENT) {
     return WriteError(path, existing.error().detail, existing.error().code);
   }
@@ -185,7 +185,7 @@ Result<SideFileText> Content(const std::string& path, std::span<const std::u16st
 Result<SideFileText> KindsContent(const std::string& path, std::span<const std::u16string> translations,
                                   SideFileEncoding encoding,
                                   std::span<const std::optional<Kind>> kinds) {
-  Result<std::vector<uint8_t>> existing = ReadWholeFile(path);
+  Result<std::vector<uint8_t>> existing = ReadWholeFile(path, kMaxSideFileSize);
   if (!existing) return Content(path, translations, encoding, kinds);
   const std::string_view content = AsText(*existing);
   std::string updated = WithKinds(std::string(WithoutBom(content)), kinds, translations.size());

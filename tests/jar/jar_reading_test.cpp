@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "game.h"
@@ -191,6 +192,65 @@ TEST_P(HostileJar, EndsWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileJar, testing::ValuesIn(HostileCases()),
                          [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// Names are the stored bytes, whatever their script and whether or not the UTF-8 flag is set.
+struct NamedEntryCase {
+  std::string name;
+  std::string entry;
+  uint16_t flags;
+};
+
+void PrintTo(const NamedEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class NonAsciiName : public testing::TestWithParam<NamedEntryCase> {};
+
+TEST_P(NonAsciiName, OpensAndReads) {
+  const NamedEntryCase& c = GetParam();
+  const std::vector<uint8_t> content = Content(300, 'n');
+  RawEntry deflated = DeflatedEntry(c.entry, content), stored = StoredEntry("res/" + c.entry, Content(5));
+  deflated.flags = stored.flags = c.flags;
+  const Jar jar = OpenJar(BuildZip({deflated, stored}));
+  ASSERT_EQ(jar.entries().size(), 2u);
+  EXPECT_EQ(jar.entries()[0].name, c.entry);
+  EXPECT_EQ(jar.entries()[0].isClass, c.entry.ends_with(".class"));
+  EXPECT_EQ(jar.find("res/" + c.entry), 1u);
+  Result<std::vector<uint8_t>> bytes = jar.read(0);
+  ASSERT_TRUE(bytes.ok()) << bytes.error().describe();
+  EXPECT_EQ(*bytes, content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NonAsciiName,
+    testing::Values(NamedEntryCase{"CyrillicUtf8Flag", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0.class", 0x800},
+                    NamedEntryCase{"CyrillicNoFlag", "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.txt", 0},
+                    NamedEntryCase{"CjkUtf8Flag", "\xe6\x95\xb0\xe6\x8d\xae.txt", 0x800},
+                    NamedEntryCase{"CjkNoFlag", "\xe6\xb8\xb8\xe6\x88\x8f.class", 0},
+                    NamedEntryCase{"Cp1251NoFlag", "\xc8\xe3\xf0\xe0.class", 0}),
+    [](const testing::TestParamInfo<NamedEntryCase>& info) { return info.param.name; });
+
+// The JDK's jar tool sets the UTF-8 flag on every entry.
+TEST(JarReading, JarToolArchiveWithNonAsciiNamesOpens) {
+  TempDir dir;
+  const std::string classes = CompileGame(dir);
+  const std::string cyrillic = "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0.class", cjk = "\xe6\x95\xb0\xe6\x8d\xae.txt";
+  std::filesystem::copy_file(classes + "/a.class", classes + "/" + cyrillic);
+  WriteFileBytes(classes + "/" + cjk, Bytes("data"));
+  // The tool reads file names in the locale's encoding.
+  Shell("cd " + Quote(classes) + " && LC_ALL=C.UTF-8 jar --create --no-manifest --file ../Game.jar " + Quote(cyrillic) + " " + Quote(cjk));
+  const Jar jar = OpenJar(ReadFileBytes(dir.file("Game.jar")));
+  ASSERT_EQ(jar.entries().size(), 2u);
+  Result<std::vector<uint8_t>> cls = jar.read(*jar.find(cyrillic));
+  ASSERT_TRUE(cls.ok()) << cls.error().describe();
+  EXPECT_EQ(*cls, ReadFileBytes(classes + "/a.class"));
+  EXPECT_TRUE(jar.find(cjk));
+}
+
+// As many entries as an end record without ZIP64 can count.
+TEST(JarReading, OpensExactly65535Entries) {
+  const Jar jar = OpenJar(ManyEntries(65535, {}));
+  ASSERT_EQ(jar.entries().size(), 65535u);
+  EXPECT_EQ(jar.entries().back().name, "e65534");
+}
 
 // The crafted archives are sound apart from their one fault: the same builder's honest archive opens.
 TEST(JarReading, CraftedArchiveWithoutFaultOpens) {

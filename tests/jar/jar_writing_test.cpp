@@ -29,8 +29,27 @@ Result<JarFile> WriteJarToFile(const Jar& source, const ReplacedEntries& replace
   return file;
 }
 
+void Put32At(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// An entry that was not replaced keeps its headers byte for byte, the UTF-8 name flag among them,
+// but for where it now lies and for a data descriptor, which libzip folds into the local header:
+// the descriptor flag goes and the local CRC and sizes are filled in.
+void ExpectSameHeaders(const ParsedEntry& before, const ParsedEntry& after) {
+  std::vector<uint8_t> central = before.centralHeader, local = before.localHeader;
+  Put32At(central, 42, Get32(after.centralHeader, 42));
+  if ((before.flags & 0x0008) != 0) {
+    central[8] &= ~0x08;
+    local[6] &= ~0x08;
+    std::copy(central.begin() + 16, central.begin() + 28, local.begin() + 14);
+  }
+  EXPECT_EQ(after.centralHeader, central);
+  EXPECT_EQ(after.localHeader, local);
+}
+
 // Every recorded field of every entry of `out` matches `source`; entries not in `changed` keep
-// their stored bytes, the changed ones are deflated anew.
+// their stored bytes and headers, the changed ones are deflated anew.
 void ExpectSameEntries(const std::vector<uint8_t>& source, const std::vector<uint8_t>& out,
                        const std::set<std::string>& changed) {
   const ParsedZip before = ParseZip(source), after = ParseZip(out);
@@ -53,7 +72,9 @@ void ExpectSameEntries(const std::vector<uint8_t>& source, const std::vector<uin
       EXPECT_EQ(b.method, a.method);
       EXPECT_EQ(b.crc, a.crc);
       EXPECT_EQ(b.stored, a.stored);
+      ExpectSameHeaders(a, b);
     }
+    EXPECT_EQ(b.flags & 0x0800, a.flags & 0x0800) << "the UTF-8 name flag";
   }
 }
 
@@ -73,6 +94,13 @@ const std::vector<Packing> kPackings = {
     {"ZipStreamedWithDataDescriptors", "zip -q - a.class b.class c.class t0.png | cat >../Game.jar"},
     {"JarToolNoManifest", "jar --create --no-manifest --file ../Game.jar a.class b.class c.class t0.png"},
     {"JarToolStoredWithManifest", "jar --create --no-compress --main-class a --file ../Game.jar a.class b.class c.class t0.png"},
+    // The jar tool sets the UTF-8 flag on every name; zip leaves it off.
+    {"JarToolNonAsciiNames",
+     "cp t0.png '\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.png' && LC_ALL=C.UTF-8 jar --create --no-manifest "
+     "--file ../Game.jar a.class b.class c.class '\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.png' t0.png"},
+    {"ZipNonAsciiNames",
+     "cp t0.png '\xe6\x95\xb0\xe6\x8d\xae.png' && zip -q ../Game.jar a.class '\xe6\x95\xb0\xe6\x8d\xae.png' b.class "
+     "c.class t0.png"},
     {"ManifestLast",
      "mkdir -p META-INF && printf 'Manifest-Version: 1.0\\r\\nMain-Class: a\\r\\n\\r\\n' >META-INF/MANIFEST.MF && "
      "zip -q ../Game.jar a.class b.class c.class t0.png META-INF/MANIFEST.MF"},
@@ -135,6 +163,20 @@ TEST(JarWriting, KeepsDosTimesLibzipCannotRepresent) {
   Result<JarFile> written = WriteJarToFile(OpenJar(source), {{"b.class", Bytes("third")}});
   ASSERT_TRUE(written.ok()) << written.error().describe();
   ExpectSameEntries(source, written->bytes, {"b.class"});
+}
+
+// As many entries as an end record without ZIP64 can count: the saved jar has them all and opens.
+TEST(JarWriting, SavesAJarOfExactly65535Entries) {
+  std::vector<RawEntry> entries;
+  for (std::size_t i = 0; i < 65535; ++i) entries.push_back(StoredEntry("e" + std::to_string(i), {}));
+  const std::vector<uint8_t> source = BuildZip(entries);
+  Result<JarFile> written = WriteJarToFile(OpenJar(source), {{"e7", Bytes("seven")}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Jar out = OpenJar(written->bytes);
+  ASSERT_EQ(out.entries().size(), 65535u);
+  Result<std::vector<uint8_t>> seven = out.read(7);
+  ASSERT_TRUE(seven.ok());
+  EXPECT_EQ(*seven, Bytes("seven"));
 }
 
 TEST(JarWriting, RefusesEntriesTheJarDoesNotHave) {

@@ -172,6 +172,8 @@ struct ParsedEntry {
   uint32_t externalAttributes = 0;
   std::vector<uint8_t> localExtra;
   std::vector<uint8_t> stored;  // the compressed bytes
+  std::vector<uint8_t> centralHeader;  // the whole record: fixed fields, name, extra, comment
+  std::vector<uint8_t> localHeader;    // fixed fields, name and extra
 };
 
 struct ParsedZip {
@@ -204,6 +206,8 @@ inline ParsedZip ParseZip(std::span<const uint8_t> b) {
     const auto* localExtra = b.data() + local + 30 + Get16(b, local + 26);
     e.localExtra.assign(localExtra, localExtra + localExtraLength);
     e.stored.assign(localExtra + localExtraLength, localExtra + localExtraLength + Get32(b, at + 20));
+    e.centralHeader.assign(b.data() + at, p + nameLength + extraLength + commentLength);
+    e.localHeader.assign(b.data() + local, localExtra + localExtraLength);
     zip.entries.push_back(std::move(e));
     at += 46 + nameLength + extraLength + commentLength;
   }
