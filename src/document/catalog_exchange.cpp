@@ -12,6 +12,7 @@
 #include "io/atomic_save.h"
 #include "io/whole_file.h"
 #include "sidefile/side_file_format.h"
+#include "text/modified_utf8.h"
 #include "text/utf8.h"
 
 namespace {
@@ -52,6 +53,9 @@ std::string Now() {
   return text;
 }
 
+// The most bytes a class file's Utf8 entry holds.
+constexpr std::size_t kMaxClassText = 65535;
+
 struct Place {
   DocumentClass* part;
   std::size_t position;
@@ -74,27 +78,37 @@ std::string MessageContext(const Document& document, const DocumentClass& part, 
   return ClassLabel(document, part) + ":" + std::to_string(position);
 }
 
+Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+                   const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried) {
+  const std::string label = ClassLabel(document, part);
+  const Result<ClassUses> uses = document.uses(part);
+  if (!uses) return uses.error();
+  for (std::size_t i = 0; i < part.items.size(); ++i) {
+    if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
+    CatalogMessage message;
+    message.context = MessageContext(document, part, i);
+    message.source = Utf16ToUtf8(part.items[i].text);
+    if (options.translations) message.translation = Utf16ToUtf8(part.items[i].record.translation);
+    if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
+        !PoCatalogCanCarry(message.translation)) {
+      uncarried.push_back(message.context);
+      continue;
+    }
+    message.extractedComments = Comments(part, *uses, i);
+    message.references = References(label, *uses, i);
+    if (Status taken = take(std::move(message)); !taken) return taken;
+  }
+  return {};
+}
+
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options) {
   CatalogExport exported;
+  const auto keep = [&exported](CatalogMessage&& message) -> Status {
+    exported.messages.push_back(std::move(message));
+    return {};
+  };
   for (const DocumentClass& part : document.classes()) {
-    const std::string label = ClassLabel(document, part);
-    const Result<ClassUses> uses = document.uses(part);
-    if (!uses) return uses.error();
-    for (std::size_t i = 0; i < part.items.size(); ++i) {
-      if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
-      CatalogMessage message;
-      message.context = MessageContext(document, part, i);
-      message.source = Utf16ToUtf8(part.items[i].text);
-      if (options.translations) message.translation = Utf16ToUtf8(part.items[i].record.translation);
-      if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
-          !PoCatalogCanCarry(message.translation)) {
-        exported.uncarried.push_back(message.context);
-        continue;
-      }
-      message.extractedComments = Comments(part, *uses, i);
-      message.references = References(label, *uses, i);
-      exported.messages.push_back(std::move(message));
-    }
+    if (Status done = ExportClass(document, part, options, keep, exported.uncarried); !done) return done.error();
   }
   return exported;
 }
@@ -147,6 +161,13 @@ ImportReport ImportCatalog(Document& document, const PoCatalog& catalog, const I
     const std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
     if (!source || *source != item.text || !translation) {
       report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(item.text) + "\""});
+      continue;
+    }
+    if (const std::size_t bytes = EncodeModifiedUtf8(*translation).size(); bytes > kMaxClassText) {
+      report.mismatched.push_back({message.context, "the translation takes " + std::to_string(bytes) +
+                                                        " bytes in a class file, which holds at most " +
+                                                        std::to_string(kMaxClassText) + " in one text"});
+      ++report.unfit;
       continue;
     }
     if (const std::optional<SideFileEncoding> encoding = KeptIn(*found->second.part, options)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct CatalogExport {
 // class in the document's order, with the kind and the uses as comments and "class:method"
 // references. Fails only when a class of a game cannot be read again for its uses.
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options);
+
+// The messages of one class, as ExportCatalog makes them, each handed to `take` as it is made, for
+// a catalog written as it goes; the contexts of literals a catalog cannot carry go to `uncarried`.
+// An error of `take` ends it.
+Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+                   const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried);
 
 // The header of an exported catalog: the game's name and the time of the export.
 CatalogHeader ExportHeader(const Document& document);
@@ -71,7 +78,10 @@ struct ImportReport {
   std::vector<ImportedTranslation> changed;  // the applied ones that differ from what was there
   std::size_t skippedFuzzy = 0;
   std::size_t skippedEmpty = 0;
-  std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
+  // Not applied: no literal by that context, its text is not the message's, or the translation is
+  // longer than a class file holds.
+  std::vector<ImportNote> mismatched;
+  std::size_t unfit = 0;  // how many of `mismatched` are translations too long for a class file
   std::vector<ImportNote> lossy;       // characters the side file cannot hold as they are
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
@@ -24,6 +25,12 @@ bool HasTranslation(const DocumentClass& part) {
 bool HasKindOverride(const DocumentClass& part) {
   return std::any_of(part.kindOverrides.begin(), part.kindOverrides.end(),
                      [](const std::optional<Kind>& kind) { return kind.has_value(); });
+}
+
+bool HasJadExtension(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".jad";
 }
 
 // Names the class in a message about one class of many.
@@ -103,6 +110,7 @@ public:
   }
 
   Result<std::vector<SaveMode>> save() const {
+    if (Status distinct = distinctTargets(); !distinct) return distinct.error();
     std::vector<PendingSave> files;
     std::error_code ignored;  // a folder that cannot be made is told by the save
     for (const Output& output : held) {
@@ -119,6 +127,29 @@ private:
     ContentWriter write;
     bool makeFolder;
   };
+
+  // Two outputs on one file would leave only the one put in place last. Paths are compared as
+  // written; a streamed output (the game, its JAD: few, and named by the user) also as resolved
+  // through links, which costs a look at the disk that thousands of side files need not pay.
+  Status distinctTargets() const {
+    std::set<std::string> seen;
+    for (const Output& output : held) {
+      std::error_code error;
+      const fs::path absolute = fs::absolute(output.path, error);
+      std::set<std::string> names = {(error ? fs::path(output.path) : absolute).lexically_normal().string()};
+      if (output.write) {
+        const fs::path resolved = fs::weakly_canonical(output.path, error);
+        if (!error) names.insert(resolved.string());
+      }
+      for (const std::string& name : names) {
+        if (!seen.insert(name).second) {
+          return Error{"Two files of one save would both be written to " + output.path + "; nothing was written.", {}};
+        }
+      }
+    }
+    return {};
+  }
+
   std::vector<Output> held;
 };
 
@@ -213,6 +244,16 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   return report;
 }
 
+Result<SaveReport> Document::writeTranslatedClass(const std::string& target) {
+  if (sourceKind != DocumentKind::Class) return Error{"Only a lone class is written on its own.", source};
+  DocumentClass& part = parts.front();
+  Result<ClassTranslation> translated = TranslateClass(*part.cls, part.items);
+  if (!translated) return translated.error();
+  Result<SaveMode> saved = SaveFile(target, translated->bytes());
+  if (!saved) return saved.error();
+  return SaveReport{target, *saved, {}};
+}
+
 Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& part) const {
   const std::optional<std::size_t> entry = jar->find(part.name);
   if (!entry) return AboutClass(part, Error{"The jar no longer has the class.", {}});
@@ -226,6 +267,9 @@ Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& p
 // written when `outputs` are saved, and only then are its notices added to `report`.
 Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const {
   if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
+  if (HasJadExtension(target)) {
+    return Error{"The translated game " + target + " would be named like its JAD; give it a name ending in .jar.", {}};
+  }
   std::error_code error;
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};

@@ -55,6 +55,8 @@ struct OpenProblem {
   Error error;
 };
 
+class Document;
+
 struct OpenOptions {
   // A side file for a lone class, or a folder of side files for a jar, in place of the usual one.
   std::string sideFiles;
@@ -63,6 +65,10 @@ struct OpenOptions {
   // Whether to find where each literal is used and what kind it is; a command that only applies
   // translations has no use for it.
   bool analyse = true;
+  // When given, each class is handed to it as soon as it is read, in the document's order and
+  // with its class file, then dropped: classes() stays empty, and a game is worked through in
+  // the memory of its largest class. An error it returns ends the open with that error.
+  std::function<Status(const Document& document, DocumentClass& part)> visit = {};
 };
 
 // What a save wrote, for the user.
@@ -110,6 +116,9 @@ public:
   // A jar only: writes the translated game and its JAD under `target` and nothing else; the side
   // files and the modified flag stay as they are.
   Result<SaveReport> writeTranslatedGame(const std::string& target);
+  // A lone class only: writes the class with its translations to `target` and nothing else; the
+  // document, its side file and the modified flag stay as they are.
+  Result<SaveReport> writeTranslatedClass(const std::string& target);
   // Where save() puts a jar's translated game: "<name>_ru.jar" beside the source.
   std::string defaultTarget() const;
 

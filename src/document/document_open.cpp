@@ -22,8 +22,7 @@ public:
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
-    document.parts.push_back(prepared(path, path, side, std::move(*loaded), document.openProblems));
-    return {};
+    return deliver(prepared(path, path, side, std::move(*loaded), document.openProblems));
   }
 
   Status openFolder(const std::string& path) {
@@ -42,8 +41,11 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      add(prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
-                   document.openProblems));
+      DocumentClass part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
+                                    document.openProblems);
+      // Classes without literals have nothing to show or translate.
+      if (part.items.empty()) continue;
+      if (Status delivered = deliver(std::move(part)); !delivered) return delivered;
     }
     return {};
   }
@@ -57,6 +59,7 @@ public:
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
+    if (options.visit) return visitJarClasses(jar, sideFolder);
     std::vector<JarClass> classes(jar.entries().size());
     if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
     for (JarClass& each : classes) {
@@ -115,6 +118,18 @@ private:
     return {};
   }
 
+  // One class at a time, in the jar's order, each dropped before the next is read.
+  Status visitJarClasses(const Jar& jar, const std::string& sideFolder) {
+    for (std::size_t index = 0; index < jar.entries().size(); ++index) {
+      if (!jar.entries()[index].isClass) continue;
+      JarClass opened = openJarEntry(jar, index, sideFolder);
+      std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
+      if (!opened.part) continue;
+      if (Status delivered = deliver(std::move(*opened.part)); !delivered) return delivered;
+    }
+    return {};
+  }
+
   // Touches nothing but what it returns, so that two threads may open classes at once.
   JarClass openJarEntry(const Jar& jar, std::size_t index, const std::string& sideFolder) const {
     JarClass opened;
@@ -130,7 +145,7 @@ private:
     const bool safe = IsSafeEntryPath(name);
     DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
                                   std::move(*loaded), opened.problems);
-    part.cls.reset();
+    if (!options.visit) part.cls.reset();
     if (!safe && !part.items.empty()) {
       opened.problems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
@@ -157,9 +172,11 @@ private:
     return part;
   }
 
-  // Classes without literals have nothing to show or translate.
-  void add(DocumentClass part) {
-    if (!part.items.empty()) document.parts.push_back(std::move(part));
+  // A class read: kept in the document, or handed to the visitor and dropped.
+  Status deliver(DocumentClass part) {
+    if (options.visit) return options.visit(document, part);
+    document.parts.push_back(std::move(part));
+    return {};
   }
 
   Document& document;
