@@ -254,4 +254,6 @@ LiteralUsage AnalyseClass(const ClassFile& cls) {
   return Analyse(cls, items, true);
 }
 
+LiteralUsage AnalyseLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, items, true); }
+
 LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, items, false); }

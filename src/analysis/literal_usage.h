@@ -55,6 +55,9 @@ struct LiteralUsage {
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
 // cannot be decoded are passed over; nothing in the class can make this fail.
 LiteralUsage AnalyseClass(const ClassFile& cls);
+// The same for `items`, the class's literals as collectStrings lists them, whose texts are not
+// decoded again: a class of long texts is then not held twice.
+LiteralUsage AnalyseLiterals(const ClassFile& cls, const ItemList& items);
 // Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
 // whole game holds for all its classes. `items` are the class's literals as collectStrings lists
 // them, whose texts are not decoded again.

@@ -84,7 +84,7 @@ Result<ClassUses> Document::uses(const DocumentClass& part) const {
     read = std::move(*loaded);
   }
   const ClassFile& cls = part.cls ? *part.cls : *read;
-  return ClassUses{OwnClassName(cls), AnalyseClass(cls)};
+  return ClassUses{OwnClassName(cls), AnalyseLiterals(cls, part.items)};
 }
 
 // In a game, a class that has no side file and nothing to put in one is left without: a game of
