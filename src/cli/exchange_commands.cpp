@@ -183,8 +183,8 @@ int RunExport(std::span<const std::string> args) {
     OpenOptions options = kWithoutAnalysis;
     options.visit = [&](const Document& opened, DocumentClass& part) -> Status {
       catalog.start(ExportHeader(opened));
-      return ExportClass(opened, part, parsed->options, [&](CatalogMessage&& message) { return catalog.add(std::move(message)); },
-                         uncarried);
+      const auto take = [&catalog](CatalogMessage&& message) { return catalog.add(std::move(message)); };
+      return ExportClass(opened, part, parsed->options, take, uncarried);
     };
     Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, options);
     if (!opened) return opened.error();

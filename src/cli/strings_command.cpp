@@ -109,7 +109,7 @@ Result<std::unique_ptr<Document>> ListEachClass(const std::string& path,
 // when its literals' context is asked for. A class that does not load is told and the rest listed.
 int ListDocument(const std::string& path, bool context) {
   Listing listing;
-  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, [&](const Document& document, DocumentClass& part) -> Status {
+  const auto list = [&](const Document& document, DocumentClass& part) -> Status {
     std::string prefix;
     if (document.kind() != DocumentKind::Class) {
       AppendEscaped(prefix, part.name);
@@ -118,10 +118,12 @@ int ListDocument(const std::string& path, bool context) {
     const Result<ClassUses> uses = context ? document.uses(part) : ClassUses{};
     if (!uses) return uses.error();
     for (std::size_t i = 0; i < part.items.size(); ++i) {
-      listing.add(prefix, i, part.items[i].record.index, part.items[i].text, context ? ContextColumns(part, *uses, i) : "");
+      listing.add(prefix, i, part.items[i].record.index, part.items[i].text,
+                  context ? ContextColumns(part, *uses, i) : "");
     }
     return {};
-  });
+  };
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
   listing.flush();
   return TellProblems(opened);
 }
@@ -182,14 +184,15 @@ private:
 
 int ListJson(const std::string& path) {
   JsonListing listing;
-  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, [&](const Document& document, DocumentClass& part) -> Status {
+  const auto list = [&listing](const Document& document, DocumentClass& part) -> Status {
     const Result<ClassUses> uses = document.uses(part);
     if (!uses) return uses.error();
     listing.startClass(part.name);
     for (std::size_t i = 0; i < part.items.size(); ++i) listing.addLiteral(LiteralJson(part, *uses, i));
     listing.endClass();
     return {};
-  });
+  };
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
   if (!opened) return Failure(opened.error());
   listing.finish();
   return TellProblems(opened);

@@ -27,12 +27,6 @@ bool HasKindOverride(const DocumentClass& part) {
                      [](const std::optional<Kind>& kind) { return kind.has_value(); });
 }
 
-bool HasJadExtension(const std::string& path) {
-  std::string extension = fs::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".jad";
-}
-
 // Names the class in a message about one class of many.
 Error AboutClass(const DocumentClass& part, const Error& error) {
   return Error{part.name + ": " + error.message, error.detail, error.code};
@@ -196,6 +190,15 @@ std::string Document::defaultTarget() const {
 // Each class goes in place on its own; the classes built before anything is written, so that a
 // translation that does not fit stops the save before any file changes.
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
+  if (sourceKind == DocumentKind::Class) {
+    // The side file follows the class to its new name, and must not be that name.
+    const DocumentClass& part = parts.front();
+    const std::string side =
+        part.sideFilePath == SideFilePath(part.classPath) ? SideFilePath(target) : part.sideFilePath;
+    if (fs::path(side).lexically_normal() == fs::path(target).lexically_normal()) {
+      return Error{"The class cannot be saved as " + target + ": that is where its side file goes.", {}};
+    }
+  }
   Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
   if (!built) return built.error();
   SaveReport report{target, SaveMode::Replaced, {}};
@@ -267,7 +270,7 @@ Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& p
 // written when `outputs` are saved, and only then are its notices added to `report`.
 Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const {
   if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
-  if (HasJadExtension(target)) {
+  if (HasExtension(target, ".jad")) {
     return Error{"The translated game " + target + " would be named like its JAD; give it a name ending in .jar.", {}};
   }
   std::error_code error;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/literal_usage.h"
@@ -15,6 +16,8 @@
 #include "jar/jar.h"
 #include "sidefile/side_file.h"
 
+// Whether `path` ends in `extension` (".jad", in lower case), in any case.
+bool HasExtension(const std::string& path, std::string_view extension);
 // Whether `path` names a jar: by its extension, in any case.
 bool IsJarPath(const std::string& path);
 

@@ -185,11 +185,13 @@ private:
   bool sideFilesMayExist = true;
 };
 
-bool IsJarPath(const std::string& path) {
-  std::string extension = fs::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".jar";
+bool HasExtension(const std::string& path, std::string_view extension) {
+  std::string own = fs::path(path).extension().string();
+  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return std::tolower(c); });
+  return own == extension;
 }
+
+bool IsJarPath(const std::string& path) { return HasExtension(path, ".jar"); }
 
 Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const OpenOptions& options) {
   std::error_code error;

@@ -175,8 +175,8 @@ TEST_F(GreeterTest, ApplyRefusesATranslationTooLongAndWritesNothing) {
 
 // A catalog translating the one literal `text` of Greeter into `translation`.
 std::string OneMessageCatalog(const std::string& position, const std::string& text, const std::string& translation) {
-  return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgctxt \"Greeter.class:" + position +
-         "\"\nmsgid \"" + text + "\"\nmsgstr \"" + translation + "\"\n";
+  return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgctxt \"Greeter.class:" +
+         position + "\"\nmsgid \"" + text + "\"\nmsgstr \"" + translation + "\"\n";
 }
 
 // A UTF-8 side file whose value the program cannot read keeps it, byte for byte, through an
@@ -209,12 +209,15 @@ TEST_F(GreeterTest, ApplyWritesTheClassAndNothingElse) {
   WriteFileBytes(dir.file("greet.po"), {po.begin(), po.end()});
   const std::vector<uint8_t> side = ReadFileBytes(dir.file("Greeter.rus"));
 
-  for (const std::string& args : {cls + " -o " + dir.file("Out.class"), cls + " --po " + dir.file("greet.po") + " -o " + dir.file("Po.class")}) {
+  for (const std::string& args :
+       {cls + " -o " + dir.file("Out.class"), cls + " --po " + dir.file("greet.po") + " -o " + dir.file("Po.class")}) {
     const Result applied = Shell(cli + " apply " + args);
     EXPECT_EQ(applied.code, 0) << applied.out;
   }
   std::set<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    files.insert(entry.path().filename().string());
+  }
   EXPECT_EQ(files, (std::set<std::string>{"Greeter.class", "Greeter.rus", "greet.po", "Out.class", "Po.class"}));
   EXPECT_EQ(ReadFileBytes(dir.file("Greeter.rus")), side);
   EXPECT_EQ(Shell(cli + " check " + dir.file("Out.class") + " " + dir.file("Po.class")).code, 0);

@@ -137,10 +137,12 @@ TEST_F(ExchangeTest, ABadCatalogIsToldWithItsLineAndNothingIsWritten) {
 TEST_F(ExchangeTest, ATranslationNoClassCanHoldIsRefusedAtImport) {
   const std::string text = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                            "msgctxt \"b.class:0\"\nmsgid \"Farewell\"\nmsgstr \"Bye\"\n\n"
-                           "msgctxt \"a.class:0\"\nmsgid \"Hello, traveller\"\nmsgstr \"" + std::string(70000, 'x') + "\"\n";
+                           "msgctxt \"a.class:0\"\nmsgid \"Hello, traveller\"\nmsgstr \"" +
+                           std::string(70000, 'x') + "\"\n";
   WriteFileBytes(po, {text.begin(), text.end()});
-  for (const std::string& command : {"import " + Quoted(po) + " " + Quoted(game),
-                                     "apply " + Quoted(game) + " --po " + Quoted(po) + " -o " + Quoted(dir.file("Out.jar"))}) {
+  const std::string out = Quoted(dir.file("Out.jar"));
+  for (const std::string& command :
+       {"import " + Quoted(po) + " " + Quoted(game), "apply " + Quoted(game) + " --po " + Quoted(po) + " -o " + out}) {
     const ShellRun refused = Cli(command);
     EXPECT_EQ(refused.code, 1) << command;
     EXPECT_NE(refused.out.find("a.class:0: not applied: the translation takes 70000 bytes in a class file"),

@@ -21,7 +21,10 @@ std::vector<uint8_t> LiteralClass(const std::string& name, std::size_t literals,
   std::vector<uint8_t> bytes;
   const auto u1 = [&](std::size_t v) { bytes.push_back(static_cast<uint8_t>(v)); };
   const auto u2 = [&](std::size_t v) { u1(v >> 8), u1(v); };
-  const auto utf8 = [&](const std::string& text) { u1(1), u2(text.size()), bytes.insert(bytes.end(), text.begin(), text.end()); };
+  const auto utf8 = [&](const std::string& text) {
+    u1(1), u2(text.size());
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  };
   for (const std::size_t v : {0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 49}) u1(v);
   u2(5 + 2 * literals);
   utf8(name), u1(7), u2(1), utf8("java/lang/Object"), u1(7), u2(3);
@@ -79,5 +82,9 @@ TEST(GameMemory, ListingsAndExportFollowTheLargestClass) {
     EXPECT_LT(peak, bound) << args[1] << ": " << (peak >> 20) << " MB for a game of " << (kClasses * largest >> 20)
                            << " MB whose largest class is " << (largest >> 20) << " MB";
   }
+  // Written a batch at a time, the catalog is still one catalog with every literal once.
+  const std::string catalog = Quoted(dir.file("big.pot"));
+  const ShellRun checked = RunShell("msgfmt --check -o /dev/null " + catalog + " && grep -c '^msgctxt' " + catalog);
+  EXPECT_EQ(checked.out, std::to_string(kClasses * kLiterals) + "\n");
 }
 }  // namespace
