@@ -10,6 +10,7 @@
 #include "io/whole_file.h"
 #include "sidefile/profile_text.h"
 #include "text/code_page.h"
+#include "text/utf8.h"
 
 namespace {
 constexpr std::string_view kSection = "data";
@@ -140,7 +141,17 @@ std::vector<std::optional<std::string_view>> StoredValues(const ProfileText& pro
   return stored;
 }
 
-bool SameBytes(SideFileEncoding a, SideFileEncoding b) { return WrittenEscapes(a) == WrittenEscapes(b); }
+// Whether the file's values read in `encoding` as they were written: ASCII reads the same in both.
+bool ReadsAsWritten(std::string_view existing, SideFileEncoding encoding) {
+  const bool utf8 = encoding != SideFileEncoding::Windows1251;
+  if (existing.starts_with(kUtf8Bom)) return utf8;
+  switch (CheckUtf8(existing)) {
+    case Utf8Check::Ascii: return true;
+    case Utf8Check::MultiByte: return utf8;
+    case Utf8Check::Invalid: break;
+  }
+  return !utf8;
+}
 
 // Whether the item's line is to be set: not when it already says the same (a save changes only
 // what changed), nor when its value cannot be read and nothing replaces it (the reading told it,
@@ -159,9 +170,8 @@ std::string UpdatedContent(std::string_view existing, const ItemList& items, Sid
   const ValueEscapes declared = DeclaredEscapes(body);
   const ValueEscapes written = WrittenEscapes(encoding);
   const ProfileText profile(body, kSection);
-  const bool sameBytes = SameBytes(DetectEncoding(existing), encoding);
   const std::vector<std::optional<std::string_view>> stored =
-      sameBytes ? StoredValues(profile, items.size()) : std::vector<std::optional<std::string_view>>(items.size());
+      ReadsAsWritten(existing, encoding) ? StoredValues(profile, items.size()) : std::vector<std::optional<std::string_view>>(items.size());
   std::vector<std::pair<std::string, std::string>> entries;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::u16string& translation = items[i].record.translation;
