@@ -234,24 +234,35 @@ Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape) {
 }
 
 namespace {
-// `items` are the class's own, as collectStrings lists them.
-LiteralUsage Analyse(const ClassFile& cls, const ItemList& items, bool keepUses) {
+// `literals` are the class's own, as collectStrings lists them.
+LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> literals, bool keepUses) {
   LiteralUsage usage;
-  usage.literals.reserve(items.size());
+  usage.literals.reserve(literals.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
-  for (const StringItem& item : items) {
-    positions.at(static_cast<std::size_t>(item.record.stringIndex)) = static_cast<int>(usage.literals.size());
-    usage.literals.push_back({item.record.stringIndex, ShapeOf(item.text), {}, Kind::Unknown});
+  for (const ListedLiteral& literal : literals) {
+    positions.at(static_cast<std::size_t>(literal.stringIndex)) = static_cast<int>(usage.literals.size());
+    usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown});
   }
   ClassScan(cls, usage, std::move(positions), keepUses).run();
   return usage;
+}
+
+std::vector<ListedLiteral> Listed(const ItemList& items) {
+  std::vector<ListedLiteral> literals;
+  literals.reserve(items.size());
+  for (const StringItem& item : items) literals.push_back({item.record.stringIndex, item.text});
+  return literals;
 }
 }  // namespace
 
 LiteralUsage AnalyseClass(const ClassFile& cls) {
   ItemList items;
   cls.collectStrings(items);
-  return Analyse(cls, items, true);
+  return Analyse(cls, Listed(items), true);
 }
 
-LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, items, false); }
+LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals) {
+  return Analyse(cls, literals, true);
+}
+
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, Listed(items), false); }

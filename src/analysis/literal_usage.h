@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/call_rules.h"
@@ -55,6 +57,14 @@ struct LiteralUsage {
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
 // cannot be decoded are passed over; nothing in the class can make this fail.
 LiteralUsage AnalyseClass(const ClassFile& cls);
+// A literal of the class as collectStrings lists it: its String entry and a view of its text.
+struct ListedLiteral {
+  int32_t stringIndex;
+  std::u16string_view text;
+};
+// The same for `literals`, the class's own in collectStrings's order, whose texts are not decoded
+// again: a class of long texts is then not held twice.
+LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals);
 // Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
 // whole game holds for all its classes. `items` are the class's literals as collectStrings lists
 // them, whose texts are not decoded again.

@@ -39,6 +39,8 @@ std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
   return parsed;
 }
 
+}  // namespace
+
 std::string WhyUnusable(const UnusableKey& key, std::size_t literals) {
   switch (key.reason) {
     case UnusableKey::Reason::NotAPosition: return "is not a list position";
@@ -49,6 +51,13 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals) {
   }
   return {};
 }
+
+Result<SaveReport> WriteTranslated(Document& document, const std::string& outPath) {
+  return document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(outPath)
+                                              : document.writeTranslatedClass(outPath);
+}
+
+namespace {
 
 // Tells what of a class's side file cannot be applied; false when nothing may be written.
 bool CheckSideFile(const ApplyArgs& args, const DocumentClass& part) {
@@ -142,13 +151,13 @@ int RunApply(std::span<const std::string> args) {
     return UsageError("apply takes a class file or a jar; a folder's classes are applied one by one");
   }
   if (!parsed->catalogPath.empty()) return ApplyCatalog(parsed->sourcePath, parsed->catalogPath, parsed->outPath);
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}, false});
+  const Result<std::unique_ptr<Document>> opened =
+      Document::Open(parsed->sourcePath, {.sideFiles = parsed->sideFiles, .progress = {}, .analyse = false});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
   if (!CheckSideFiles(*parsed, document)) return 1;
   const std::size_t applied = CountTranslations(document);
-  const Result<SaveReport> saved = document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(parsed->outPath)
-                                                                        : document.saveAs(parsed->outPath);
+  const Result<SaveReport> saved = WriteTranslated(document, parsed->outPath);
   if (!saved) return Failure(saved.error());
   for (const std::string& notice : saved->notices) std::cout << notice << "\n";
   std::cout << "applied " << applied << " translations to " << parsed->outPath << "\n";

@@ -7,7 +7,7 @@
 #include "document/document.h"
 
 // For commands that show no kinds, or that work out each class's uses, which give its kinds too.
-inline const OpenOptions kWithoutAnalysis{.sideFiles = {}, .progress = {}, .analyse = false};
+inline const OpenOptions kWithoutAnalysis{.sideFiles = {}, .progress = {}, .analyse = false, .visit = {}};
 
 // Each command takes its own arguments and yields the process's exit code:
 // 0 success, 1 a class or file that failed, 2 arguments that make no sense.
@@ -19,6 +19,11 @@ int RunExport(std::span<const std::string> args);
 int RunImport(std::span<const std::string> args);
 // Writes the class or jar at `sourcePath`, translated by the catalog alone, to `outPath`.
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath);
+
+// Writes the translated class or game to `outPath` and nothing else: no side file, no other name.
+Result<SaveReport> WriteTranslated(Document& document, const std::string& outPath);
+// Why a key of a side file gives no translation, for a class of `literals` literals.
+std::string WhyUnusable(const UnusableKey& key, std::size_t literals);
 
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.

@@ -2,7 +2,10 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "catalog/po_writer.h"
 #include "document/catalog_exchange.h"
+#include "io/atomic_save.h"
+#include "text/utf8.h"
 
 namespace {
 struct ExportArgs {
@@ -72,13 +75,87 @@ void TellMismatches(const ImportReport& report) {
     std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
   }
   for (const ImportNote& note : report.tooLong) {
-    std::cerr << "verdalune-cli: " << note.context << ": " << note.detail << "; nothing written\n";
+    std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
   }
 }
 
 void TellSummary(const ImportReport& report) {
   std::cout << "applied " << report.applied << ", skipped " << report.skippedFuzzy << " fuzzy, skipped "
             << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
+}
+
+// A PO catalog written as its messages come, a batch at a time, so that it is never held whole.
+class CatalogStream {
+public:
+  explicit CatalogStream(SaveOutput& out) : out(out) {}
+
+  // The header goes first; the one given first counts.
+  void start(const CatalogHeader& given) {
+    if (!header) header = given;
+  }
+
+  Status add(CatalogMessage&& message) {
+    batchBytes += message.source.size() + message.translation.size() + message.context.size();
+    batch.push_back(std::move(message));
+    ++messages;
+    return batchBytes >= kBatchBytes ? writeBatch() : Status{};
+  }
+
+  // After start(): a catalog without messages is its header alone.
+  Status finish() { return batch.empty() && written > 0 ? Status{} : writeBatch(); }
+  std::size_t count() const { return messages; }
+
+private:
+  static constexpr std::size_t kBatchBytes = 1 << 20;
+
+  // Each batch is a catalog of its own; all but the first are written without their header, which
+  // is the same in each.
+  Status writeBatch() {
+    Result<std::string> text = WritePoCatalog(batch, *header);
+    if (!text) return text.error();
+    std::string_view part = *text;
+    if (written++ > 0) {
+      if (headerText.empty()) {
+        Result<std::string> alone = WritePoCatalog({}, *header);
+        if (!alone) return alone.error();
+        headerText = std::move(*alone);
+      }
+      if (!part.starts_with(headerText)) return Error{"Cannot write the catalog", "its header came out two ways"};
+      part.remove_prefix(headerText.size());
+    }
+    out.append({reinterpret_cast<const uint8_t*>(part.data()), part.size()});
+    batch.clear();
+    batchBytes = 0;
+    return {};
+  }
+
+  SaveOutput& out;
+  std::optional<CatalogHeader> header;
+  std::string headerText;
+  std::vector<CatalogMessage> batch;
+  std::size_t batchBytes = 0;
+  std::size_t messages = 0;
+  std::size_t written = 0;  // batches
+};
+
+// Values of a side file that cannot be read are kept as they are; the user is told where.
+void TellUnreadableValues(const Document& document) {
+  for (const DocumentClass& part : document.classes()) {
+    if (!part.sideFile) continue;
+    for (const UnusableKey& key : part.sideFile->unusableKeys) {
+      if (key.reason != UnusableKey::Reason::NotUtf8 && key.reason != UnusableKey::Reason::NotAKind) continue;
+      std::cerr << "verdalune-cli: " << part.sideFilePath << ":" << key.line << ": key \"" << Utf16ToUtf8(key.key)
+                << "\" " << WhyUnusable(key, part.units.size()) << "; kept as it is\n";
+    }
+  }
+}
+
+// Translations no class can hold stop the command before anything is written.
+bool RefuseUnfit(const ImportReport& report) {
+  if (report.tooLong.empty()) return false;
+  std::cerr << "verdalune-cli: " << report.tooLong.size()
+            << " translations are longer than a class file holds; nothing written\n";
+  return true;
 }
 
 struct CatalogAndDocument {
@@ -103,17 +180,34 @@ CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std:
 int RunExport(std::span<const std::string> args) {
   const std::optional<ExportArgs> parsed = ParseExportArgs(args);
   if (!parsed) return UsageError("export needs a class file, folder or jar and -o CATALOG");
-  const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, kWithoutAnalysis);
-  if (!opened) return Failure(opened.error());
-  const Document& document = **opened;
-  TellProblems(document);
-  const Result<CatalogExport> exported = SaveCatalog(document, parsed->options, parsed->outPath);
-  if (!exported) return Failure(exported.error());
-  for (const std::string& context : exported->uncarried) {
+  std::unique_ptr<Document> document;
+  std::size_t messages = 0;
+  std::vector<std::string> uncarried;
+  // The catalog is written while the classes are read, each class dropped once its messages are out.
+  const ContentWriter write = [&](SaveOutput& out) -> Status {
+    CatalogStream catalog(out);
+    OpenOptions options = kWithoutAnalysis;
+    options.visit = [&](const Document& opened, DocumentClass& part) -> Status {
+      catalog.start(ExportHeader(opened));
+      const auto take = [&catalog](CatalogMessage&& message) { return catalog.add(std::move(message)); };
+      return ExportClass(opened, part, parsed->options, take, uncarried);
+    };
+    Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, options);
+    if (!opened) return opened.error();
+    document = std::move(*opened);
+    catalog.start(ExportHeader(*document));
+    messages = catalog.count();
+    return catalog.finish();
+  };
+  const PendingSave file{parsed->outPath, {}, write};
+  const Result<std::vector<SaveMode>> saved = SaveFiles({&file, 1});
+  if (document) TellProblems(*document);
+  if (!saved) return Failure(saved.error());
+  for (const std::string& context : uncarried) {
     std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000, U+0004 "
               << "or a lone surrogate); left out\n";
   }
-  std::cout << "exported " << exported->messages.size() << " messages to " << parsed->outPath << "\n";
+  std::cout << "exported " << messages << " messages to " << parsed->outPath << "\n";
   return 0;
 }
 
@@ -128,9 +222,10 @@ int RunImport(std::span<const std::string> args) {
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
   TellProblems(document);
+  TellUnreadableValues(document);
   const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
   TellMismatches(report);
-  if (!report.tooLong.empty()) return 1;
+  if (RefuseUnfit(report)) return 1;
   for (const ImportNote& note : report.lossy) std::cerr << "verdalune-cli: " << note.context << ": " << note.detail << "\n";
   if (!report.lossy.empty() && !parsed->options.readBack) {
     std::cerr << "verdalune-cli: " << report.lossy.size()
@@ -157,14 +252,13 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
   TellProblems(document);
   const ImportReport report = ImportCatalog(document, *catalog, {});
   TellMismatches(report);
-  if (!report.tooLong.empty()) return 1;
+  if (RefuseUnfit(report)) return 1;
   document.apply(report.edits);
   if (report.applied == 0) {
     std::cerr << "verdalune-cli: no message of " << catalogPath << " translates a literal; nothing written\n";
     return 1;
   }
-  const Result<SaveReport> saved =
-      document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(outPath) : document.saveAs(outPath);
+  const Result<SaveReport> saved = WriteTranslated(document, outPath);
   if (!saved) return Failure(saved.error());
   for (const std::string& notice : saved->notices) std::cout << notice << "\n";
   TellSummary(report);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 class Listing {
 public:
   Listing() { out.reserve(2 * chunk); }
-  ~Listing() { std::cout << out; }
+  ~Listing() { flush(); }
   Listing(const Listing&) = delete;
   Listing& operator=(const Listing&) = delete;
 
@@ -43,10 +44,18 @@ public:
     AppendEscaped(out, Utf16ToUtf8(units));
     out += context;
     out += '\n';
-    if (out.size() >= chunk) {
-      std::cout << out;
-      out.clear();
-    }
+    if (out.size() >= chunk) flush();
+  }
+
+  void addRaw(std::string_view text) {
+    out += text;
+    if (out.size() >= chunk) flush();
+  }
+
+  void flush() {
+    std::cout << out;
+    std::cout.flush();
+    out.clear();
   }
 
 private:
@@ -78,32 +87,48 @@ std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses
   return columns;
 }
 
+// Tells the classes that did not load, once the listing is out; the exit code of the listing.
+int TellProblems(const Result<std::unique_ptr<Document>>& opened) {
+  if (!opened) return Failure(opened.error());
+  for (const OpenProblem& problem : (*opened)->problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+  return (*opened)->problems().empty() ? 0 : 1;
+}
+
+// Opens the document and hands each class to `list` as it is read, so that a game is listed in
+// the memory of its largest class.
+Result<std::unique_ptr<Document>> ListEachClass(const std::string& path,
+                                                const std::function<Status(const Document&, DocumentClass&)>& list) {
+  OpenOptions options = kWithoutAnalysis;
+  options.visit = list;
+  return Document::Open(path, options);
+}
+
 // Every class of a jar or a folder, each line led by the class's path inside it; a lone class
 // when its literals' context is asked for. A class that does not load is told and the rest listed.
 int ListDocument(const std::string& path, bool context) {
-  const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
-  if (!opened) return Failure(opened.error());
-  const Document& document = **opened;
-  {
-    Listing listing;
-    for (const DocumentClass& part : document.classes()) {
-      const std::string prefix = document.kind() == DocumentKind::Class ? "" : part.name + '\t';
-      const Result<ClassUses> uses = context ? document.uses(part) : ClassUses{};
-      if (!uses) return Failure(uses.error());
-      for (std::size_t i = 0; i < part.units.size(); ++i) {
-        listing.add(prefix, i, part.units[i].utf8Index, part.units[i].source, context ? ContextColumns(part, *uses, i) : "");
-      }
+  Listing listing;
+  const auto list = [&](const Document& document, DocumentClass& part) -> Status {
+    std::string prefix;
+    if (document.kind() != DocumentKind::Class) {
+      AppendEscaped(prefix, part.name);
+      prefix += '\t';
     }
-  }
-  std::cout.flush();
-  for (const OpenProblem& problem : document.problems()) {
-    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
-  }
-  return document.problems().empty() ? 0 : 1;
+    const Result<ClassUses> uses = context ? document.uses(part) : ClassUses{};
+    if (!uses) return uses.error();
+    for (std::size_t i = 0; i < part.units.size(); ++i) {
+      listing.add(prefix, i, part.units[i].utf8Index, part.units[i].source,
+                  context ? ContextColumns(part, *uses, i) : "");
+    }
+    return {};
+  };
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
+  listing.flush();
+  return TellProblems(opened);
 }
 
-// One JSON document for the whole listing: each class's path and, for each literal, all that the
-// lines tell and its current translation.
+// All that the lines tell of a literal, and its current translation.
 nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
   const TextUnit& unit = part.units[position];
   nlohmann::json uses = nlohmann::json::array();
@@ -121,26 +146,56 @@ nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses
           {"translation", Utf16ToUtf8(unit.translation)}};
 }
 
+// A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.
+std::string Dumped(const nlohmann::json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// One JSON document, {"classes": [{"path", "literals": [...]}, ...]}, written a literal at a time
+// as the classes are read, laid out as a whole document dumped with an indent of two.
+class JsonListing {
+public:
+  void startClass(const std::string& path) {
+    out.addRaw(classes++ > 0 ? ",\n    {\n" : "{\n  \"classes\": [\n    {\n");
+    out.addRaw("      \"path\": " + Dumped(path) + ",\n      \"literals\": [");
+    literals = 0;
+  }
+  void addLiteral(const nlohmann::json& literal) {
+    std::string text = literals++ > 0 ? ",\n" : "\n";
+    text += kIndent;
+    for (const char c : Dumped(literal, 2)) {
+      text += c;
+      if (c == '\n') text += kIndent;  // no text holds a raw line break: it is escaped
+    }
+    out.addRaw(text);
+  }
+  void endClass() { out.addRaw(literals > 0 ? "\n      ]\n    }" : "]\n    }"); }
+  void finish() {
+    out.addRaw(classes > 0 ? "\n  ]\n}\n" : "{\n  \"classes\": []\n}\n");
+    out.flush();
+  }
+
+private:
+  static constexpr std::string_view kIndent = "        ";
+  Listing out;
+  std::size_t classes = 0;
+  std::size_t literals = 0;
+};
+
 int ListJson(const std::string& path) {
-  const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
-  if (!opened) return Failure(opened.error());
-  const Document& document = **opened;
-  nlohmann::json classes = nlohmann::json::array();
-  for (const DocumentClass& part : document.classes()) {
-    nlohmann::json literals = nlohmann::json::array();
+  JsonListing listing;
+  const auto list = [&listing](const Document& document, DocumentClass& part) -> Status {
     const Result<ClassUses> uses = document.uses(part);
-    if (!uses) return Failure(uses.error());
-    for (std::size_t i = 0; i < part.units.size(); ++i) literals.push_back(LiteralJson(part, *uses, i));
-    classes.push_back({{"path", part.name}, {"literals", std::move(literals)}});
-  }
-  // A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.
-  std::cout << nlohmann::json{{"classes", std::move(classes)}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-            << "\n";
-  std::cout.flush();
-  for (const OpenProblem& problem : document.problems()) {
-    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
-  }
-  return document.problems().empty() ? 0 : 1;
+    if (!uses) return uses.error();
+    listing.startClass(part.name);
+    for (std::size_t i = 0; i < part.units.size(); ++i) listing.addLiteral(LiteralJson(part, *uses, i));
+    listing.endClass();
+    return {};
+  };
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
+  if (!opened) return Failure(opened.error());
+  listing.finish();
+  return TellProblems(opened);
 }
 }  // namespace
 

@@ -68,27 +68,37 @@ std::string MessageContext(const Document& document, const DocumentClass& part, 
   return ClassLabel(document, part) + ":" + std::to_string(position);
 }
 
+Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+                   const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried) {
+  const std::string label = ClassLabel(document, part);
+  const Result<ClassUses> uses = document.uses(part);
+  if (!uses) return uses.error();
+  for (std::size_t i = 0; i < part.units.size(); ++i) {
+    if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
+    CatalogMessage message;
+    message.context = MessageContext(document, part, i);
+    message.source = Utf16ToUtf8(part.units[i].source);
+    if (options.translations) message.translation = Utf16ToUtf8(part.units[i].translation);
+    if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
+        !PoCatalogCanCarry(message.translation)) {
+      uncarried.push_back(message.context);
+      continue;
+    }
+    message.extractedComments = Comments(part, *uses, i);
+    message.references = References(label, *uses, i);
+    if (Status taken = take(std::move(message)); !taken) return taken;
+  }
+  return {};
+}
+
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options) {
   CatalogExport exported;
+  const auto keep = [&exported](CatalogMessage&& message) -> Status {
+    exported.messages.push_back(std::move(message));
+    return {};
+  };
   for (const DocumentClass& part : document.classes()) {
-    const std::string label = ClassLabel(document, part);
-    const Result<ClassUses> uses = document.uses(part);
-    if (!uses) return uses.error();
-    for (std::size_t i = 0; i < part.units.size(); ++i) {
-      if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
-      CatalogMessage message;
-      message.context = MessageContext(document, part, i);
-      message.source = Utf16ToUtf8(part.units[i].source);
-      if (options.translations) message.translation = Utf16ToUtf8(part.units[i].translation);
-      if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
-          !PoCatalogCanCarry(message.translation)) {
-        exported.uncarried.push_back(message.context);
-        continue;
-      }
-      message.extractedComments = Comments(part, *uses, i);
-      message.references = References(label, *uses, i);
-      exported.messages.push_back(std::move(message));
-    }
+    if (Status done = ExportClass(document, part, options, keep, exported.uncarried); !done) return done.error();
   }
   return exported;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct CatalogExport {
 // class in the document's order, with the kind and the uses as comments and "class:method"
 // references. Fails only when a class of a game cannot be read again for its uses.
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options);
+
+// The messages of one class, as ExportCatalog makes them, each handed to `take` as it is made, for
+// a catalog written as it goes; the contexts of literals a catalog cannot carry go to `uncarried`.
+// An error of `take` ends it.
+Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+                   const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried);
 
 // The header of an exported catalog: the game's name and the time of the export.
 CatalogHeader ExportHeader(const Document& document);

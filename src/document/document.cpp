@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
@@ -132,7 +133,10 @@ Result<ClassUses> Document::uses(const DocumentClass& part) const {
     read = std::move(*loaded);
   }
   const ClassFile& cls = part.cls ? *part.cls : *read;
-  return ClassUses{OwnClassName(cls), AnalyseClass(cls)};
+  std::vector<ListedLiteral> literals;
+  literals.reserve(part.units.size());
+  for (const TextUnit& unit : part.units) literals.push_back({unit.stringIndex, unit.source});
+  return ClassUses{OwnClassName(cls), AnalyseLiterals(cls, literals)};
 }
 
 // A side file that is there keeps its encoding, a new one takes the one chosen for new side files;
@@ -173,6 +177,7 @@ public:
   void tell(std::string notice) { notices.push_back(std::move(notice)); }
 
   Status save(SaveReport& report) {
+    if (Status distinct = distinctTargets(); !distinct) return distinct;
     std::vector<PendingSave> files;
     std::error_code ignored;  // a folder that cannot be made is told by the save
     for (const Output& output : held) {
@@ -199,6 +204,29 @@ private:
     ContentWriter write;
     bool makeFolder;
   };
+
+  // Two outputs on one file would leave only the one put in place last. Paths are compared as
+  // written; a streamed output (the game, its JAD: few, and named by the user) also as resolved
+  // through links, which costs a look at the disk that thousands of side files need not pay.
+  Status distinctTargets() const {
+    std::set<std::string> seen;
+    for (const Output& output : held) {
+      std::error_code error;
+      const fs::path absolute = fs::absolute(output.path, error);
+      std::set<std::string> names = {(error ? fs::path(output.path) : absolute).lexically_normal().string()};
+      if (output.write) {
+        const fs::path resolved = fs::weakly_canonical(output.path, error);
+        if (!error) names.insert(resolved.string());
+      }
+      for (const std::string& name : names) {
+        if (!seen.insert(name).second) {
+          return Error{"Two files of one save would both be written to " + output.path + "; nothing was written.", {}};
+        }
+      }
+    }
+    return {};
+  }
+
   std::vector<Output> held;
   std::vector<std::pair<DocumentClass*, SideFileEncoding>> sideFiles;
   std::vector<std::string> notices;
@@ -258,6 +286,15 @@ std::string Document::defaultTarget() const {
 // The classes and the side files that keep their kinds are put in place together, so that a
 // translation that does not fit, or a file that cannot be written, changes none of them.
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
+  if (sourceKind == DocumentKind::Class) {
+    // The side file follows the class to its new name, and must not be that name.
+    const DocumentClass& part = parts.front();
+    const std::string side =
+        part.sideFilePath == SideFilePath(part.classPath) ? SideFilePath(target) : part.sideFilePath;
+    if (fs::path(side).lexically_normal() == fs::path(target).lexically_normal()) {
+      return Error{"The class cannot be saved as " + target + ": that is where its side file goes.", {}};
+    }
+  }
   Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
   if (!built) return built.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
@@ -333,6 +370,16 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   return report;
 }
 
+Result<SaveReport> Document::writeTranslatedClass(const std::string& target) {
+  if (sourceKind != DocumentKind::Class) return Error{"Only a lone class is written on its own.", source};
+  DocumentClass& part = parts.front();
+  Result<ClassTranslation> translated = TranslateClass(*part.cls, ReplacementsOf(part));
+  if (!translated) return translated.error();
+  Result<SaveMode> saved = SaveFile(target, translated->bytes());
+  if (!saved) return saved.error();
+  return SaveReport{target, *saved, {}};
+}
+
 Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& part) const {
   const std::optional<std::size_t> entry = jar->find(part.name);
   if (!entry) return AboutClass(part, Error{"The jar no longer has the class.", {}});
@@ -346,6 +393,9 @@ Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& p
 // written when `outputs` are saved, and only then are its notices added to `report`.
 Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs, SaveReport& report) const {
   if (sourceKind != DocumentKind::Jar) return Error{"Only a game in a jar has a translated copy.", source};
+  if (HasExtension(target, ".jad")) {
+    return Error{"The translated game " + target + " would be named like its JAD; give it a name ending in .jar.", {}};
+  }
   std::error_code error;
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/literal_usage.h"
@@ -17,6 +18,8 @@
 #include "jar/jar.h"
 #include "sidefile/side_file.h"
 
+// Whether `path` ends in `extension` (".jad", in lower case), in any case.
+bool HasExtension(const std::string& path, std::string_view extension);
 // Whether `path` names a jar: by its extension, in any case.
 bool IsJarPath(const std::string& path);
 
@@ -55,6 +58,8 @@ struct OpenProblem {
   Error error;
 };
 
+class Document;
+
 struct OpenOptions {
   // A side file for a lone class, or a folder of side files for a jar, in place of the usual one.
   std::string sideFiles;
@@ -66,6 +71,10 @@ struct OpenOptions {
   // Whether to read the translations and kinds kept in side files; not for a catalog that alone
   // translates.
   bool readSideFiles = true;
+  // When given, each class is handed to it as soon as it is read, in the document's order and
+  // with its class file, then dropped: classes() stays empty, and a game is worked through in
+  // the memory of its largest class. An error it returns ends the open with that error.
+  std::function<Status(const Document& document, DocumentClass& part)> visit = {};
 };
 
 // What a save wrote, for the user.
@@ -125,6 +134,9 @@ public:
   // A jar only: writes the translated game and its JAD under `target` and nothing else; the side
   // files and the modified state stay as they are.
   Result<SaveReport> writeTranslatedGame(const std::string& target);
+  // A lone class only: writes the class with its translations to `target` and nothing else; the
+  // document, its side file and the modified state stay as they are.
+  Result<SaveReport> writeTranslatedClass(const std::string& target);
   // Where save() puts a jar's translated game: "<name>_ru.jar" beside the source.
   std::string defaultTarget() const;
 

@@ -22,8 +22,7 @@ public:
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
-    document.parts.push_back(prepared(path, path, side, std::move(*loaded), document.openProblems));
-    return {};
+    return deliver(prepared(path, path, side, std::move(*loaded), document.openProblems));
   }
 
   Status openFolder(const std::string& path) {
@@ -42,8 +41,11 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      add(prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
-                   document.openProblems));
+      DocumentClass part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
+                                    document.openProblems);
+      // Classes without literals have nothing to show or translate.
+      if (part.units.empty()) continue;
+      if (Status delivered = deliver(std::move(part)); !delivered) return delivered;
     }
     return {};
   }
@@ -57,6 +59,7 @@ public:
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
+    if (options.visit) return visitJarClasses(jar, sideFolder);
     std::vector<JarClass> classes(jar.entries().size());
     if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
     for (JarClass& each : classes) {
@@ -115,6 +118,18 @@ private:
     return {};
   }
 
+  // One class at a time, in the jar's order, each dropped before the next is read.
+  Status visitJarClasses(const Jar& jar, const std::string& sideFolder) {
+    for (std::size_t index = 0; index < jar.entries().size(); ++index) {
+      if (!jar.entries()[index].isClass) continue;
+      JarClass opened = openJarEntry(jar, index, sideFolder);
+      std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
+      if (!opened.part) continue;
+      if (Status delivered = deliver(std::move(*opened.part)); !delivered) return delivered;
+    }
+    return {};
+  }
+
   // Touches nothing but what it returns, so that two threads may open classes at once. Whatever
   // goes wrong in one class (memory running out among them) is that class's problem: an exception
   // let out of the helper thread would end the program.
@@ -142,7 +157,7 @@ private:
     const bool safe = IsSafeEntryPath(name);
     DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
                                   std::move(*loaded), opened.problems);
-    part.cls.reset();
+    if (!options.visit) part.cls.reset();
     if (!safe && !part.units.empty()) {
       opened.problems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
@@ -184,9 +199,11 @@ private:
     part.sideFile = std::move(*load);
   }
 
-  // Classes without literals have nothing to show or translate.
-  void add(DocumentClass part) {
-    if (!part.units.empty()) document.parts.push_back(std::move(part));
+  // A class read: kept in the document, or handed to the visitor and dropped.
+  Status deliver(DocumentClass part) {
+    if (options.visit) return options.visit(document, part);
+    document.parts.push_back(std::move(part));
+    return {};
   }
 
   Document& document;
@@ -195,11 +212,13 @@ private:
   bool sideFilesMayExist = true;
 };
 
-bool IsJarPath(const std::string& path) {
-  std::string extension = fs::path(path).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".jar";
+bool HasExtension(const std::string& path, std::string_view extension) {
+  std::string own = fs::path(path).extension().string();
+  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return std::tolower(c); });
+  return own == extension;
 }
+
+bool IsJarPath(const std::string& path) { return HasExtension(path, ".jar"); }
 
 Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const OpenOptions& options) {
   std::error_code error;

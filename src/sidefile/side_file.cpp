@@ -10,6 +10,7 @@
 #include "io/whole_file.h"
 #include "sidefile/profile_text.h"
 #include "text/code_page.h"
+#include "text/utf8.h"
 
 namespace {
 constexpr std::string_view kSection = "data";
@@ -122,12 +123,45 @@ std::string WithKinds(std::string content, std::span<const std::optional<Kind>> 
   }
   const ProfileText profile(content, kKindsSection);
   if (entries.empty() && !profile.hasSection()) return content;
+  // A value that names no kind is the user's to mend: it is told on reading and kept.
   const ProfileText::Rewrite backToFound = [count](const ProfileText::Key& key) -> std::optional<std::string> {
     const std::optional<std::size_t> position = Position(key.name);
-    if (!position || *position >= count || key.value.empty()) return std::nullopt;
+    if (!position || *position >= count || !KindNamed(key.value)) return std::nullopt;
     return std::string();
   };
   return profile.withValues(entries, backToFound);
+}
+
+// The value of each position's first line in the section, where it has one.
+std::vector<std::optional<std::string_view>> StoredValues(const ProfileText& profile, std::size_t count) {
+  std::vector<std::optional<std::string_view>> stored(count);
+  ForEachPosition(
+      profile, count, [](const ProfileText::Key&, UnusableKey::Reason) {},
+      [&stored](const ProfileText::Key& key, std::size_t position) { stored[position] = key.value; });
+  return stored;
+}
+
+// Whether the file's values read in `encoding` as they were written: ASCII reads the same in both.
+bool ReadsAsWritten(std::string_view existing, SideFileEncoding encoding) {
+  const bool utf8 = encoding != SideFileEncoding::Windows1251;
+  if (existing.starts_with(kUtf8Bom)) return utf8;
+  switch (CheckUtf8(existing)) {
+    case Utf8Check::Ascii: return true;
+    case Utf8Check::MultiByte: return utf8;
+    case Utf8Check::Invalid: break;
+  }
+  return !utf8;
+}
+
+// Whether the item's line is to be set: not when it already says the same (a save changes only
+// what changed), nor when its value cannot be read and nothing replaces it (the reading told it,
+// and the bytes are the user's to mend). A file in another encoding has every line set.
+bool NeedsSetting(const std::optional<std::string_view>& stored, const std::u16string& translation,
+                  SideFileEncoding storedIn, ValueEscapes declared) {
+  if (!stored) return true;
+  const std::optional<std::u16string> text = DecodeText(*stored, storedIn);
+  if (!text) return !translation.empty();
+  return UnescapeValue(*text, declared) != translation;
 }
 
 std::string UpdatedContent(std::string_view existing, std::span<const std::u16string> translations,
@@ -142,10 +176,15 @@ std::string UpdatedContent(std::string_view existing, std::span<const std::u16st
   const std::string_view body = converted.empty() ? WithoutBom(existing) : std::string_view(converted);
   const ValueEscapes declared = DeclaredEscapes(body);
   const ValueEscapes written = WrittenEscapes(encoding);
+  const ProfileText profile(body, kSection);
+  const std::vector<std::optional<std::string_view>> stored =
+      ReadsAsWritten(existing, encoding) ? StoredValues(profile, translations.size())
+                                         : std::vector<std::optional<std::string_view>>(translations.size());
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(translations.size());
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    entries.emplace_back(std::to_string(i), EncodeText(EscapeValue(translations[i], written), encoding));
+    const std::u16string& translation = translations[i];
+    if (!NeedsSetting(stored[i], translation, encoding, declared)) continue;
+    entries.emplace_back(std::to_string(i), EncodeText(EscapeValue(translation, written), encoding));
   }
   // Values that stay (positions beyond the list, repeats) keep their meaning under the new escapes.
   ProfileText::Rewrite carryOver;
@@ -157,7 +196,7 @@ std::string UpdatedContent(std::string_view existing, std::span<const std::u16st
       return EncodeText(EscapeValue(UnescapeValue(*stored, declared), written), encoding);
     };
   }
-  std::string updated = ProfileText(body, kSection).withValues(entries, carryOver);
+  std::string updated = profile.withValues(entries, carryOver);
   if (declared != written) updated = WithEscapesDeclared(updated, written);
   updated = WithKinds(std::move(updated), kinds, translations.size());
   if (encoding == SideFileEncoding::Utf8WithBom) updated.insert(0, kUtf8Bom);

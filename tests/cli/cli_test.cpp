@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -170,6 +171,56 @@ TEST_F(GreeterTest, ApplyRefusesATranslationTooLongAndWritesNothing) {
   EXPECT_EQ(applied.code, 1);
   EXPECT_NE(applied.out.find("\"greet\""), std::string::npos) << applied.out;
   EXPECT_EQ(ReadFileBytes(cls), before);
+}
+
+// A catalog translating the one literal `text` of Greeter into `translation`.
+std::string OneMessageCatalog(const std::string& position, const std::string& text, const std::string& translation) {
+  return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\nmsgctxt \"Greeter.class:" +
+         position + "\"\nmsgid \"" + text + "\"\nmsgstr \"" + translation + "\"\n";
+}
+
+// A UTF-8 side file whose value the program cannot read keeps it, byte for byte, through an
+// import that sets another position, and the import says where it is.
+TEST_F(GreeterTest, ImportKeepsAValueItCannotReadAndNamesIt) {
+  std::map<std::string, std::string> at = Positions();
+  const std::string side = dir.file("Greeter.rus"), catalog = dir.file("greet.po");
+  const std::string po = OneMessageCatalog(at["greet"], "greet", "привет");
+  WriteFileBytes(catalog, {po.begin(), po.end()});
+  for (const std::string bad : {"\xCF\xF0\xE8", "\xC0\xAF", "\xED\xA0\x80"}) {
+    const std::string kept = at["title"] + "=" + bad + "\r\n";
+    WriteSideFile("\xEF\xBB\xBF[data]\r\n" + kept);
+    const Result imported = Shell(cli + " import " + catalog + " " + cls);
+    EXPECT_EQ(imported.code, 0) << imported.out;
+    EXPECT_NE(imported.out.find(side + ":2: key \"" + at["title"] + "\" has a value that is not valid UTF-8; kept"),
+              std::string::npos)
+        << imported.out;
+    const std::vector<uint8_t> bytes = ReadFileBytes(side);
+    const std::string after(bytes.begin(), bytes.end());
+    EXPECT_NE(after.find("\n" + kept), std::string::npos) << after;
+    EXPECT_NE(after.find("\n" + at["greet"] + "=привет\r\n"), std::string::npos) << after;
+  }
+}
+
+// apply writes OUT and nothing else, from side files (one with kinds) or from a catalog.
+TEST_F(GreeterTest, ApplyWritesTheClassAndNothingElse) {
+  std::map<std::string, std::string> at = Positions();
+  WriteSideFile("[data]\r\n" + at["greet"] + "=hi\r\n[kinds]\r\n" + at["title"] + "=technical\r\n");
+  const std::string po = OneMessageCatalog(at["greet"], "greet", "hej");
+  WriteFileBytes(dir.file("greet.po"), {po.begin(), po.end()});
+  const std::vector<uint8_t> side = ReadFileBytes(dir.file("Greeter.rus"));
+
+  for (const std::string& args :
+       {cls + " -o " + dir.file("Out.class"), cls + " --po " + dir.file("greet.po") + " -o " + dir.file("Po.class")}) {
+    const Result applied = Shell(cli + " apply " + args);
+    EXPECT_EQ(applied.code, 0) << applied.out;
+  }
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    files.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"Greeter.class", "Greeter.rus", "greet.po", "Out.class", "Po.class"}));
+  EXPECT_EQ(ReadFileBytes(dir.file("Greeter.rus")), side);
+  EXPECT_EQ(Shell(cli + " check " + dir.file("Out.class") + " " + dir.file("Po.class")).code, 0);
 }
 
 TEST_F(GreeterTest, CheckSummarisesAndReportsEachClassThatFailsInPathOrder) {

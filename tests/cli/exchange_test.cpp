@@ -132,6 +132,28 @@ TEST_F(ExchangeTest, ABadCatalogIsToldWithItsLineAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists(dir.file("Out.jar")));
 }
 
+// A translation longer than a class file's 65535 bytes of text is refused when it comes in, not
+// when the game is built: the message is named and nothing is written.
+TEST_F(ExchangeTest, ATranslationNoClassCanHoldIsRefusedAtImport) {
+  const std::string text = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                           "msgctxt \"b.class:0\"\nmsgid \"Farewell\"\nmsgstr \"Bye\"\n\n"
+                           "msgctxt \"a.class:0\"\nmsgid \"Hello, traveller\"\nmsgstr \"" +
+                           std::string(70000, 'x') + "\"\n";
+  WriteFileBytes(po, {text.begin(), text.end()});
+  const std::string out = Quoted(dir.file("Out.jar"));
+  for (const std::string& command :
+       {"import " + Quoted(po) + " " + Quoted(game), "apply " + Quoted(game) + " --po " + Quoted(po) + " -o " + out}) {
+    const ShellRun refused = Cli(command);
+    EXPECT_EQ(refused.code, 1) << command;
+    EXPECT_NE(refused.out.find("a.class:0: not applied: the translation takes 70000 bytes in a class file"),
+              std::string::npos)
+        << refused.out.substr(0, 2000);
+    EXPECT_NE(refused.out.find("nothing written"), std::string::npos) << refused.out.substr(0, 2000);
+  }
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Out.jar")));
+}
+
 TEST_F(ExchangeTest, ExportOffersTechnicalLiteralsOnlyWithAll) {
   const std::string cls = dir.file("classes/T.class");
   const std::string source = dir.file("T.java");

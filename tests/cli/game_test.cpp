@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -113,6 +114,40 @@ TEST_F(GameCliTest, ApplyRefusesAGameWithoutSideFilesAFolderAndItsOwnSource) {
   EXPECT_EQ(itself.code, 1) << itself.out;
   EXPECT_NE(itself.out.find("cannot replace its source"), std::string::npos) << itself.out;
   EXPECT_EQ(ReadFileBytes(game), source);
+}
+
+// The translated game and its JAD are two files: a name that would make them one is refused,
+// from side files and from a catalog alike, and nothing is written.
+TEST_F(GameCliTest, ApplyRefusesAnOutputThatWouldBeItsOwnJad) {
+  WriteSideFiles(dir.file("Game.rus"));
+  const std::string po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                         "msgctxt \"a.class:0\"\nmsgid \"Hello, traveller\"\nmsgstr \"Hi\"\n";
+  WriteText(dir.file("game.po"), po);
+  for (const std::string name : {"Out.jad", "OUT.JAD"}) {
+    for (const std::string& source : {Quoted(game), Quoted(game) + " --po " + Quoted(dir.file("game.po"))}) {
+      const ShellRun refused = RunShell(cli + " apply " + source + " -o " + Quoted(dir.file(name)));
+      EXPECT_EQ(refused.code, 1) << refused.out;
+      EXPECT_NE(refused.out.find("would be named like its JAD"), std::string::npos) << refused.out;
+      EXPECT_FALSE(fs::exists(dir.file(name)));
+    }
+  }
+  // The JAD's name is a link to the game's: the two outputs are one file.
+  WriteText(dir.file("Link.jar"), "old");
+  fs::create_symlink(dir.file("Link.jar"), dir.file("Link.jad"));
+  const ShellRun linked = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(dir.file("Link.jar")));
+  EXPECT_EQ(linked.code, 1) << linked.out;
+  EXPECT_NE(linked.out.find("would both be written to"), std::string::npos) << linked.out;
+  EXPECT_EQ(ReadFileBytes(dir.file("Link.jar")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
+// A path with a line break would break the line format: it is escaped as the texts are.
+TEST_F(GameCliTest, StringsEscapesAClassPathAsItEscapesTexts) {
+  fs::create_directories(dir.file("odd"));
+  fs::copy_file(dir.file("classes/b.class"), dir.file("odd/line\nbreak\\.class"));
+  const ShellRun listed = RunShell(cli + " strings " + Quoted(dir.file("odd")));
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\t', listed.out.find('\t') + 1)), "line\\nbreak\\\\.class\t0");
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1) << listed.out;
 }
 
 TEST_F(GameCliTest, StringsLeadsEachLineOfAGameWithTheClassPath) {

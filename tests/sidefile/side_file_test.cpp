@@ -247,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
         ByteExactRow{"Utf8WithBom", kBom + "[data]\r\n0=" + Utf8(u"\u65E5\u2116~_") + "\\r\\n\r\n1=\\sa\\s\r\n" + kMarker, 2},
         ByteExactRow{"Utf8", "[data]\r\n0=" + Utf8(u"\u041F\u0440\u0438") + "\\uD83D\r\n1=\r\n" + kMarker, 2},
         ByteExactRow{"AsciiUtf8", "[data]\r\n0=a\\\\b\r\n" + kMarker, 1},
-        ByteExactRow{"MarkerFirst", kBom + kMarker + "[data]\r\n0=" + Utf8(u"\u00E9") + "\r\n", 1}),
+        ByteExactRow{"MarkerFirst", kBom + kMarker + "[data]\r\n0=" + Utf8(u"\u00E9") + "\r\n", 1},
+        // A backslash before no escape is just a backslash: written again it would be doubled.
+        ByteExactRow{"StrayBackslash", kBom + "[data]\r\n0=a\\qb" + Utf8(u"\u00E9") + "\n" + kMarker, 1},
+        ByteExactRow{"UnreadableValue", kBom + "[data]\r\n0=\xCF\xF0\r\n1=\r\n[kinds]\r\n0=texte\r\n" + kMarker, 2}),
     [](const auto& info) { return info.param.name; });
 
 // A UTF-8 file with the classic escapes (a Windows-1251 file an editor converted) changes to
@@ -278,6 +281,41 @@ TEST_F(SideFileTest, BackslashFileSavedAsWindows1251TurnsClassic) {
   EXPECT_EQ(EncodingName(loaded.result->encoding), "Windows1251");
   EXPECT_EQ(loaded.translations, (std::vector<std::u16string>{u"x\ny", u"", u"", u"c\rd"}));
 }
+
+struct UnreadableRow {
+  const char* name;
+  std::string value;  // bytes that are no UTF-8, in a UTF-8 file
+};
+
+void PrintTo(const UnreadableRow& row, std::ostream* os) { *os << row.name; }
+
+class UnreadableValueTest : public testing::TestWithParam<UnreadableRow>, protected SideFileFolder {};
+
+// A value that cannot be read is told on reading and kept byte for byte by a save that sets
+// another position; only a translation given for its own position replaces it.
+TEST_P(UnreadableValueTest, IsKeptUntilItsPositionIsTranslated) {
+  const std::string before = kBom + "[data]\r\n1=" + GetParam().value + "\n2=\r\n" + kMarker;
+  writeSide(before);
+  Loaded loaded = Load(sidePath, 3);
+  ASSERT_TRUE(loaded.result.ok());
+  ASSERT_EQ(loaded.result->unusableKeys.size(), 1u);
+  EXPECT_EQ(loaded.result->unusableKeys[0].reason, Reason::NotUtf8);
+
+  loaded.translations[2] = u"\u0442";
+  ASSERT_TRUE(SaveTranslations(sidePath, loaded.translations, loaded.result->encoding).ok());
+  EXPECT_EQ(readSide(), kBom + "[data]\r\n1=" + GetParam().value + "\n2=" + Utf8(u"\u0442") + "\r\n0=\r\n" + kMarker);
+
+  loaded.translations[1] = u"x";
+  ASSERT_TRUE(SaveTranslations(sidePath, loaded.translations, loaded.result->encoding).ok());
+  EXPECT_EQ(readSide(), kBom + "[data]\r\n1=x\r\n2=" + Utf8(u"\u0442") + "\r\n0=\r\n" + kMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnreadableValueTest,
+                         testing::Values(UnreadableRow{"Windows1251", "\xCF\xF0\xE8"},
+                                         UnreadableRow{"Overlong", "a\xC0\xAF"},
+                                         UnreadableRow{"LoneSurrogate", "\xED\xA0\x80"},
+                                         UnreadableRow{"CutSequence", "\xE2\x84"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SideFileTest, KeepsForeignLinesAndKeysBeyondTheList) {
   writeSide(";notes\n[other]\n0=x\n[data]\n1=old\n0=old\n5=kept\nkey=kept\n");
@@ -423,8 +461,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindsWriteRow{"SetInPlaceOthersKept", "[kinds]\n; mine\n0=text\n7=text\nx=y\n[data]\r\n0=\r\n1=\r\n",
                       {Kind::Unknown, Kind::Text},
                       "[kinds]\n; mine\n0=unknown\r\n7=text\nx=y\n1=text\r\n[data]\r\n0=\r\n1=\r\n"},
+        // A value that names no kind was told on reading; it stays for the user to mend.
         KindsWriteRow{"BackToTheKindFound", "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=technical\r\n0=bad\r\n", {},
-                      "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=\r\n0=\r\n"}),
+                      "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=\r\n0=bad\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 struct PreviewRow {
