@@ -165,7 +165,9 @@ private slots:
 
     QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});  // the import's summary
     QVERIFY(!window.form.modified());
-    QVERIFY(ReadBytes(work->filePath(QStringLiteral("Game.rus/Greeter.rus"))).startsWith("\xEF\xBB\xBF"));
+    const QByteArray sideFile = ReadBytes(work->filePath(QStringLiteral("Game.rus/Greeter.rus")));
+    QVERIFY(sideFile.contains(check.toUtf8()));
+    QVERIFY(sideFile.contains(QStringLiteral("ХОЛМ").toUtf8()));
     QCOMPARE(StoredTranslations(sideClass, 4).mid(0, 2), (QStringList{check, QStringLiteral("ХОЛМ")}));
     QProcess java;
     java.start(JavaExecutable(), {QStringLiteral("-Dfile.encoding=UTF-8"), QStringLiteral("-Dstdout.encoding=UTF-8"),

@@ -122,12 +122,16 @@ private slots:
     } else {
       QVERIFY2(message.isEmpty(), qPrintable(message));
     }
+    // Said of that translation, not of the next one, which the code page holds.
+    window.translate(2, QStringLiteral("главный"));
+    QVERIFY2(window.form.statusBar()->currentMessage().isEmpty(), qPrintable(window.form.statusBar()->currentMessage()));
 
     window.dialogs.answers.push_back(Dialogs::Answer::Yes);
     window.action("Close1")->trigger();
-    const QString sideFile = QString::fromStdString(SideFilePath(classPath.toStdString()));
-    QCOMPARE(ReadBytes(sideFile).startsWith("\xEF\xBB\xBF"), utf8);
-    QCOMPARE(StoredTranslations(classPath, 4).mid(0, 2), (QStringList{typed, QStringLiteral("ХОЛМ")}));
+    const QByteArray sideFile = ReadBytes(QString::fromStdString(SideFilePath(classPath.toStdString())));
+    QCOMPARE(sideFile.contains(QStringLiteral("ХОЛМ").toUtf8()), utf8);
+    QCOMPARE(sideFile.contains(QByteArray::fromStdString(Cp1251(QStringLiteral("ХОЛМ")))), !utf8);
+    QCOMPARE(StoredTranslations(classPath, 4), (QStringList{typed, QStringLiteral("ХОЛМ"), QStringLiteral("главный"), QString()}));
     window.open(classPath);
     QCOMPARE(window.translation(0), typed);
   }

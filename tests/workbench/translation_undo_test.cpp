@@ -6,6 +6,7 @@
 
 #include "sidefile/side_file.h"
 #include "window_fixture.h"
+#include "workbench/translation_pane.h"
 
 namespace {
 QAction* Undo(const Workbench& window) { return window.action("Undo1"); }

@@ -194,14 +194,16 @@ private slots:
     QVERIFY(window.dialogs.questions.isEmpty());
   }
 
-  void cancelInTheQuestionKeepsTheClassAndShowsNoDialog() {
+  // The file is chosen first, then the question asked: Cancel there keeps the class open.
+  void cancelInTheQuestionKeepsTheClass() {
     const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
     Workbench window;
     window.open(path);
     window.translate(2, QStringLiteral("glavnoe"));
     window.dialogs.answers.push_back(Dialogs::Answer::Cancel);
     window.open(fixtures.copy(QStringLiteral("Silent"), work));
-    QCOMPARE(window.dialogs.openShown, 1);
+    QCOMPARE(window.dialogs.openShown, 2);
+    QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
     QVERIFY(window.form.classLoaded());
     QCOMPARE(window.form.fileName(), path.toStdString());
     QCOMPARE(window.translation(2), QStringLiteral("glavnoe"));
@@ -242,7 +244,10 @@ private slots:
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("not a class") << QByteArray("plain text, not a class") << QStringList{"Error|Error|Not a Class File!"};
-    QTest::newRow("missing") << QByteArray() << QStringList{"Error|Error|No input stream was provided."};
+    QTest::newRow("missing") << QByteArray()
+                             << QStringList{QStringLiteral("Error|Error|No input stream was provided. (%1: No such file or "
+                                                           "directory)")
+                                                .arg(work.filePath(QStringLiteral("Broken.class")))};
     QTest::newRow("cut short") << ReadBytes(fixtures.copy(QStringLiteral("Greeter"), work)).left(40)
                                << QStringList{"Error|Error|Unexpected end of file."};
     QTest::newRow("no literals") << ReadBytes(fixtures.copy(QStringLiteral("Silent"), work))
