@@ -218,7 +218,9 @@ private slots:
     window.open(path);
     QCOMPARE(ItemTexts(window).mid(0, 3), sources);
     window.clickRow(row);
-    QCOMPARE(window.form.findChild<QLabel*>(QStringLiteral("LineBreakLabel"))->text(), label);
+    const auto* breaks = window.form.findChild<QLabel*>(QStringLiteral("LineBreakLabel"));
+    QVERIFY(breaks);
+    QCOMPARE(breaks->text(), label);
     window.key(Qt::Key_Return);
     window.type(QStringLiteral("Один"));
     window.key(Qt::Key_Return);
