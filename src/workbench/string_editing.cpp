@@ -59,16 +59,20 @@ void TForm1::ItemsChanged(const QModelIndex& first, const QModelIndex& last) {
 void TForm1::StoreTypedText() { Panel1->flush(); }
 
 // The side file gives back what went into the game: one that cannot hold the translation in
-// Windows-1251 is saved in UTF-8, which the user should know of.
+// Windows-1251 is saved in UTF-8, which the user should know of. What was said of an earlier
+// translation is no longer so of this one.
 void TForm1::TranslationEdited(UnitPlace place, const QString& text) {
   if (!CurrentDocument || !CurrentDocument->unit(place)) return;
-  PushEdits(QStringLiteral("Translation"), {Edit::Translation(place, FromWidgetText(text))});
+  const std::u16string translation = FromWidgetText(text);
+  PushEdits(QStringLiteral("Translation"), {Edit::Translation(place, translation)});
   const DocumentClass& part = CurrentDocument->classes()[place.part];
   if (part.sideFile && part.sideFileEncoding == SideFileEncoding::Windows1251 &&
-      CurrentDocument->sideFileEncodingFor(part) != SideFileEncoding::Windows1251) {
+      !PreviewReadBack(translation, SideFileEncoding::Windows1251).changes.empty()) {
     statusBar()->showMessage(QStringLiteral("Windows-1251 cannot hold this translation as typed: the side file of %1 "
                                             "will be saved in UTF-8")
                                  .arg(QString::fromStdString(part.name)));
+  } else {
+    statusBar()->clearMessage();
   }
 }
 

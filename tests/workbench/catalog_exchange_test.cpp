@@ -1,6 +1,8 @@
 // File > Export... and Import...: the open document's literals out to a PO catalog and back.
 #include <QAction>
+#include <QDir>
 #include <QListView>
+#include <QProcess>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -45,7 +47,7 @@ class CatalogExchangeTest : public QObject {
 
 private slots:
   void initTestCase() {
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -139,6 +141,47 @@ private slots:
              qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("Greeter.class:0: the literal's text is now \"%1\"").arg(window.itemText(0))),
              qPrintable(box.text));
+  }
+
+  // A character Windows-1251 lacks, imported into a game whose side file is Windows-1251: the
+  // side file becomes UTF-8, its other lines with it, so that the game and the side file hold the
+  // same translation and the game reopens with it.
+  void anImportedTranslationWindows1251LacksReachesTheGameAndItsSideFileAlike() {
+    const QString jar = work->filePath(QStringLiteral("Game.jar"));
+    const QString packed = PackJar(jar, *work, {QStringLiteral("Greeter")});
+    QVERIFY2(packed.isEmpty(), qPrintable(packed));
+    QVERIFY(QDir(work->path()).mkdir(QStringLiteral("Game.rus")));
+    const QString sideClass = work->filePath(QStringLiteral("Game.rus/Greeter.class"));
+    WriteSideFile(sideClass, {"", Cp1251(QStringLiteral("ХОЛМ")), "", ""});
+    Workbench window;
+    window.open(jar);
+    QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
+    const QString check = QStringLiteral("✓ Готово");
+    window.dialogs.openAnswers.push_back(
+        writeCatalog({Message("Greeter.class:0", window.itemText(0).toStdString(), check.toStdString())}));
+    window.action("Import1")->trigger();
+    QCOMPARE(window.translation(0), check);
+    window.key(Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});  // the import's summary
+    QVERIFY(!window.form.modified());
+    const QByteArray sideFile = ReadBytes(work->filePath(QStringLiteral("Game.rus/Greeter.rus")));
+    QVERIFY(sideFile.contains(check.toUtf8()));
+    QVERIFY(sideFile.contains(QStringLiteral("ХОЛМ").toUtf8()));
+    QCOMPARE(StoredTranslations(sideClass, 4).mid(0, 2), (QStringList{check, QStringLiteral("ХОЛМ")}));
+    QProcess java;
+    java.start(JavaExecutable(), {QStringLiteral("-Dfile.encoding=UTF-8"), QStringLiteral("-Dstdout.encoding=UTF-8"),
+                                  QStringLiteral("-cp"), work->filePath(QStringLiteral("Game_ru.jar")),
+                                  QStringLiteral("Greeter")});
+    QVERIFY(java.waitForFinished(120000));
+    QVERIFY2(java.exitCode() == 0, java.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(java.readAllStandardOutput()),
+             check + QStringLiteral("\nХОЛМ\nmain\nGoodbye\n"));
+
+    window.action("Close1")->trigger();
+    window.open(jar);
+    QCOMPARE(window.translation(0), check);
+    QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
   }
 
   void brokenCatalogSaysWhereAndChangesNothing() {

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -12,6 +14,7 @@
 #include "window_fixture.h"
 #include "workbench/literal_copies.h"
 #include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
 
 namespace {
 QString Place(const Workbench& window) { return window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text(); }
@@ -36,7 +39,7 @@ class CopiesTest : public QObject {
 
 private slots:
   void initTestCase() {
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -81,6 +84,41 @@ private slots:
     window->key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->translation(0), QString());
     QVERIFY(!window->form.modified());
+  }
+
+  // Undo is the document's wherever the focus is: in the lower pane, where the copies were
+  // given, it takes them back and leaves the pane showing the translation, which Ctrl+Enter then
+  // keeps; in the filter and the list it is the same.
+  void undoTakesBackTheCopiesWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("lower pane") << QStringLiteral("lower pane");
+    QTest::newRow("filter") << QStringLiteral("filter");
+    QTest::newRow("list") << QStringLiteral("list");
+  }
+
+  void undoTakesBackTheCopiesWhereverTheFocusIs() {
+    QFETCH(QString, where);
+    window->clickRow(0);
+    window->key(Qt::Key_Return);
+    window->type(QStringLiteral("Igrat"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(3), QStringLiteral("Igrat"));
+    auto* filter = window->form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"));
+    if (where == QStringLiteral("filter")) QTest::mouseClick(filter, Qt::LeftButton);
+    if (where == QStringLiteral("list")) window->key(Qt::Key_Tab);
+    QCOMPARE(window->focus()->objectName(),
+             where == QStringLiteral("lower pane") ? QStringLiteral("Memo2")
+             : where == QStringLiteral("filter")   ? QStringLiteral("FilterEdit")
+                                                   : QStringLiteral("ListBox1"));
+
+    window->key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->translation(3), QString());
+    QCOMPARE(window->translation(0), QStringLiteral("Igrat"));
+    QCOMPARE(window->memo2()->toPlainText(), QStringLiteral("Igrat"));
+    QCOMPARE(filter->text(), QString());
+    window->key(Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(window->translation(0), QStringLiteral("Igrat"));
+    QCOMPARE(window->translation(3), QString());
   }
 
   // What is being typed is the translation given.

@@ -1,8 +1,11 @@
 // Choosing literals, typing their translations, and how the list draws them.
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "list_pixels.h"
@@ -20,7 +23,7 @@ class EditingTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -84,41 +87,53 @@ private slots:
     QCOMPARE(window.translation(1), QStringLiteral("Холм,\nмельница"));
     QVERIFY(window.form.modified());
     QVERIFY(window.form.statusBar()->currentMessage().isEmpty());
-    QCOMPARE(window.memo1()->toPlainText(), QString());
-    QCOMPARE(window.memo2()->toPlainText(), QString());
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("HILL MILL LIMIT"));
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("Холм,\nмельница"));
   }
 
-  void charactersWindows1251LacksAreKeptAndTheSideFileLimitSaid() {
-    Workbench window;
-    window.open(classPath);
-    window.translate(0, QStringLiteral("日本 ok"));
-    QCOMPARE(window.translation(0), QStringLiteral("日本 ok"));
-    QVERIFY(window.form.statusBar()->currentMessage().contains(QStringLiteral("Windows-1251")));
-  }
-
-  void whatTheSideFileWillChangeIsSaid_data() {
+  // A Windows-1251 side file cannot hold some translations as typed: characters beyond the code
+  // page, and those its own escapes take (№ and ~ for line breaks, an underscore at either end
+  // for a space). Storing one says that the side file becomes UTF-8, its other lines with it, and
+  // the translation reads back as typed.
+  void whatWindows1251CannotHoldMakesTheSideFileUtf8_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("numero sign") << QStringLiteral("Дом №5") << QStringLiteral("\u2116 will read back as a line break");
-    QTest::newRow("tilde") << QStringLiteral("a~b") << QStringLiteral("~ will read back as a line break");
-    QTest::newRow("final underscore") << QStringLiteral("name_") << QStringLiteral("_ at either end will read back as a space");
-    QTest::newRow("inner underscore") << QStringLiteral("a_b") << QString();
-    QTest::newRow("plain Russian") << QStringLiteral("Холм") << QString();
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("beyond the code page") << QStringLiteral("日本 ok") << true;
+    QTest::newRow("numero sign") << QStringLiteral("Дом №5") << true;
+    QTest::newRow("tilde") << QStringLiteral("a~b") << true;
+    QTest::newRow("final underscore") << QStringLiteral("name_") << true;
+    QTest::newRow("inner underscore") << QStringLiteral("a_b") << false;
+    QTest::newRow("plain Russian") << QStringLiteral("Холм") << false;
   }
 
-  void whatTheSideFileWillChangeIsSaid() {
+  void whatWindows1251CannotHoldMakesTheSideFileUtf8() {
     QFETCH(QString, typed);
-    QFETCH(QString, said);
+    QFETCH(bool, utf8);
+    WriteSideFile(classPath, {"", Cp1251(QStringLiteral("ХОЛМ")), "", ""});
     Workbench window;
     window.open(classPath);
     window.translate(0, typed);
     QCOMPARE(window.translation(0), typed);
     const QString message = window.form.statusBar()->currentMessage();
-    if (said.isEmpty()) {
-      QVERIFY2(message.isEmpty(), qPrintable(message));
+    if (utf8) {
+      QCOMPARE(message, QStringLiteral("Windows-1251 cannot hold this translation as typed: the side file of %1 will "
+                                       "be saved in UTF-8")
+                            .arg(classPath));
     } else {
-      QVERIFY2(message.contains(said), qPrintable(message));
+      QVERIFY2(message.isEmpty(), qPrintable(message));
     }
+    // Said of that translation, not of the next one, which the code page holds.
+    window.translate(2, QStringLiteral("главный"));
+    QVERIFY2(window.form.statusBar()->currentMessage().isEmpty(), qPrintable(window.form.statusBar()->currentMessage()));
+
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    window.action("Close1")->trigger();
+    const QByteArray sideFile = ReadBytes(QString::fromStdString(SideFilePath(classPath.toStdString())));
+    QCOMPARE(sideFile.contains(QStringLiteral("ХОЛМ").toUtf8()), utf8);
+    QCOMPARE(sideFile.contains(QByteArray::fromStdString(Cp1251(QStringLiteral("ХОЛМ")))), !utf8);
+    QCOMPARE(StoredTranslations(classPath, 4), (QStringList{typed, QStringLiteral("ХОЛМ"), QStringLiteral("главный"), QString()}));
+    window.open(classPath);
+    QCOMPARE(window.translation(0), typed);
   }
 
   void aUtf8SideFileKeepsEverythingAndWarnsOfNothing() {
@@ -171,8 +186,50 @@ private slots:
     QTest::mouseClick(window.memo1()->viewport(), Qt::LeftButton);
 
     QCOMPARE(window.translation(3), QStringLiteral("Poka"));
-    QCOMPARE(window.memo1()->toPlainText(), QString());
-    QCOMPARE(window.memo2()->toPlainText(), QString());
+    QCOMPARE(window.focus(), window.memo1());
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Goodbye"));
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("Poka"));
+  }
+
+  // However the focus goes between the panes, the list and the filter, a translation nobody typed
+  // into stays as it was, and the panes go on showing it.
+  void movingTheFocusKeepsTheTranslation_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("Enter, Tab, Enter, Tab") << QStringList{"Enter", "Tab", "Enter", "Tab"};
+    QTest::newRow("lower, upper, lower, filter") << QStringList{"lower", "upper", "lower", "filter"};
+    QTest::newRow("upper alone") << QStringList{"upper"};
+  }
+
+  void movingTheFocusKeepsTheTranslation() {
+    QFETCH(QStringList, steps);
+    WriteSideFile(classPath, {"", Cp1251(QStringLiteral("Холм")), "", ""});
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Привет"));  // so that closing saves the side file
+    window.clickRow(1);
+    const auto* progress = window.form.findChild<QLabel*>(QStringLiteral("ProgressLabel"));
+    const QString progressBefore = progress->text();
+    const auto* history = window.form.findChild<QUndoStack*>();
+    const int historyBefore = history->count();
+    for (const QString& step : steps) {
+      if (step == QStringLiteral("Enter")) window.key(Qt::Key_Return);
+      if (step == QStringLiteral("Tab")) window.key(Qt::Key_Tab);
+      if (step == QStringLiteral("lower")) QTest::mouseClick(window.memo2()->viewport(), Qt::LeftButton);
+      if (step == QStringLiteral("upper")) QTest::mouseClick(window.memo1()->viewport(), Qt::LeftButton);
+      if (step == QStringLiteral("filter")) {
+        QTest::mouseClick(window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit")), Qt::LeftButton);
+      }
+      QCOMPARE(window.translation(1), QStringLiteral("Холм"));
+      QCOMPARE(progress->text(), progressBefore);
+      QCOMPARE(history->count(), historyBefore);
+      QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("HILL MILL LIMIT"));
+      QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("Холм"));
+    }
+
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    window.action("Close1")->trigger();
+    QCOMPARE(window.dialogs.questions.size(), 1);
+    QCOMPARE(StoredTranslations(classPath, 4).mid(0, 2), (QStringList{"Привет", "Холм"}));
   }
 
   void anotherWindowTakingTheFocusCommitsNothing() {

@@ -25,7 +25,7 @@ class FileDropTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 

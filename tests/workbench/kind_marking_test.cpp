@@ -37,7 +37,7 @@ class KindMarkingTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 

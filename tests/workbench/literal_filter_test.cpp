@@ -85,7 +85,7 @@ class LiteralFilterTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -138,6 +138,43 @@ private slots:
     window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"))->clear();
     QCOMPARE(window.translation(3), QStringLiteral("Пока!"));
     QCOMPARE(Shown(window).size(), 4);
+  }
+
+  // Escape clears what was typed, where it was typed; Down, like Enter, goes on to the list.
+  void escapeClearsTheFilterAndDownGoesToTheList() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
+    Workbench window;
+    window.open(path);
+    window.list()->setFocus();
+    window.key(Qt::Key_F, Qt::ControlModifier);
+    window.type(QStringLiteral("o"));
+    QCOMPARE(Shown(window), (QStringList{"Hello, world", "Goodbye"}));
+    window.key(Qt::Key_Escape);
+    QCOMPARE(window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"))->text(), QString());
+    QCOMPARE(Shown(window).size(), 4);
+    QCOMPARE(window.focus()->objectName(), QStringLiteral("FilterEdit"));
+
+    window.type(QStringLiteral("good"));
+    window.key(Qt::Key_Down);
+    QCOMPARE(window.focus(), window.list());
+    QCOMPARE(Shown(window), QStringList{"Goodbye"});
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Goodbye"));
+  }
+
+  // A new document starts with every literal in view, whatever the last one was filtered by.
+  void anotherDocumentOpensUnfiltered() {
+    Workbench window;
+    window.open(fixtures.copy(QStringLiteral("Greeter"), work));
+    window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"))->setText(QStringLiteral("good"));
+    Switch(window, "UntranslatedOnly")->setChecked(true);
+    Switch(window, "HideTechnical")->setChecked(true);
+    QCOMPARE(Shown(window), QStringList{"Goodbye"});
+
+    window.open(fixtures.copy(QStringLiteral("Kinds"), work));
+    QCOMPARE(window.form.findChild<QLineEdit*>(QStringLiteral("FilterEdit"))->text(), QString());
+    QVERIFY(!Switch(window, "UntranslatedOnly")->isChecked());
+    QVERIFY(!Switch(window, "HideTechnical")->isChecked());
+    QCOMPARE(Shown(window), (QStringList{"Play", "java.util.Vector", "Quit game", "/logo.png", "Options"}));
   }
 
   void switchesHideTranslatedAndTechnicalLiterals_data() {

@@ -19,7 +19,7 @@ class LiteralKindsTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     classPath = fixtures.copy(QStringLiteral("Kinds"), work);
   }

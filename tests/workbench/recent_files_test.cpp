@@ -39,7 +39,7 @@ class RecentFilesTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QString kinds = fixtures.copy(QStringLiteral("Kinds"), work);
     for (int i = 0; i < 9; ++i) {

@@ -42,7 +42,7 @@ class SavingTest : public QObject {
 
 private slots:
   void initTestCase() {
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -68,7 +68,7 @@ private slots:
     QCOMPARE(window.translation(1), QString());
     QVERIFY(!window.form.modified());
     QVERIFY(window.form.classLoaded());
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("][*] - Verdalune"));
 
     window.clickRow(3);
     const QColor base = window.list()->palette().color(QPalette::Active, QPalette::Base);
@@ -89,7 +89,7 @@ private slots:
     QCOMPARE(ReadBytes(classPath), original);
     QCOMPARE(LiteralsOnDisk(newPath).last(), QStringLiteral("Poka"));
     QCOMPARE(window.form.fileName(), newPath.toStdString());
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + newPath + QStringLiteral("] - Verdalune"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + newPath + QStringLiteral("][*] - Verdalune"));
     QVERIFY(!window.form.modified());
 
     window.translate(2, QStringLiteral("glavnaya"));
@@ -191,10 +191,52 @@ private slots:
     QCOMPARE(window.translation(1), QStringLiteral("Holm"));
     QVERIFY(window.form.modified());
     QCOMPARE(window.form.fileName(), classPath.toStdString());
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("] - Verdalune"));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("[") + classPath + QStringLiteral("][*] - Verdalune"));
     if (QFileInfo(classPath).isFile()) QCOMPARE(ReadBytes(classPath), original);
     QCOMPARE(QDir(work->path()).entryList(QDir::Files), (QFileInfo(classPath).isFile() ? QStringList{"Greeter.class"}
                                                                                          : QStringList{}));
+  }
+
+  // Enter types the line break the literal's own text uses, whichever it is, and the label says
+  // which; the saved class holds that kind.
+  void aTypedLineBreakTakesTheLiteralsKind_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("lineBreak");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("CR LF") << 0 << QStringLiteral("\r\n") << QStringLiteral("Line breaks: CR LF");
+    QTest::newRow("LF") << 1 << QStringLiteral("\n") << QStringLiteral("Line breaks: LF");
+    QTest::newRow("CR") << 2 << QStringLiteral("\r") << QStringLiteral("Line breaks: CR");
+  }
+
+  void aTypedLineBreakTakesTheLiteralsKind() {
+    QFETCH(int, row);
+    QFETCH(QString, lineBreak);
+    QFETCH(QString, label);
+    const QString path = fixtures.copy(QStringLiteral("Breaks"), *work);
+    const QStringList sources{QStringLiteral("Hello\r\nWorld"), QStringLiteral("Two\nLines"), QStringLiteral("Only\rCR")};
+    Workbench window;
+    window.open(path);
+    QCOMPARE(ItemTexts(window).mid(0, 3), sources);
+    window.clickRow(row);
+    const auto* breaks = window.form.findChild<QLabel*>(QStringLiteral("LineBreakLabel"));
+    QVERIFY(breaks);
+    QCOMPARE(breaks->text(), label);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Один"));
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("Два"));
+    window.key(Qt::Key_Tab);
+    const QString translated = QStringLiteral("Один") + lineBreak + QStringLiteral("Два");
+    QCOMPARE(window.translation(row), translated);
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("Один\nДва"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(window.dialogs.boxes.empty());
+    QStringList expected = sources;
+    expected[row] = translated;
+    QCOMPARE(LiteralsOnDisk(path).mid(0, 3), expected);
+    window.open(path);
+    QCOMPARE(window.itemText(row), translated);
   }
 
   void translatedClassRunsOnTheJvm() {
@@ -218,13 +260,8 @@ private slots:
   void translatedGameIsSavedBesideItsSourceAndRuns() {
     fixtures.copy(QStringLiteral("Scripts"), *work);
     const QString jar = work->filePath(QStringLiteral("Game.jar"));
-    QProcess packer;
-    packer.start(QFileInfo(JavaExecutable()).dir().filePath(QStringLiteral("jar")),
-                 {QStringLiteral("--create"), QStringLiteral("--no-manifest"), QStringLiteral("--file"), jar,
-                  QStringLiteral("-C"), work->path(), QStringLiteral("Greeter.class"), QStringLiteral("-C"), work->path(),
-                  QStringLiteral("Scripts.class")});
-    QVERIFY(packer.waitForFinished(120000));
-    QVERIFY2(packer.exitCode() == 0, packer.readAllStandardError().constData());
+    const QString packed = PackJar(jar, *work, {QStringLiteral("Greeter"), QStringLiteral("Scripts")});
+    QVERIFY2(packed.isEmpty(), qPrintable(packed));
     WriteBytes(work->filePath(QStringLiteral("Game.jad")),
                "MIDlet-Name: Game\r\nMIDlet-Jar-URL: Game.jar\r\nMIDlet-Jar-Size: 1\r\n");
     const QByteArray source = ReadBytes(jar);

@@ -6,6 +6,7 @@
 
 #include "sidefile/side_file.h"
 #include "window_fixture.h"
+#include "workbench/translation_pane.h"
 
 namespace {
 QAction* Undo(const Workbench& window) { return window.action("Undo1"); }
@@ -17,7 +18,7 @@ class TranslationUndoTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -79,6 +80,35 @@ private slots:
     window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(window.translation(3), QStringLiteral("Пока"));
     QCOMPARE(window.translation(0), QString());
+  }
+
+  // Undo while typing takes what was typed back as one step, leaving the pane for more typing;
+  // Redo brings it again, stored.
+  void undoWhileTypingTakesTheTypingBackAsOneStep() {
+    Workbench window;
+    window.open(classPath);
+    window.translate(0, QStringLiteral("Привет"));
+    window.clickRow(2);
+    window.key(Qt::Key_Return);
+    window.type(QStringLiteral("глав"));
+    window.type(QStringLiteral("ный"));
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+
+    QCOMPARE(window.translation(2), QString());
+    QCOMPARE(window.memo2()->toPlainText(), QString());
+    QCOMPARE(window.translation(0), QStringLiteral("Привет"));
+    QCOMPARE(window.focus(), window.memo2());
+    QVERIFY(window.form.modified());
+
+    window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(window.translation(2), QStringLiteral("главный"));
+    QCOMPARE(window.memo2()->toPlainText(), QStringLiteral("главный"));
+    window.key(Qt::Key_Tab);
+    QCOMPARE(window.translation(2), QStringLiteral("главный"));
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.translation(0), QString());
+    QVERIFY(!window.form.modified());
   }
 
   void openingAnotherDocumentForgetsTheHistory() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -140,22 +141,21 @@ QAction* Workbench::action(const char* name) const {
 
 QRect Workbench::rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
 
-QString CompiledFixtures::compile() {
-  const QDir sources(QStringLiteral(VERDALUNE_JAVA_FIXTURES));
-  QStringList arguments{QStringLiteral("-encoding"), QStringLiteral("UTF-8"), QStringLiteral("-d"), classes.path()};
-  for (const QString& source : sources.entryList({QStringLiteral("*.java")})) arguments << sources.filePath(source);
-  QProcess javac;
-  javac.setProcessChannelMode(QProcess::MergedChannels);
-  javac.start(QStringLiteral(VERDALUNE_JAVAC), arguments);
-  if (!javac.waitForFinished(120000) || javac.exitStatus() != QProcess::NormalExit || javac.exitCode() != 0)
-    return QStringLiteral("javac failed: ") + QString::fromLocal8Bit(javac.readAll()) + javac.errorString();
+namespace {
+QDir FixtureClasses() { return QDir(QStringLiteral(VERDALUNE_JAVA_CLASSES)); }
+}  // namespace
+
+QString CompiledFixtures::check() const {
+  if (FixtureClasses().entryList({QStringLiteral("*.class")}).isEmpty()) {
+    return FixtureClasses().path() + QStringLiteral(" holds no classes: the build compiles them there");
+  }
   return {};
 }
 
 QString CompiledFixtures::copy(const QString& name, const QTemporaryDir& folder) const {
   const QString target = folder.filePath(name + QStringLiteral(".class"));
   QFile::remove(target);
-  QFile::copy(QDir(classes.path()).filePath(name + QStringLiteral(".class")), target);
+  QFile::copy(FixtureClasses().filePath(name + QStringLiteral(".class")), target);
   return target;
 }
 
@@ -184,4 +184,25 @@ void WriteSideFile(const QString& classPath, const std::vector<std::string>& tra
 
 std::string Cp1251(const QString& text) { return Windows1251().encode(FromWidgetText(text)); }
 
+QStringList StoredTranslations(const QString& classPath, std::size_t count) {
+  std::vector<std::u16string> stored(count);
+  const Result<SideFileLoad> loaded = ReadTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), stored);
+  if (!loaded) return {QString::fromStdString(loaded.error().describe())};
+  QStringList translations;
+  for (const std::u16string& translation : stored) translations << ToWidgetText(translation);
+  return translations;
+}
+
 QString JavaExecutable() { return QStringLiteral(VERDALUNE_JAVA); }
+
+QString PackJar(const QString& jar, const QTemporaryDir& folder, const QStringList& names) {
+  QStringList arguments{QStringLiteral("--create"), QStringLiteral("--no-manifest"), QStringLiteral("--file"), jar};
+  for (const QString& name : names) arguments << QStringLiteral("-C") << folder.path() << name + QStringLiteral(".class");
+  QProcess packer;
+  packer.setProcessChannelMode(QProcess::MergedChannels);
+  packer.start(QFileInfo(JavaExecutable()).dir().filePath(QStringLiteral("jar")), arguments);
+  if (!packer.waitForFinished(120000) || packer.exitStatus() != QProcess::NormalExit || packer.exitCode() != 0) {
+    return QStringLiteral("jar failed: ") + QString::fromLocal8Bit(packer.readAll()) + packer.errorString();
+  }
+  return {};
+}

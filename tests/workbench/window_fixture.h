@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <optional>
@@ -89,18 +90,15 @@ public:
   TForm1 form{dialogs};
 };
 
-// The fixture classes, compiled from Java sources once per test program.
+// The fixture classes, compiled from Java sources once per build (tests/workbench/CMakeLists.txt).
 class CompiledFixtures {
 public:
-  // Empty on success, else what javac said.
-  QString compile();
+  // Empty when the build compiled every fixture, else which is missing.
+  QString check() const;
   // A fresh copy of the class `name` in `folder`.
   QString copy(const QString& name, const QTemporaryDir& folder) const;
   // The same, without the side file an earlier test left beside it.
   QString copyWithoutSideFile(const QString& name, const QTemporaryDir& folder) const;
-
-private:
-  QTemporaryDir classes;
 };
 
 QByteArray ReadBytes(const QString& path);
@@ -108,4 +106,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // Writes a side file the way the window does, one translation per literal (Windows-1251 bytes).
 void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations);
 std::string Cp1251(const QString& text);
+// The translations of the side file beside `classPath`, as the window would read them.
+QStringList StoredTranslations(const QString& classPath, std::size_t count);
 QString JavaExecutable();
+// Packs the classes `names` of `folder` into the jar `jar`, without a manifest entry as old phone
+// games are. Empty on success, else what the packer said.
+QString PackJar(const QString& jar, const QTemporaryDir& folder, const QStringList& names);

@@ -1,10 +1,13 @@
 // The window itself, opening a class and the ways of closing it.
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
 #include <QWindow>
@@ -23,24 +26,14 @@ const QString StartCaption = QStringLiteral("Verdalune - [https://verdalune.exam
 const QStringList GreeterLiterals{QStringLiteral("Hello, world"), QStringLiteral("HILL MILL LIMIT"),
                                   QStringLiteral("main"), QStringLiteral("Goodbye")};
 
-QString OpenCaption(const QString& path) { return QStringLiteral("[") + path + QStringLiteral("] - Verdalune"); }
+// Qt shows "*" in place of "[*]" while the window is modified.
+QString OpenCaption(const QString& path) { return QStringLiteral("[") + path + QStringLiteral("][*] - Verdalune"); }
 
 QStringList ItemTexts(const Workbench& window) {
   QStringList texts;
   for (int row = 0; row < window.list()->model()->rowCount(); ++row) texts << window.itemText(row);
   return texts;
 }
-
-// The stored translations, read back as the window would read them.
-QStringList StoredTranslations(const QString& classPath, std::size_t count) {
-  std::vector<std::u16string> stored(count);
-  const Result<SideFileLoad> loaded = ReadTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), stored);
-  if (!loaded) return {QString::fromStdString(loaded.error().describe())};
-  QStringList translations;
-  for (const std::u16string& translation : stored) translations << ToWidgetText(translation);
-  return translations;
-}
-
 }  // namespace
 
 class WindowTest : public QObject {
@@ -49,7 +42,7 @@ class WindowTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(work.isValid());
-    const QString failure = fixtures.compile();
+    const QString failure = fixtures.check();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
@@ -84,8 +77,9 @@ private slots:
                                 "-", "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
     QStringList edit;
     for (QAction* action : menus[1]->actions()) edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Next Untranslated", "&Previous Untranslated", "-",
-                                "&Mark As", "Translate &Copies", "-", "Check &Translations..."}));
+    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Commit and Next Untranslated",
+                                "&Next Untranslated", "&Previous Untranslated", "-", "&Mark As", "Translate &Copies", "-",
+                                "Check &Translations..."}));
     QStringList marks;
     for (QAction* action : menus[1]->findChild<QMenu*>(QStringLiteral("MarkAs1"))->actions()) marks << action->text();
     QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "As &Found"}));
@@ -93,6 +87,7 @@ private slots:
     QCOMPARE(menus[2]->actions().size(), 7);
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(window.action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(window.action("CommitAndNext1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
     for (const char* name : {"ToolButton1", "ToolButton2"}) {
       auto* button = window.form.findChild<QToolButton*>(QString::fromLatin1(name));
       QVERIFY(button);
@@ -108,7 +103,7 @@ private slots:
     window.action("About1")->trigger();
     QCOMPARE(window.dialogs.boxes.size(), 1u);
     const ScriptedDialogs::Box& box = window.dialogs.boxes.front();
-    QCOMPARE(box.icon, Dialogs::Icon::Warning);
+    QCOMPARE(box.icon, Dialogs::Icon::Information);
     QVERIFY(box.owned);
     const QStringList lines = box.text.split(u'\n');
     QCOMPARE(lines.size(), 3);
@@ -127,6 +122,7 @@ private slots:
     QVERIFY(window.dialogs.boxes.empty());
     QCOMPARE(ItemTexts(window), GreeterLiterals);
     QCOMPARE(window.form.windowTitle(), OpenCaption(path));
+    QVERIFY(!window.form.isWindowModified());
     QVERIFY(window.form.classLoaded());
     QVERIFY(!window.form.modified());
     QVERIFY(window.list()->isEnabled());
@@ -181,8 +177,10 @@ private slots:
       QVERIFY(window.form.modified());
       QCOMPARE(window.translation(0), QStringLiteral("Privet"));
       QCOMPARE(window.form.windowTitle(), OpenCaption(classPath));
+      QVERIFY(window.form.isWindowModified());
     } else {
       QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
+      QVERIFY(!window.form.isWindowModified());
       QCOMPARE(window.list()->model()->rowCount(), 0);
       QVERIFY(!window.list()->isEnabled());
       QVERIFY(!window.memo2()->isEnabled());
@@ -196,28 +194,37 @@ private slots:
     QVERIFY(window.dialogs.questions.isEmpty());
   }
 
-  void cancelInTheQuestionKeepsTheClassAndShowsNoDialog() {
+  // The file is chosen first, then the question asked: Cancel there keeps the class open.
+  void cancelInTheQuestionKeepsTheClass() {
     const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
     Workbench window;
     window.open(path);
     window.translate(2, QStringLiteral("glavnoe"));
     window.dialogs.answers.push_back(Dialogs::Answer::Cancel);
     window.open(fixtures.copy(QStringLiteral("Silent"), work));
-    QCOMPARE(window.dialogs.openShown, 1);
+    QCOMPARE(window.dialogs.openShown, 2);
+    QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
     QVERIFY(window.form.classLoaded());
     QCOMPARE(window.form.fileName(), path.toStdString());
     QCOMPARE(window.translation(2), QStringLiteral("glavnoe"));
   }
 
-  void cancelledOpenDialogLeavesNoClass() {
+  // The file is chosen first: cancelling the choice leaves the open class as it was, unasked.
+  void cancelledOpenDialogLeavesTheClassOpen() {
+    const QString path = fixtures.copy(QStringLiteral("Greeter"), work);
     Workbench window;
-    window.open(fixtures.copy(QStringLiteral("Greeter"), work));
+    window.open(path);
+    window.translate(0, QStringLiteral("Privet"));
     window.key(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(window.dialogs.openShown, 2);
-    QVERIFY(!window.form.classLoaded());
-    QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
-    QCOMPARE(window.list()->model()->rowCount(), 0);
-    QVERIFY(!window.list()->isEnabled());
+    QVERIFY(window.dialogs.questions.isEmpty());
+    QVERIFY(window.form.classLoaded());
+    QCOMPARE(window.form.fileName(), path.toStdString());
+    QCOMPARE(window.form.windowTitle(), OpenCaption(path));
+    QVERIFY(window.form.isWindowModified());
+    QCOMPARE(ItemTexts(window), GreeterLiterals);
+    QVERIFY(window.list()->isEnabled());
+    QCOMPARE(window.translation(0), QStringLiteral("Privet"));
   }
 
   void reopeningAfterYesShowsTheTranslationsJustWritten() {
@@ -236,11 +243,13 @@ private slots:
   void failedOpensSayWhy_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("boxes");
-    const QString failed = QStringLiteral("Error|Error|Error while open file");
-    QTest::newRow("not a class") << QByteArray("plain text, not a class") << QStringList{"None|Error|Not a Class File!", failed};
-    QTest::newRow("missing") << QByteArray() << QStringList{"None|Error|No input stream was provided.", failed};
+    QTest::newRow("not a class") << QByteArray("plain text, not a class") << QStringList{"Error|Error|Not a Class File!"};
+    QTest::newRow("missing") << QByteArray()
+                             << QStringList{QStringLiteral("Error|Error|No input stream was provided. (%1: No such file or "
+                                                           "directory)")
+                                                .arg(work.filePath(QStringLiteral("Broken.class")))};
     QTest::newRow("cut short") << ReadBytes(fixtures.copy(QStringLiteral("Greeter"), work)).left(40)
-                               << QStringList{"None|Error|Unexpected end of file.", failed};
+                               << QStringList{"Error|Error|Unexpected end of file."};
     QTest::newRow("no literals") << ReadBytes(fixtures.copy(QStringLiteral("Silent"), work))
                                  << QStringList{"Information|Attention|Where is no strings in file"};
   }
@@ -421,6 +430,21 @@ private slots:
     QCOMPARE(second.size(), QSize(730, 510));
     QCOMPARE(second.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes(), listSizes);
     QCOMPARE(second.findChild<QSplitter*>(QStringLiteral("Splitter2"))->sizes(), paneSizes);
+  }
+
+  // With no layout stored, the window takes two thirds of the screen: room for the list and both
+  // panes. The test runs on a screen larger than the old fixed size (tests/workbench/CMakeLists.txt).
+  void firstStartTakesTwoThirdsOfTheScreen() {
+    PrivateSettings settings;
+    QSettings().remove(QStringLiteral("window"));
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString sizes = QStringLiteral("%1x%2 on %3x%4").arg(form.width()).arg(form.height()).arg(screen.width()).arg(screen.height());
+    QVERIFY2(form.width() >= screen.width() * 2 / 3 && form.height() >= screen.height() * 2 / 3, qPrintable(sizes));
+    QVERIFY2(form.width() <= screen.width() && form.height() <= screen.height(), qPrintable(sizes));
   }
 
 private:
