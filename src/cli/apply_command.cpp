@@ -145,6 +145,7 @@ int RunApply(std::span<const std::string> args) {
   const Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, {parsed->sideFiles, {}, false});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
+  TellRecovered(document);
   if (!CheckSideFiles(*parsed, document)) return 1;
   const std::size_t applied = CountTranslations(document);
   const Result<SaveReport> saved = document.kind() == DocumentKind::Jar ? document.writeTranslatedGame(parsed->outPath)

@@ -23,3 +23,5 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.
 int Failure(const Error& error);
+// Tells on stderr what opening the document completed of saves cut short.
+void TellRecovered(const Document& document);

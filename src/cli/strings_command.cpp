@@ -84,6 +84,7 @@ int ListDocument(const std::string& path, bool context) {
   const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
+  TellRecovered(document);
   {
     Listing listing;
     for (const DocumentClass& part : document.classes()) {
@@ -125,6 +126,7 @@ int ListJson(const std::string& path) {
   const Result<std::unique_ptr<Document>> opened = Document::Open(path, kWithoutAnalysis);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
+  TellRecovered(document);
   nlohmann::json classes = nlohmann::json::array();
   for (const DocumentClass& part : document.classes()) {
     nlohmann::json literals = nlohmann::json::array();

@@ -6,6 +6,7 @@
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
+#include "io/save_journal.h"
 #include "io/whole_file.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
@@ -102,14 +103,11 @@ public:
     held.push_back({std::move(path), std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
   }
 
-  Result<std::vector<SaveMode>> save() const {
+  Result<std::vector<SaveMode>> save(Document& document) const {
+    if (Status recovered = document.completeInterruptedSaves(); !recovered) return recovered.error();
     std::vector<PendingSave> files;
-    std::error_code ignored;  // a folder that cannot be made is told by the save
-    for (const Output& output : held) {
-      if (output.makeFolder) fs::create_directories(fs::path(output.path).parent_path(), ignored);
-      files.push_back({output.path, output.bytes, output.write});
-    }
-    return SaveFiles(files);
+    for (const Output& output : held) files.push_back({output.path, output.bytes, output.write, output.makeFolder});
+    return SaveFiles(files, document.journalFolder());
   }
 
 private:
@@ -136,10 +134,22 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) const 
   return {};
 }
 
+std::string Document::journalFolder() const {
+  const std::string folder = fs::path(source).parent_path().string();
+  return sourceKind == DocumentKind::Folder ? source : folder.empty() ? "." : folder;
+}
+
+Status Document::completeInterruptedSaves() {
+  Result<RecoveredSaves> done = CompleteInterruptedSaves(journalFolder());
+  if (!done) return done.error();
+  for (const InterruptedSave& save : *done) recovered.push_back(save.describe());
+  return {};
+}
+
 Status Document::saveTranslations() {
   Outputs outputs;
   if (Status built = buildSideFiles(outputs, SideFileContents::Translations); !built) return built;
-  Result<std::vector<SaveMode>> saved = outputs.save();
+  Result<std::vector<SaveMode>> saved = outputs.save(*this);
   if (!saved) return saved.error();
   return {};
 }
@@ -165,6 +175,7 @@ std::string Document::defaultTarget() const {
 // Each class goes in place on its own; the classes built before anything is written, so that a
 // translation that does not fit stops the save before any file changes.
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
+  if (Status done = completeInterruptedSaves(); !done) return done.error();
   Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
   if (!built) return built.error();
   SaveReport report{target, SaveMode::Replaced, {}};
@@ -184,7 +195,7 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
   // After the rename above, so that the kinds follow a class saved under another name.
   Outputs kinds;
   if (Status sides = buildSideFiles(kinds, SideFileContents::KindsOnly); !sides) return sides.error();
-  if (Result<std::vector<SaveMode>> saved = kinds.save(); !saved) return saved.error();
+  if (Result<std::vector<SaveMode>> saved = kinds.save(*this); !saved) return saved.error();
   changed = false;
   return report;
 }
@@ -196,7 +207,7 @@ Result<SaveReport> Document::saveJar(const std::string& target) {
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
   if (Status sides = buildSideFiles(outputs, SideFileContents::Translations); !sides) return sides.error();
-  Result<std::vector<SaveMode>> saved = outputs.save();
+  Result<std::vector<SaveMode>> saved = outputs.save(*this);
   if (!saved) return saved.error();
   report.mode = saved->front();
   changed = false;
@@ -207,7 +218,7 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   Outputs outputs;
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
-  Result<std::vector<SaveMode>> saved = outputs.save();
+  Result<std::vector<SaveMode>> saved = outputs.save(*this);
   if (!saved) return saved.error();
   report.mode = saved->front();
   return report;

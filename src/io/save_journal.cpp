@@ -108,8 +108,8 @@ bool IsNormalAbsolute(const std::string& path) {
 // A regular file of this user with no other name: what our saves make and nobody else may have put there.
 std::optional<std::string> NotOurs(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return FileTypeReason(info.st_mode);
-  if (info.st_uid != ::geteuid()) return "belongs to another user";
-  if (info.st_nlink != 1) return "has other names";
+  if (info.st_uid != ::geteuid()) return "Belongs to another user";
+  if (info.st_nlink != 1) return "Has other names";
   return std::nullopt;
 }
 
@@ -314,15 +314,17 @@ Result<SaveJournal> SaveJournal::Write(const std::string& folderPath, std::span<
   if (!file) return SystemFileError(failure, path, errno);
   SaveJournal journal(std::move(folder), std::move(file), std::move(name), path);
   const std::vector<uint8_t> bytes = EncodeJournal(entries);
-  const std::size_t half = bytes.size() / 2;
+  // The trailer goes last, on its own: the last line, after the last line break but one.
+  const std::size_t trailer = static_cast<std::size_t>(
+      std::find(bytes.rbegin() + 1, bytes.rend(), uint8_t{'\n'}).base() - bytes.begin());
   int error = ::flock(journal.file.get(), LOCK_EX) == 0 ? 0 : errno;
   for (std::size_t at = 0; error == 0 && at < bytes.size();) {
-    const ssize_t n = ::pwrite(journal.file.get(), bytes.data() + at, (at < half ? half : bytes.size()) - at,
+    const ssize_t n = ::pwrite(journal.file.get(), bytes.data() + at, (at < trailer ? trailer : bytes.size()) - at,
                                static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) error = n < 0 ? errno : EIO;
     if (error == 0) at += static_cast<std::size_t>(n);
-    if (error == 0 && at == half) error = ReachSaveStep("journaling");
+    if (error == 0 && at == trailer) error = ReachSaveStep("journaling");
   }
   if (error == 0 && ::fsync(journal.file.get()) != 0) error = errno;
   // A folder on a file system that cannot flush folders says so with EINVAL; its entries are as safe as it makes them.

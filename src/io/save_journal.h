@@ -85,8 +85,8 @@ Result<RecoveredSaves> CompleteInterruptedSaves(const std::string& folder);
 void AddTempsNamedInJournals(int folder, std::set<std::string>& names);
 
 // For tests: called at each step of a save with the step's name ("prepared", "flushed",
-// "journaling" with half the journal written, "journaled", "renamed" after each rename, "placed",
-// "finished"); an errno it returns stops the save there as if the system had refused. Unset in the
+// "journaling" with all of the journal written but its trailer, "journaled", "renamed" after each
+// rename, "placed", "finished"); an errno it returns stops the save there as if the system had refused. Unset in the
 // program.
 using SaveStepHook = std::function<int(std::string_view step)>;
 void SetSaveStepHook(SaveStepHook hook);
