@@ -346,7 +346,8 @@ std::string InterruptedSave::describe() const {
   const std::string folder = FolderOf(journal);
   switch (outcome) {
     case Outcome::Completed:
-      return "Completed an interrupted save of " + std::to_string(files) + " files in " + folder;
+      return "Completed an interrupted save of " + std::to_string(files) + (files == 1 ? " file in " : " files in ") +
+             folder;
     case Outcome::RolledBack:
       return "Removed a save in " + folder + " that was interrupted before it changed any file";
     case Outcome::Refused: break;
