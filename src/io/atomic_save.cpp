@@ -541,8 +541,15 @@ Status PutInPlace(std::span<const PendingSave> files, std::vector<Prepared>& pre
   if (prepared.size() > 1) {  // one rename is one step already
     Result<std::vector<JournalEntry>> entries = JournalEntries(files, prepared);
     if (!entries) return entries.error();
-    const std::string folder = journalFolder.empty() ? FolderOf(prepared.front().target.path) : journalFolder;
-    Result<SaveJournal> written = SaveJournal::Write(folder, *entries, WriteFailure(first));
+    // A game on a medium that takes no new file may still be written elsewhere: its journal then
+    // goes beside the first target, where the saves into that folder find it.
+    const std::string targetFolder = FolderOf(prepared.front().target.path);
+    Result<SaveJournal> written =
+        SaveJournal::Write(journalFolder.empty() ? targetFolder : journalFolder, *entries, WriteFailure(first));
+    if (!written && !journalFolder.empty() &&
+        (FolderRefusesNewFiles(written.error().code) || written.error().code == EROFS)) {
+      written = SaveJournal::Write(targetFolder, *entries, WriteFailure(first));
+    }
     if (!written) return written.error();
     journal.emplace(std::move(written).value());
     for (Prepared& each : prepared) each.temp.release();

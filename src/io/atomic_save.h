@@ -64,7 +64,8 @@ struct PendingSave {
 // place: in a file in memory) and on the disk before the first target is replaced, so a failure
 // until then changes none of them. Then a journal naming each temporary file and its target is
 // written and flushed into `journalFolder` (the folder of the game, class or folder saved, where
-// CompleteInterruptedSaves in save_journal.h looks; by default the first target's), the files are
+// CompleteInterruptedSaves in save_journal.h looks; the first target's by default or when that
+// folder takes no new file), the files are
 // renamed over their targets, and the journal is removed. A save stopped in the middle of the
 // renames (killed, or the system refusing a rename) leaves the journal and the files not yet
 // renamed, and the next run completes it: the error then says so. A file saved alone needs no

@@ -442,6 +442,34 @@ TEST(MadeFolders, AreRemovedWhenTheSaveFailsAndKeptWhenItSucceeds) {
   EXPECT_EQ(ReadFileBytes(dir.file("there/new/deep/A.rus")), content);
 }
 
+// A game in a folder that takes no new file may be written elsewhere: the journal goes beside the
+// first target instead.
+TEST(JournalFolder, ThatTakesNoNewFileGivesWayToTheTargetsFolder) {
+  if (!IsRoot()) GTEST_SKIP() << "needs root to run the save as another user";
+  TempDir dir;
+  const std::string locked = dir.file("cdrom"), out = dir.file("out");
+  fs::create_directory(locked);
+  fs::create_directory(out);
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(out.c_str(), kNobody, kNobody), 0);
+  const std::vector<uint8_t> jar = Bytes("jar"), jad = Bytes("jad");
+  const std::string answer = AsNobody([&] {
+    std::string journals;
+    SetSaveStepHook([&](std::string_view step) {
+      if (step == "journaled") {
+        for (const auto& entry : fs::directory_iterator(out)) journals += entry.path().filename().string() + " ";
+      }
+      return 0;
+    });
+    const std::vector<PendingSave> files{{out + "/Game_ru.jar", jar}, {out + "/Game_ru.jad", jad}};
+    const Result<std::vector<SaveMode>> saved = SaveFiles(files, locked);
+    return saved.ok() ? journals : saved.error().describe();
+  });
+  EXPECT_TRUE(answer.starts_with(".verdalune-journal-")) << answer;
+  EXPECT_EQ(ReadFileBytes(out + "/Game_ru.jad"), jad);
+  EXPECT_EQ(OurFiles(dir.path), std::vector<std::string>{});
+}
+
 // ---- Links planted in shared folders ----
 
 // In a folder like /tmp, a link another user owns could send the save onto any file the saving
