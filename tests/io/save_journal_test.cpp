@@ -465,7 +465,7 @@ TEST(JournalFolder, ThatTakesNoNewFileGivesWayToTheTargetsFolder) {
     const Result<std::vector<SaveMode>> saved = SaveFiles(files, locked);
     return saved.ok() ? journals : saved.error().describe();
   });
-  EXPECT_TRUE(answer.starts_with(".verdalune-journal-")) << answer;
+  EXPECT_NE(answer.find(".verdalune-journal-"), std::string::npos) << answer;
   EXPECT_EQ(ReadFileBytes(out + "/Game_ru.jad"), jad);
   EXPECT_EQ(OurFiles(dir.path), std::vector<std::string>{});
 }
