@@ -155,6 +155,7 @@ int RunApply(std::span<const std::string> args) {
       Document::Open(parsed->sourcePath, {.sideFiles = parsed->sideFiles, .progress = {}, .analyse = false});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
+  TellRecovered(document);
   if (!CheckSideFiles(*parsed, document)) return 1;
   const std::size_t applied = CountTranslations(document);
   const Result<SaveReport> saved = WriteTranslated(document, parsed->outPath);

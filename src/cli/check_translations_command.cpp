@@ -9,6 +9,7 @@ int RunCheckTranslations(std::span<const std::string> args) {
   const Result<std::unique_ptr<Document>> opened = Document::Open(args[0]);
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
+  TellRecovered(document);
   for (const OpenProblem& problem : document.problems()) {
     std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
   }

@@ -28,3 +28,5 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals);
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.
 int Failure(const Error& error);
+// Tells on stderr what opening the document completed of saves cut short.
+void TellRecovered(const Document& document);

@@ -65,6 +65,7 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
 }
 
 void TellProblems(const Document& document) {
+  TellRecovered(document);
   for (const OpenProblem& problem : document.problems()) {
     std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
   }

@@ -53,6 +53,10 @@ int Failure(const Error& error) {
   return 1;
 }
 
+void TellRecovered(const Document& document) {
+  for (const std::string& notice : document.recoveryNotices()) std::cerr << "verdalune-cli: " << notice << "\n";
+}
+
 int main(int argc, char** argv) {
   PrepareBatchHeap();
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -90,6 +90,7 @@ std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses
 // Tells the classes that did not load, once the listing is out; the exit code of the listing.
 int TellProblems(const Result<std::unique_ptr<Document>>& opened) {
   if (!opened) return Failure(opened.error());
+  TellRecovered(**opened);
   for (const OpenProblem& problem : (*opened)->problems()) {
     std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
   }

@@ -7,6 +7,7 @@
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
+#include "io/save_journal.h"
 #include "io/whole_file.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
@@ -176,15 +177,13 @@ public:
   // Said to the user once the save is done.
   void tell(std::string notice) { notices.push_back(std::move(notice)); }
 
-  Status save(SaveReport& report) {
+  // A save that an earlier run left unfinished is completed first, as the next one would.
+  Status save(Document& document, SaveReport& report) {
+    if (Status recovered = document.completeInterruptedSaves(); !recovered) return recovered;
     if (Status distinct = distinctTargets(); !distinct) return distinct;
     std::vector<PendingSave> files;
-    std::error_code ignored;  // a folder that cannot be made is told by the save
-    for (const Output& output : held) {
-      if (output.makeFolder) fs::create_directories(fs::path(output.path).parent_path(), ignored);
-      files.push_back({output.path, output.bytes, output.write});
-    }
-    Result<std::vector<SaveMode>> saved = SaveFiles(files);
+    for (const Output& output : held) files.push_back({output.path, output.bytes, output.write, output.makeFolder});
+    Result<std::vector<SaveMode>> saved = SaveFiles(files, document.journalFolder());
     if (!saved) return saved.error();
     if (!saved->empty() && saved->front() == SaveMode::WrittenInPlace) report.mode = SaveMode::WrittenInPlace;
     report.notices.insert(report.notices.end(), notices.begin(), notices.end());
@@ -255,11 +254,23 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
   return {};
 }
 
+std::string Document::journalFolder() const {
+  const std::string folder = fs::path(source).parent_path().string();
+  return sourceKind == DocumentKind::Folder ? source : folder.empty() ? "." : folder;
+}
+
+Status Document::completeInterruptedSaves() {
+  Result<RecoveredSaves> done = CompleteInterruptedSaves(journalFolder());
+  if (!done) return done.error();
+  for (const InterruptedSave& save : *done) recovered.push_back(save.describe());
+  return {};
+}
+
 Status Document::saveTranslations() {
   Outputs outputs;
   if (Status built = buildSideFiles(outputs, SideFileContents::Translations); !built) return built;
   SaveReport ignored;
-  if (Status saved = outputs.save(ignored); !saved) return saved;
+  if (Status saved = outputs.save(*this, ignored); !saved) return saved;
   markSaved();
   return {};
 }
@@ -308,7 +319,7 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
   }
   SaveReport report{target, SaveMode::Replaced, {}};
   Status saved = buildSideFiles(outputs, SideFileContents::KindsOnly);
-  if (saved) saved = outputs.save(report);
+  if (saved) saved = outputs.save(*this, report);
   if (!saved) {
     RestoreSideFilePaths(sideFilePaths);
     return saved.error();
@@ -326,7 +337,7 @@ Result<SaveReport> Document::saveJar(const std::string& target) {
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
   if (Status sides = buildSideFiles(outputs, SideFileContents::Translations); !sides) return sides.error();
-  if (Status saved = outputs.save(report); !saved) return saved.error();
+  if (Status saved = outputs.save(*this, report); !saved) return saved.error();
   markSaved();
   return report;
 }
@@ -366,7 +377,7 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
   Outputs outputs;
   SaveReport report{target, SaveMode::Replaced, {}};
   if (Status game = buildTranslatedGame(target, outputs, report); !game) return game.error();
-  if (Status saved = outputs.save(report); !saved) return saved.error();
+  if (Status saved = outputs.save(*this, report); !saved) return saved.error();
   return report;
 }
 

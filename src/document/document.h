@@ -104,6 +104,8 @@ public:
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
+  // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
+  const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
 
   // Where the code of `part`, one of classes(), uses its literals: worked out when asked, since
@@ -146,6 +148,9 @@ private:
   class Outputs;
 
   bool needsSideFile(const DocumentClass& part) const;
+  // Where the journals of this document's saves go: a folder's own, else the file's folder.
+  std::string journalFolder() const;
+  Status completeInterruptedSaves();
   Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentClass& part) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
@@ -171,6 +176,7 @@ private:
   std::string source;
   std::vector<DocumentClass> parts;
   std::vector<OpenProblem> openProblems;
+  std::vector<std::string> recovered;
   std::optional<Jar> jar;
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;

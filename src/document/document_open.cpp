@@ -226,6 +226,8 @@ Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const 
                             : IsJarPath(path)             ? DocumentKind::Jar
                                                           : DocumentKind::Class;
   std::unique_ptr<Document> document(new Document(kind, path));
+  // Before anything is read, so that the files read are all of the last save.
+  if (Status done = document->completeInterruptedSaves(); !done) return done.error();
   DocumentOpener opener(*document, options);
   const Status opened = kind == DocumentKind::Folder ? opener.openFolder(path)
                         : kind == DocumentKind::Jar  ? opener.openJar(path)

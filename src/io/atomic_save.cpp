@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <set>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,26 +23,19 @@
 #include <vector>
 
 #include "io/file_error.h"
+#include "io/save_journal.h"
+#include "io/save_names.h"
 #include "io/unique_fd.h"
 
 namespace {
 // As many hops as the kernel follows before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
-constexpr std::string_view kTempPrefix = ".verdalune-";
 // A temporary file untouched for this long, whose process is gone, is left from a killed run. The
 // age guards against a process id that means nothing here (another machine or container sharing
 // the folder).
 constexpr time_t kStaleSeconds = 10 * 60;
 
 std::string WriteFailure(const std::string& path) { return "Unable to write to " + path; }
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }  // npos + 1 is 0
 
 // Where a save really goes, and what stands there now.
 struct SaveTarget {
@@ -57,6 +51,16 @@ Error TargetError(const std::string& requested, const SaveTarget& target, int co
   return SystemFileError(WriteFailure(requested), target.path, code);
 }
 
+// A link in a sticky folder that anyone may write, owned neither by this user nor by the folder's
+// owner, may have been put there to send the save elsewhere: the kernel will not follow it for
+// open() when fs.protected_symlinks is set, and a save, which renames, does not follow it either.
+bool PlantedLink(const std::string& link, const struct stat& info) {
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;  // then the save fails on the folder
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0 && info.st_uid != ::geteuid() &&
+         info.st_uid != folder.st_uid;
+}
+
 // The file at the end of the chain of symbolic links that starts at `path`; `path` itself when it is
 // not a link or is not there.
 Result<std::string> FollowLinks(const std::string& requested) {
@@ -64,6 +68,10 @@ Result<std::string> FollowLinks(const std::string& requested) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (PlantedLink(current, info)) {
+      return FileError(WriteFailure(requested), current,
+                       "Is another user's symbolic link in a shared folder, which is not followed", EACCES);
+    }
     std::array<char, PATH_MAX> link{};
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0) return SystemFileError(WriteFailure(requested), current, errno);
@@ -154,39 +162,6 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 // ---- Temporary files ----
 
-// Part of every temporary name for one target, so that a later save finds the ones left for it.
-std::string TargetTag(std::string_view name) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  std::array<char, 9> hex{};
-  std::snprintf(hex.data(), hex.size(), "%08x", hash);
-  return std::string(kTempPrefix) + hex.data() + "-";
-}
-
-// The digits at the front of `text`, taken off it; nothing unless 1 to 9 of them, no leading zero.
-std::optional<long> TakeNumber(std::string_view& text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  if (digits == 0 || digits > 9 || (digits > 1 && text[0] == '0')) return std::nullopt;
-  const long value = std::stol(std::string(text.substr(0, digits)));
-  text.remove_prefix(digits);
-  return value;
-}
-
-// The process that wrote the temporary file `name` for the target tagged `tag`; nothing when the
-// name is not exactly one this code makes.
-std::optional<pid_t> TempWriter(std::string_view name, std::string_view tag) {
-  if (!name.starts_with(tag)) return std::nullopt;
-  name.remove_prefix(tag.size());
-  const std::optional<long> pid = TakeNumber(name);
-  if (!pid || !name.starts_with('-')) return std::nullopt;
-  name.remove_prefix(1);
-  if (!TakeNumber(name) || !name.empty()) return std::nullopt;
-  return static_cast<pid_t>(*pid);
-}
-
-bool ProcessRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
-
 // Only a regular file of ours, with no other name, left alone for a while.
 bool IsStale(int folder, const char* name) {
   struct stat info {};
@@ -194,34 +169,40 @@ bool IsStale(int folder, const char* name) {
          info.st_uid == ::geteuid() && info.st_nlink == 1 && std::time(nullptr) - info.st_mtime > kStaleSeconds;
 }
 
-// Removes the temporary files that killed saves of the same target left behind. Best effort: a
-// folder that cannot be listed keeps them.
-void RemoveStaleTemps(const SaveTarget& target) {
-  const std::string tag = TargetTag(target.name);
-  const int listing = ::openat(target.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes the temporary files that killed saves left in the folder, whatever their targets, but
+// for those a journal names (`named`: a run completes them). Best effort: a folder that cannot be
+// listed keeps them.
+void RemoveStaleTemps(int folder, const std::set<std::string>& named) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listing), ::closedir);
   if (!dir) {
     ::close(listing);
     return;
   }
+  std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir.get())) {
-    const std::optional<pid_t> writer = TempWriter(entry->d_name, tag);
-    if (writer && !ProcessRuns(*writer) && IsStale(target.folder, entry->d_name)) {
-      ::unlinkat(target.folder, entry->d_name, 0);
-    }
+    const std::optional<pid_t> writer = TempWriter(entry->d_name);
+    if (writer && !ProcessRuns(*writer) && IsStale(folder, entry->d_name)) stale.emplace_back(entry->d_name);
+  }
+  if (stale.empty()) return;
+  std::set<std::string> kept = named;
+  AddTempsNamedInJournals(folder, kept);
+  for (const std::string& name : stale) {
+    if (!kept.contains(name)) ::unlinkat(folder, name.c_str(), 0);
   }
 }
 
-// The new content on its way: removed again unless it was renamed into place.
+// The new content on its way: removed again unless it was renamed into place or a journal took it.
 class TempFile {
 public:
   TempFile(int folder, std::string name, UniqueFd fd) : folder(folder), name(std::move(name)), fd(std::move(fd)) {}
   TempFile(TempFile&& other) noexcept
-      : folder(other.folder), name(std::exchange(other.name, {})), fd(std::move(other.fd)) {}
+      : folder(other.folder), name(std::move(other.name)), fd(std::move(other.fd)),
+        owned(std::exchange(other.owned, false)) {}
   TempFile& operator=(TempFile&&) = delete;
   ~TempFile() {
-    if (!name.empty()) ::unlinkat(folder, name.c_str(), 0);
+    if (owned) ::unlinkat(folder, name.c_str(), 0);
   }
 
   // Created with 0666 for the kernel to take the umask off, as for any new file.
@@ -240,12 +221,15 @@ public:
   }
 
   int descriptor() const { return fd.get(); }
+  const std::string& fileName() const { return name; }
   int close() { return fd.close(); }
+  // Once the journal names it, the file stays until it is renamed, by this run or the next.
+  void release() { owned = false; }
 
   // Puts the file in the target's place; it is no longer temporary then.
   int renameTo(const std::string& targetName) {
     if (::renameat(folder, name.c_str(), folder, targetName.c_str()) != 0) return errno;
-    name.clear();
+    owned = false;
     return 0;
   }
 
@@ -253,6 +237,7 @@ private:
   int folder;
   std::string name;
   UniqueFd fd;
+  bool owned = true;
 };
 
 // Owner and group first, as changing them may clear the set-id bits of the mode. Only root may
@@ -424,17 +409,60 @@ struct InPlace {
   MadeContent content;
 };
 
+// The folders a save made for its new files: removed again (those still empty) when the save fails
+// before its journal takes the files over.
+class MadeFolders {
+public:
+  MadeFolders() = default;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders() {
+    if (kept) return;
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
+  }
+
+  // Makes the folders missing on the way to `path`.
+  Status makeFor(const std::string& path) {
+    std::vector<std::string> missing;
+    struct stat info {};
+    for (std::string folder = FolderOf(path); ::stat(folder.c_str(), &info) != 0 && errno == ENOENT;
+         folder = FolderOf(folder)) {
+      missing.push_back(folder);
+    }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+      if (::mkdir(folder->c_str(), 0777) == 0) {
+        made.push_back(*folder);
+      } else if (errno != EEXIST) {
+        return SystemFileError(WriteFailure(path), *folder, errno);
+      }
+    }
+    return {};
+  }
+
+  void keep() { kept = true; }
+
+private:
+  std::vector<std::string> made;
+  bool kept = false;
+};
+
 // Every file complete in a temporary file beside its target, or in memory to be written in place
-// later; on failure the temporary files made so far are removed and no target has changed.
-Status PrepareAll(std::span<const PendingSave> files, Folders& folders, std::vector<Prepared>& prepared,
-                  std::vector<InPlace>& inPlace) {
+// later; on failure the temporary files made so far are removed and no target has changed. Each
+// folder is rid of the temporary files of killed saves when it is first met, but for those a
+// journal names (`named`, and any in the folder's own journals).
+Status PrepareAll(std::span<const PendingSave> files, Folders& folders, const std::set<std::string>& named,
+                  MadeFolders& made, std::vector<Prepared>& prepared, std::vector<InPlace>& inPlace) {
+  std::set<int> cleaned;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const PendingSave& file = files[i];
+    if (file.makeFolders) {
+      if (Status madeFolders = made.makeFor(file.path); !madeFolders) return madeFolders;
+    }
     Result<SaveTarget> target = Inspect(file.path, folders);
     if (!target) return target.error();
+    if (cleaned.insert(target->folder).second) RemoveStaleTemps(target->folder, named);
     std::optional<TempFile> temp;
     if (!target->existing || S_ISREG(target->existing->st_mode)) {
-      RemoveStaleTemps(*target);
       Result<TempFile> created = TempFile::create(file.path, *target);
       const bool refused = !created && target->existing && FolderRefusesNewFiles(created.error().code);
       if (!created && !refused) return created.error();
@@ -467,37 +495,99 @@ Result<std::vector<int>> OnePerFileSystem(std::span<const PendingSave> files, co
   return folders;
 }
 
-// Renames each new content over its target once all are on the disk. Nothing here allocates once
-// the first target is replaced: running out of memory then would tell of a failure after the fact.
-Status PutInPlace(std::span<const PendingSave> files, std::vector<Prepared>& prepared) {
+// The journal names each target by its folder's real path, which a later run finds from anywhere.
+Result<std::vector<JournalEntry>> JournalEntries(std::span<const PendingSave> files,
+                                                 const std::vector<Prepared>& prepared) {
+  std::vector<JournalEntry> entries;
+  std::map<int, std::string> realFolders;
+  for (const Prepared& each : prepared) {
+    auto real = realFolders.find(each.target.folder);
+    if (real == realFolders.end()) {
+      std::array<char, PATH_MAX> path{};
+      if (::realpath(FolderOf(each.target.path).c_str(), path.data()) == nullptr) {
+        return SystemFileError(WriteFailure(files[each.index].path), FolderOf(each.target.path), errno);
+      }
+      real = realFolders.emplace(each.target.folder, path.data()).first;
+    }
+    entries.push_back({InFolder(real->second, each.target.name), each.temp.fileName()});
+  }
+  return entries;
+}
+
+// A save stopped by the test hook at one of its steps.
+Error Stopped(const std::string& requested, int code) { return SystemFileError(WriteFailure(requested), requested, code); }
+
+// Once the journal is written, a failure leaves the rest of the save to the next run.
+Error LeftToJournal(Error error, const std::optional<SaveJournal>& journal) {
+  if (journal) error.detail += "; the next open or save completes it from " + journal->path();
+  return error;
+}
+
+// Renames each new content over its target once all are on the disk, several of them under a
+// journal. Nothing here allocates on the way once the first target is replaced: running out of
+// memory then would tell of a failure after the fact.
+Status PutInPlace(std::span<const PendingSave> files, std::vector<Prepared>& prepared,
+                  const std::string& journalFolder, MadeFolders& made) {
+  const std::string& first = files[prepared.front().index].path;
   Result<std::vector<int>> fileSystems = OnePerFileSystem(files, prepared);
   if (!fileSystems) return fileSystems.error();
   if (prepared.size() > 1) {  // a file saved alone was flushed as it was filled
     for (const int folder : *fileSystems) {
-      if (::syncfs(folder) != 0) return TargetError(files[prepared.front().index].path, prepared.front().target, errno);
+      if (::syncfs(folder) != 0) return TargetError(first, prepared.front().target, errno);
     }
+  }
+  if (const int code = ReachSaveStep("flushed")) return Stopped(first, code);
+  std::optional<SaveJournal> journal;
+  if (prepared.size() > 1) {  // one rename is one step already
+    Result<std::vector<JournalEntry>> entries = JournalEntries(files, prepared);
+    if (!entries) return entries.error();
+    // A game on a medium that takes no new file may still be written elsewhere: its journal then
+    // goes beside the first target, where the saves into that folder find it.
+    const std::string targetFolder = FolderOf(prepared.front().target.path);
+    Result<SaveJournal> written =
+        SaveJournal::Write(journalFolder.empty() ? targetFolder : journalFolder, *entries, WriteFailure(first));
+    if (!written && !journalFolder.empty() &&
+        (FolderRefusesNewFiles(written.error().code) || written.error().code == EROFS)) {
+      written = SaveJournal::Write(targetFolder, *entries, WriteFailure(first));
+    }
+    if (!written) return written.error();
+    journal.emplace(std::move(written).value());
+    for (Prepared& each : prepared) each.temp.release();
+    made.keep();
+    if (const int code = ReachSaveStep("journaled")) return LeftToJournal(Stopped(first, code), journal);
   }
   for (Prepared& each : prepared) {
     if (const int error = each.temp.renameTo(each.target.name)) {
-      return TargetError(files[each.index].path, each.target, error);
+      return LeftToJournal(TargetError(files[each.index].path, each.target, error), journal);
     }
+    if (const int code = ReachSaveStep("renamed")) return LeftToJournal(Stopped(first, code), journal);
   }
   // The renames reach the disk with their folders. The files are in place by now whatever this
   // says, and file systems that cannot flush a folder refuse, so the answer changes nothing.
   for (const int folder : *fileSystems) (void)(prepared.size() == 1 ? ::fsync(folder) : ::syncfs(folder));
+  if (const int code = ReachSaveStep("placed")) return LeftToJournal(Stopped(first, code), journal);
+  if (journal) journal->remove();
+  if (const int code = ReachSaveStep("finished")) return Stopped(first, code);
   return {};
 }
 }  // namespace
 
-Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files) {
-  Folders folders;  // outlives every target and temporary file that uses them
+Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files, const std::string& journalFolder) {
+  MadeFolders made;   // outlives the temporary files, which must go before their folders can
+  Folders folders;    // outlives every target and temporary file that uses them
+  std::set<std::string> named;  // temporary files a journal of the game's folder will complete
+  if (!journalFolder.empty()) {
+    if (const UniqueFd folder = OpenFolder(journalFolder)) AddTempsNamedInJournals(folder.get(), named);
+  }
   std::vector<SaveMode> modes(files.size(), SaveMode::Replaced);
   std::vector<Prepared> prepared;
   std::vector<InPlace> inPlace;
-  if (Status ready = PrepareAll(files, folders, prepared, inPlace); !ready) return ready.error();
+  if (Status ready = PrepareAll(files, folders, named, made, prepared, inPlace); !ready) return ready.error();
+  if (const int code = ReachSaveStep("prepared"); code && !files.empty()) return Stopped(files.front().path, code);
   if (!prepared.empty()) {
-    if (Status placed = PutInPlace(files, prepared); !placed) return placed.error();
+    if (Status placed = PutInPlace(files, prepared, journalFolder, made); !placed) return placed.error();
   }
+  made.keep();
   for (const InPlace& each : inPlace) {
     const PendingSave& file = files[each.index];
     Result<SaveMode> written = S_ISREG(each.target.existing->st_mode)
@@ -508,7 +598,6 @@ Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files) {
   }
   return modes;
 }
-
 Result<SaveMode> SaveFile(const std::string& path, std::span<const uint8_t> bytes) {
   const PendingSave file{path, bytes};
   Result<std::vector<SaveMode>> saved = SaveFiles({&file, 1});

@@ -25,7 +25,9 @@ enum class SaveMode {
 //
 // - A symbolic link (and a chain of them, relative ones read from the link's folder) is followed:
 //   the file it points to is saved and the link stays a link. A link that points nowhere gets
-//   its file created there.
+//   its file created there. A link in a sticky folder that anyone may write (like /tmp) that
+//   belongs neither to this user nor to the folder's owner is refused (EACCES), as the kernel
+//   refuses to open through it under fs.protected_symlinks.
 // - An existing file keeps its permissions, and its owner and group where this process may set
 //   them; a new file gets 0666 less the umask. A regular file without any write permission is
 //   refused, even for root, as is one this process may not write, and a folder.
@@ -33,8 +35,9 @@ enum class SaveMode {
 //   reads is refused at once rather than waited on. Other kinds of file are refused.
 // - In a folder that takes no new files, a writable target is written in place (WrittenInPlace).
 // - Temporary files are named ".verdalune-<hash of the target's name>-<pid>-<n>", short whatever
-//   the target's name; those of the same target whose process has ended and that have not been
-//   touched for some minutes are removed.
+//   the target's name. Those in the target's folder whose process has ended and that have not been
+//   touched for some minutes are removed, whatever their target, unless a save journal names them
+//   (see SaveFiles).
 // - Nothing process-wide changes: not the umask, not the working folder, not signal handling.
 //
 // On failure the target is as it was (but see WrittenInPlace) and no temporary file is left. The
@@ -52,14 +55,23 @@ struct PendingSave {
   // When given, makes the content in place of `bytes`. The files saved together are made in their
   // order, so a writer may use what the writers before it made.
   ContentWriter write = {};
+  // Makes the folders missing on the way to `path`; a save that fails removes them again.
+  bool makeFolders = false;
 };
 
 // Saves several files as SaveFile saves one, flushed to the disk together (much faster than one
-// by one): every new content is complete beside its target (for a target written in place: in a
-// file in memory) before the first target is replaced, so a failure until then changes none of
-// them. A failure while they are put in place (which needs the system to refuse a rename) leaves
-// those before it saved. The modes are in the order of `files`.
-Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files);
+// by one), as one step: every new content is complete beside its target (for a target written in
+// place: in a file in memory) and on the disk before the first target is replaced, so a failure
+// until then changes none of them. Then a journal naming each temporary file and its target is
+// written and flushed into `journalFolder` (the folder of the game, class or folder saved, where
+// CompleteInterruptedSaves in save_journal.h looks; the first target's by default or when that
+// folder takes no new file), the files are
+// renamed over their targets, and the journal is removed. A save stopped in the middle of the
+// renames (killed, or the system refusing a rename) leaves the journal and the files not yet
+// renamed, and the next run completes it: the error then says so. A file saved alone needs no
+// journal. Targets written in place are written after the others, outside the journal. The modes
+// are in the order of `files`.
+Result<std::vector<SaveMode>> SaveFiles(std::span<const PendingSave> files, const std::string& journalFolder = {});
 
 // The checks SaveFile makes before it writes anything, for an answer before the bytes are built:
 // the folder is there and the target, if any, is something SaveFile would write. Whether the

@@ -161,7 +161,10 @@ void TForm1::ShowClass(std::unique_ptr<Document> opened) {
   ShowModified();
   ListBox1Click();
   SaveAs1->setEnabled(CurrentDocument->kind() != DocumentKind::Folder);
-  statusBar()->showMessage(SideFileSummary(*CurrentDocument));
+  QStringList said{SideFileSummary(*CurrentDocument)};
+  for (const std::string& notice : CurrentDocument->recoveryNotices()) said << FromUtf8Message(notice);
+  said.removeAll(QString());
+  statusBar()->showMessage(said.join(QStringLiteral("; ")));
   recent_files::Add(QFileInfo(QFile::decodeName(FileName.c_str())).absoluteFilePath());
   ShowRecentFiles();
 }

@@ -491,7 +491,8 @@ protected:
   std::string target = dir.file("A.class");
 };
 
-TEST_F(LeftoverTemps, OnlyOurStaleOnesOfTheSameTargetAreRemoved) {
+// Whatever target they were for: a save into the folder clears what killed saves left there.
+TEST_F(LeftoverTemps, OnlyOurStaleOnesAreRemovedWhateverTheirTarget) {
   WriteFileBytes(target, kOld);
   const std::string stale = killedSave();
   ASSERT_FALSE(stale.empty());
@@ -508,9 +509,11 @@ TEST_F(LeftoverTemps, OnlyOurStaleOnesOfTheSameTargetAreRemoved) {
   const std::string deadPid = stale.substr(pidStart, pidEnd - pidStart);
   const auto named = [&](const std::string& pid, const std::string& serial) { return stem + pid + "-" + serial; };
   const std::string otherTag = stem.substr(0, stem.size() - 2) + (stem[stem.size() - 2] == '0' ? "1-" : "0-");
+  const std::string otherTarget = otherTag + deadPid + "-105";
+  copyFile(stale, otherTarget);
   std::vector<std::string> kept{named("1", "101"),  // a writer that runs: pid 1 always does
                                 named(deadPid, "102x"), named(deadPid, "0103"), named("0" + deadPid, "104"),
-                                otherTag + deadPid + "-105"};
+                                dir.file(".verdalune-0000000g-" + deadPid + "-109")};  // no hash
   for (const std::string& name : kept) copyFile(stale, name);
   // Old, of a dead writer, but with a second name: not ours alone.
   copyFile(stale, dir.file("elsewhere"));
@@ -527,6 +530,7 @@ TEST_F(LeftoverTemps, OnlyOurStaleOnesOfTheSameTargetAreRemoved) {
 
   EXPECT_EQ(Outcome(SaveFile(target, kNew)), "Replaced");
   EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(otherTarget));
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
   EXPECT_EQ(ReadFileBytes(target), kNew);
 }
