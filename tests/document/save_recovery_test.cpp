@@ -12,14 +12,20 @@
 namespace fs = std::filesystem;
 
 namespace {
-StringItem& Farewell(Document& document) {
-  for (DocumentClass& part : document.classes()) {
-    for (StringItem& item : part.items) {
-      if (item.text == u"Farewell") return item;
+UnitPlace Farewell(const Document& document) {
+  for (std::size_t c = 0; c < document.classes().size(); ++c) {
+    const std::vector<TextUnit>& units = document.classes()[c].units;
+    for (std::size_t p = 0; p < units.size(); ++p) {
+      if (units[p].source == u"Farewell") return {c, p};
     }
   }
   ADD_FAILURE() << "no Farewell";
-  return document.classes().front().items.front();
+  return {};
+}
+
+void TranslateFarewell(Document& document, std::u16string text) {
+  const Edit edit = Edit::Translation(Farewell(document), std::move(text));
+  document.apply({&edit, 1});
 }
 
 // A save of the game killed between its renames, the new jar in place beside the old JAD: opening
@@ -31,10 +37,10 @@ TEST(SaveRecovery, OpeningTheGameCompletesASaveKilledBetweenItsRenames) {
   const std::string game = dir.file("Game.jar");
   Result<std::unique_ptr<Document>> opened = Document::Open(game);
   ASSERT_TRUE(opened.ok());
-  Farewell(**opened).record.translation = u"Прощай";
+  TranslateFarewell(**opened, u"Прощай");
   ASSERT_TRUE((*opened)->save().ok());
 
-  Farewell(**opened).record.translation = u"До свидания, путник";
+  TranslateFarewell(**opened, u"До свидания, путник");
   const std::string answer = InChild([&] {
     SetSaveStepHook([](std::string_view step) {
       if (step == "renamed") ::raise(SIGKILL);  // the first rename done: the translated jar
@@ -51,7 +57,7 @@ TEST(SaveRecovery, OpeningTheGameCompletesASaveKilledBetweenItsRenames) {
   ASSERT_TRUE(reopened.ok()) << reopened.error().describe();
   EXPECT_EQ((*reopened)->recoveryNotices(),
             std::vector<std::string>{"Completed an interrupted save of 3 files in " + dir.path.string()});
-  EXPECT_EQ(Farewell(**reopened).record.translation, u"До свидания, путник");
+  EXPECT_EQ((*reopened)->unit(Farewell(**reopened))->translation, u"До свидания, путник");
   EXPECT_EQ(JadAttribute(ReadFileBytes(dir.file("Game_ru.jad")), "MIDlet-Jar-Size"),
             std::to_string(fs::file_size(dir.file("Game_ru.jar"))));
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
