@@ -52,7 +52,9 @@ private slots:
     const QStringList help = window.memo1()->toPlainText().split(u'\n');
     QCOMPARE(help.size(), 11);
     QCOMPARE(help.first(), QStringLiteral("  <<Verdalune>> Краткое описание"));
-    QCOMPARE(help[4], QStringLiteral("4. Для удобства перемещения от окна с переводом к списку используйте клавишу [Tab]."));
+    QVERIFY2(help[1].startsWith(QStringLiteral("1. Откройте jar-файл игры через меню File->Open")), qPrintable(help[1]));
+    QVERIFY2(!help.join(u'\n').contains(QStringLiteral("архиватор")), "the game is no longer unpacked by hand");
+    QVERIFY2(help[6].contains(QStringLiteral("Game_ru.jar")), qPrintable(help[6]));
     QCOMPARE(help.last(), QStringLiteral("A. Все вопросы и замечания пишите в форум: https://verdalune.example.org/forum"));
     QVERIFY(window.list()->isEnabled());
     QCOMPARE(window.list()->model()->rowCount(), 0);
