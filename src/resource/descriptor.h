@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+// The texts of a game's descriptors, its manifest and its JAD, that a phone shows: MIDlet-Name,
+// MIDlet-Description and the label (first field) of each MIDlet-<n>. Both are UTF-8 lines of
+// `Name: value`; a manifest continues a line longer than 72 bytes on lines that begin with a space.
+
+enum class DescriptorFormat { Manifest, Jad };
+
+struct DescriptorText {
+  std::string attribute;  // "MIDlet-Name", "MIDlet-Description", "MIDlet-1"
+  std::u16string text;    // the value, or a MIDlet-<n>'s label
+};
+
+// The descriptor's texts, in the order of its lines. Fails when it is not valid UTF-8.
+Result<std::vector<DescriptorText>> ReadDescriptorTexts(std::string_view bytes, DescriptorFormat format);
+
+// The descriptor with the texts of `translations` (attribute -> new text; a MIDlet-<n>'s replaces
+// only its label) in UTF-8; a manifest's changed lines are wrapped at 72 bytes, never inside a
+// character. Every line not changed stays byte for byte with its own line end.
+Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat format,
+                                      const std::map<std::string, std::u16string>& translations);
