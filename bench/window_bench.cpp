@@ -103,7 +103,7 @@ private:
   double modelOpen() const {
     const auto start = Clock::now();
     const std::unique_ptr<Document> document = Loaded(Document::Open(listClass));
-    if (!document->classes().front().sideFile) throw std::runtime_error("the side file did not load");
+    if (!document->parts().front().sideFile) throw std::runtime_error("the side file did not load");
     return SecondsSince(start);
   }
 

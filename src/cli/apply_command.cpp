@@ -60,7 +60,7 @@ Result<SaveReport> WriteTranslated(Document& document, const std::string& outPat
 namespace {
 
 // Tells what of a class's side file cannot be applied; false when nothing may be written.
-bool CheckSideFile(const ApplyArgs& args, const DocumentClass& part) {
+bool CheckSideFile(const ApplyArgs& args, const DocumentPart& part) {
   const std::string& path = part.sideFilePath;
   const SideFileLoad& load = *part.sideFile;
   if (load.encoding != SideFileEncoding::Windows1251) {
@@ -95,8 +95,8 @@ bool CheckSideFile(const ApplyArgs& args, const DocumentClass& part) {
 bool CheckProblems(const Document& document) {
   bool usable = true;
   for (const OpenProblem& problem : document.problems()) {
-    const auto& parts = document.classes();
-    const bool sideFile = std::any_of(parts.begin(), parts.end(), [&](const DocumentClass& part) {
+    const auto& parts = document.parts();
+    const bool sideFile = std::any_of(parts.begin(), parts.end(), [&](const DocumentPart& part) {
       return part.name == problem.className && !part.readOnly();
     });
     if (sideFile) {
@@ -111,7 +111,7 @@ bool CheckProblems(const Document& document) {
 
 std::size_t CountTranslations(const Document& document) {
   std::size_t count = 0;
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     count += static_cast<std::size_t>(std::count_if(part.units.begin(), part.units.end(), [](const TextUnit& unit) {
       return unit.translated();
     }));
@@ -122,17 +122,17 @@ std::size_t CountTranslations(const Document& document) {
 // Every class that has a side file must have a usable one, and some class must have one.
 bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
   bool usable = CheckProblems(document), any = false;
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
     any = true;
     usable = CheckSideFile(args, part) && usable;
   }
   if (!any && usable) {
     const bool loneClass = document.kind() == DocumentKind::Class;  // then its one class is always there
-    if (loneClass && document.classes().front().units.empty()) {
+    if (loneClass && document.parts().front().units.empty()) {
       std::cerr << "verdalune-cli: " << document.path() << " has no string literals; nothing written\n";
     } else if (loneClass) {
-      std::cerr << "verdalune-cli: cannot read the side file " << document.classes().front().sideFilePath
+      std::cerr << "verdalune-cli: cannot read the side file " << document.parts().front().sideFilePath
                 << ": No such file\n";
     } else {
       std::cerr << "verdalune-cli: no side file gives translations for a class of " << document.path()

@@ -15,7 +15,7 @@ int RunCheckTranslations(std::span<const std::string> args) {
   }
   const std::vector<ConsistencyFinding> findings = FindInconsistencies(document);
   for (const ConsistencyFinding& finding : findings) {
-    std::cout << document.classes()[finding.classIndex].name << ":" << finding.position << ": " << finding.detail << "\n";
+    std::cout << document.parts()[finding.classIndex].name << ":" << finding.position << ": " << finding.detail << "\n";
   }
   return findings.empty() && document.problems().empty() ? 0 : 1;
 }

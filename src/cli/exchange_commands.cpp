@@ -141,7 +141,7 @@ private:
 
 // Values of a side file that cannot be read are kept as they are; the user is told where.
 void TellUnreadableValues(const Document& document) {
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
     for (const UnusableKey& key : part.sideFile->unusableKeys) {
       if (key.reason != UnusableKey::Reason::NotUtf8 && key.reason != UnusableKey::Reason::NotAKind) continue;
@@ -188,7 +188,7 @@ int RunExport(std::span<const std::string> args) {
   const ContentWriter write = [&](SaveOutput& out) -> Status {
     CatalogStream catalog(out);
     OpenOptions options = kWithoutAnalysis;
-    options.visit = [&](const Document& opened, DocumentClass& part) -> Status {
+    options.visit = [&](const Document& opened, DocumentPart& part) -> Status {
       catalog.start(ExportHeader(opened));
       const auto take = [&catalog](CatalogMessage&& message) { return catalog.add(std::move(message)); };
       return ExportClass(opened, part, parsed->options, take, uncarried);

@@ -75,7 +75,7 @@ int ListClass(const std::string& path) {
 }
 
 // The kind and the uses of a literal, as two more columns.
-std::string ContextColumns(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
+std::string ContextColumns(const DocumentPart& part, const ClassUses& classUses, std::size_t position) {
   std::string columns = "\t";
   columns += KindName(KindOf(part, classUses, position));
   columns += '\t';
@@ -100,7 +100,7 @@ int TellProblems(const Result<std::unique_ptr<Document>>& opened) {
 // Opens the document and hands each class to `list` as it is read, so that a game is listed in
 // the memory of its largest class.
 Result<std::unique_ptr<Document>> ListEachClass(const std::string& path,
-                                                const std::function<Status(const Document&, DocumentClass&)>& list) {
+                                                const std::function<Status(const Document&, DocumentPart&)>& list) {
   OpenOptions options = kWithoutAnalysis;
   options.visit = list;
   return Document::Open(path, options);
@@ -110,7 +110,7 @@ Result<std::unique_ptr<Document>> ListEachClass(const std::string& path,
 // when its literals' context is asked for. A class that does not load is told and the rest listed.
 int ListDocument(const std::string& path, bool context) {
   Listing listing;
-  const auto list = [&](const Document& document, DocumentClass& part) -> Status {
+  const auto list = [&](const Document& document, DocumentPart& part) -> Status {
     std::string prefix;
     if (document.kind() != DocumentKind::Class) {
       AppendEscaped(prefix, part.name);
@@ -130,7 +130,7 @@ int ListDocument(const std::string& path, bool context) {
 }
 
 // All that the lines tell of a literal, and its current translation.
-nlohmann::json LiteralJson(const DocumentClass& part, const ClassUses& classUses, std::size_t position) {
+nlohmann::json LiteralJson(const DocumentPart& part, const ClassUses& classUses, std::size_t position) {
   const TextUnit& unit = part.units[position];
   nlohmann::json uses = nlohmann::json::array();
   if (position < classUses.usage.literals.size()) {
@@ -185,7 +185,7 @@ private:
 
 int ListJson(const std::string& path) {
   JsonListing listing;
-  const auto list = [&listing](const Document& document, DocumentClass& part) -> Status {
+  const auto list = [&listing](const Document& document, DocumentPart& part) -> Status {
     const Result<ClassUses> uses = document.uses(part);
     if (!uses) return uses.error();
     listing.startClass(part.name);

@@ -16,7 +16,7 @@
 #include "text/utf8.h"
 
 namespace {
-std::string ClassLabel(const Document& document, const DocumentClass& part) {
+std::string ClassLabel(const Document& document, const DocumentPart& part) {
   return document.kind() == DocumentKind::Class ? std::filesystem::path(part.name).filename().string() : part.name;
 }
 
@@ -35,7 +35,7 @@ std::vector<std::string> References(const std::string& label, const ClassUses& u
   return references;
 }
 
-std::vector<std::string> Comments(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
+std::vector<std::string> Comments(const DocumentPart& part, const ClassUses& uses, std::size_t position) {
   std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, uses, position)))};
   for (const std::string& use : DescribeUses(uses, position)) {
     // A comment is one line: a name with a line break in it is not worth a broken catalog.
@@ -55,7 +55,7 @@ std::string Now() {
 
 // The encoding the class's translations will be kept in, where the caller keeps side files as
 // they are: its side file's, or the one for new side files.
-std::optional<SideFileEncoding> KeptIn(const DocumentClass& part, const ImportOptions& options) {
+std::optional<SideFileEncoding> KeptIn(const DocumentPart& part, const ImportOptions& options) {
   if (!options.keptSideFiles || part.readOnly()) return std::nullopt;
   return part.sideFile ? part.sideFileEncoding : *options.keptSideFiles;
 }
@@ -64,11 +64,11 @@ std::optional<SideFileEncoding> KeptIn(const DocumentClass& part, const ImportOp
 constexpr std::size_t MaxEncodedLength = 65535;
 }  // namespace
 
-std::string MessageContext(const Document& document, const DocumentClass& part, std::size_t position) {
+std::string MessageContext(const Document& document, const DocumentPart& part, std::size_t position) {
   return ClassLabel(document, part) + ":" + std::to_string(position);
 }
 
-Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+Status ExportClass(const Document& document, const DocumentPart& part, const ExportOptions& options,
                    const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried) {
   const std::string label = ClassLabel(document, part);
   const Result<ClassUses> uses = document.uses(part);
@@ -97,7 +97,7 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
     exported.messages.push_back(std::move(message));
     return {};
   };
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     if (Status done = ExportClass(document, part, options, keep, exported.uncarried); !done) return done.error();
   }
   return exported;
@@ -128,7 +128,7 @@ CatalogHeader ExportHeader(const Document& document) {
 
 ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options) {
   std::map<std::string, UnitPlace> places;
-  const std::vector<DocumentClass>& parts = document.classes();
+  const std::vector<DocumentPart>& parts = document.parts();
   for (std::size_t c = 0; c < parts.size(); ++c) {
     for (std::size_t i = 0; i < parts[c].units.size(); ++i) places.emplace(MessageContext(document, parts[c], i), UnitPlace{c, i});
   }

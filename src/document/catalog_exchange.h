@@ -15,7 +15,7 @@
 
 // The context naming item `position` of `part`: its path inside the game, or a lone class's file
 // name, then the position.
-std::string MessageContext(const Document& document, const DocumentClass& part, std::size_t position);
+std::string MessageContext(const Document& document, const DocumentPart& part, std::size_t position);
 
 struct ExportOptions {
   bool technical = false;     // offer technical literals too
@@ -36,7 +36,7 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
 // The messages of one class, as ExportCatalog makes them, each handed to `take` as it is made, for
 // a catalog written as it goes; the contexts of literals a catalog cannot carry go to `uncarried`.
 // An error of `take` ends it.
-Status ExportClass(const Document& document, const DocumentClass& part, const ExportOptions& options,
+Status ExportClass(const Document& document, const DocumentPart& part, const ExportOptions& options,
                    const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried);
 
 // The header of an exported catalog: the game's name and the time of the export.

@@ -80,7 +80,7 @@ std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& t
 }
 
 std::string Place(const Document& document, std::size_t classIndex, std::size_t position) {
-  return document.classes()[classIndex].name + ":" + std::to_string(position);
+  return document.parts()[classIndex].name + ":" + std::to_string(position);
 }
 
 using Where = std::pair<std::size_t, std::size_t>;
@@ -88,7 +88,7 @@ using Where = std::pair<std::size_t, std::size_t>;
 void FindDifferentTranslations(const Document& document, std::vector<ConsistencyFinding>& findings) {
   // The first translated place of each text; every later one translated otherwise is a finding.
   std::map<std::u16string_view, Where> first;
-  const auto& parts = document.classes();
+  const auto& parts = document.parts();
   for (std::size_t c = 0; c < parts.size(); ++c) {
     for (std::size_t p = 0; p < parts[c].units.size(); ++p) {
       const TextUnit& unit = parts[c].units[p];
@@ -105,7 +105,7 @@ void FindDifferentTranslations(const Document& document, std::vector<Consistency
 }
 
 void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vector<ConsistencyFinding>& findings) {
-  const DocumentClass& part = document.classes()[c];
+  const DocumentPart& part = document.parts()[c];
   const TextUnit& unit = part.units[p];
   if (unit.kind() == Kind::Technical) {
     findings.push_back({ConsistencyFinding::Kind::TechnicalTranslated, c, p,
@@ -153,7 +153,7 @@ FormatMarkers FindFormatMarkers(std::u16string_view text) {
 std::vector<ConsistencyFinding> FindInconsistencies(const Document& document) {
   std::vector<ConsistencyFinding> findings;
   FindDifferentTranslations(document, findings);
-  const auto& parts = document.classes();
+  const auto& parts = document.parts();
   for (std::size_t c = 0; c < parts.size(); ++c) {
     for (std::size_t p = 0; p < parts[c].units.size(); ++p) {
       if (parts[c].units[p].translated()) FindInUnit(document, c, p, findings);

@@ -15,7 +15,7 @@ struct ConsistencyFinding {
     MarkersDiffer,          // format markers, line breaks or edge spaces differ from the text's
   };
   Kind kind;
-  std::size_t classIndex = 0;  // in Document::classes()
+  std::size_t classIndex = 0;  // in Document::parts()
   std::size_t position = 0;    // the literal's position in its class
   std::string detail;          // what was found, for the user, UTF-8
 };

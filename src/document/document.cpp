@@ -7,6 +7,9 @@
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
+#include "document/resource_part.h"
+#include "resource/charset.h"
+#include "text/utf8.h"
 #include "io/save_journal.h"
 #include "io/whole_file.h"
 #include "jar/jad.h"
@@ -16,17 +19,17 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool HasTranslation(const DocumentClass& part) {
+bool HasTranslation(const DocumentPart& part) {
   return std::any_of(part.units.begin(), part.units.end(), [](const TextUnit& unit) { return unit.translated(); });
 }
 
-bool HasKindGiven(const DocumentClass& part) {
+bool HasKindGiven(const DocumentPart& part) {
   return std::any_of(part.units.begin(), part.units.end(),
                      [](const TextUnit& unit) { return unit.kindGiven.has_value(); });
 }
 
 // The translations by position, as a side file keeps them.
-std::vector<std::u16string> TranslationsOf(const DocumentClass& part) {
+std::vector<std::u16string> TranslationsOf(const DocumentPart& part) {
   std::vector<std::u16string> translations;
   translations.reserve(part.units.size());
   for (const TextUnit& unit : part.units) translations.push_back(unit.translation);
@@ -34,7 +37,7 @@ std::vector<std::u16string> TranslationsOf(const DocumentClass& part) {
 }
 
 // The kinds given by position; none at all while no unit has one.
-KindOverrides KindsGivenOf(const DocumentClass& part) {
+KindOverrides KindsGivenOf(const DocumentPart& part) {
   if (!HasKindGiven(part)) return {};
   KindOverrides kinds;
   kinds.reserve(part.units.size());
@@ -42,7 +45,7 @@ KindOverrides KindsGivenOf(const DocumentClass& part) {
   return kinds;
 }
 
-std::vector<Replacement> ReplacementsOf(const DocumentClass& part) {
+std::vector<Replacement> ReplacementsOf(const DocumentPart& part) {
   std::vector<Replacement> replacements;
   for (std::size_t i = 0; i < part.units.size(); ++i) {
     const TextUnit& unit = part.units[i];
@@ -52,20 +55,20 @@ std::vector<Replacement> ReplacementsOf(const DocumentClass& part) {
 }
 
 // Names the class in a message about one class of many.
-Error AboutClass(const DocumentClass& part, const Error& error) {
+Error AboutClass(const DocumentPart& part, const Error& error) {
   return Error{part.name + ": " + error.message, error.detail, error.code};
 }
 
 // A class translated in memory; nothing is written yet. Dropping it puts the class back as it was.
 struct BuiltClass {
-  DocumentClass* part;
+  DocumentPart* part;
   ClassTranslation translation;
 };
 
 // `everyClass` builds the untranslated classes too, for a copy that must be written whole.
-Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentClass>& parts, bool everyClass) {
+Result<std::vector<BuiltClass>> BuildTranslatedClasses(std::vector<DocumentPart>& parts, bool everyClass) {
   std::vector<BuiltClass> built;
-  for (DocumentClass& part : parts) {
+  for (DocumentPart& part : parts) {
     if (!everyClass && !HasTranslation(part)) continue;
     Result<ClassTranslation> translated = TranslateClass(*part.cls, ReplacementsOf(part));
     if (!translated) return AboutClass(part, translated.error());
@@ -84,7 +87,7 @@ void CommitTranslatedClass(BuiltClass& built) {
   }
 }
 
-bool HoldsEveryTranslation(const DocumentClass& part, SideFileEncoding encoding) {
+bool HoldsEveryTranslation(const DocumentPart& part, SideFileEncoding encoding) {
   return std::all_of(part.units.begin(), part.units.end(), [encoding](const TextUnit& unit) {
     return PreviewReadBack(unit.translation, encoding).changes.empty();
   });
@@ -93,20 +96,20 @@ bool HoldsEveryTranslation(const DocumentClass& part, SideFileEncoding encoding)
 
 std::size_t Document::literalCount() const {
   std::size_t count = 0;
-  for (const DocumentClass& part : parts) count += part.units.size();
+  for (const DocumentPart& part : allParts) count += part.units.size();
   return count;
 }
 
 const TextUnit* Document::unit(UnitPlace place) const {
-  if (place.part >= parts.size() || place.position >= parts[place.part].units.size()) return nullptr;
-  return &parts[place.part].units[place.position];
+  if (place.part >= allParts.size() || place.position >= allParts[place.part].units.size()) return nullptr;
+  return &allParts[place.part].units[place.position];
 }
 
 std::vector<Edit> Document::apply(std::span<const Edit> edits) {
   std::vector<Edit> undo;
   for (const Edit& edit : edits) {
     if (!unit(edit.place)) continue;
-    TextUnit& changed = parts[edit.place.part].units[edit.place.position];
+    TextUnit& changed = allParts[edit.place.part].units[edit.place.position];
     const SavedUnit before{changed.translation, changed.kindGiven};
     if (const auto* translation = std::get_if<std::u16string>(&edit.change)) {
       if (*translation == changed.translation) continue;
@@ -126,7 +129,8 @@ std::vector<Edit> Document::apply(std::span<const Edit> edits) {
   return undo;
 }
 
-Result<ClassUses> Document::uses(const DocumentClass& part) const {
+Result<ClassUses> Document::uses(const DocumentPart& part) const {
+  if (!part.isClass()) return ResourceUses(part);
   std::unique_ptr<ClassFile> read;
   if (!part.cls) {
     Result<std::unique_ptr<ClassFile>> loaded = readJarClass(part);
@@ -143,7 +147,7 @@ Result<ClassUses> Document::uses(const DocumentClass& part) const {
 // A side file that is there keeps its encoding, a new one takes the one chosen for new side files;
 // either is written in UTF-8 when it could not hold a translation as typed, so that the side file
 // always gives back what went into the game.
-SideFileEncoding Document::sideFileEncodingFor(const DocumentClass& part) const {
+SideFileEncoding Document::sideFileEncodingFor(const DocumentPart& part) const {
   const SideFileEncoding kept =
       part.sideFile ? part.sideFileEncoding : newSideFiles.value_or(SideFileEncoding::Windows1251);
   return HoldsEveryTranslation(part, kept) ? kept : SideFileEncoding::Utf8;
@@ -152,7 +156,7 @@ SideFileEncoding Document::sideFileEncodingFor(const DocumentClass& part) const 
 // In a game, a class that has no side file and nothing to put in one is left without: a game of
 // thousands of classes gets side files only for those being translated. A lone class always has
 // one, as it always had.
-bool Document::needsSideFile(const DocumentClass& part) const {
+bool Document::needsSideFile(const DocumentPart& part) const {
   if (sourceKind == DocumentKind::Class || HasTranslation(part) || HasKindGiven(part)) return true;
   std::error_code unknown;  // taken as there: it is then written
   return fs::exists(part.sideFilePath, unknown) || unknown;
@@ -170,7 +174,7 @@ public:
     held.push_back({std::move(path), std::move(bytes), {}, false});
   }
   // A side file of a game gets its folder made when it is saved.
-  void addSideFile(DocumentClass& part, SideFileEncoding encoding, const std::string& text, bool inGame) {
+  void addSideFile(DocumentPart& part, SideFileEncoding encoding, const std::string& text, bool inGame) {
     held.push_back({part.sideFilePath, std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
     sideFiles.push_back({&part, encoding});
   }
@@ -227,14 +231,14 @@ private:
   }
 
   std::vector<Output> held;
-  std::vector<std::pair<DocumentClass*, SideFileEncoding>> sideFiles;
+  std::vector<std::pair<DocumentPart*, SideFileEncoding>> sideFiles;
   std::vector<std::string> notices;
 };
 
 // A class saved in place keeps no translations to write; the kinds given it have nowhere else to go.
 Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
   const bool kindsOnly = which == SideFileContents::KindsOnly;
-  for (DocumentClass& part : parts) {
+  for (DocumentPart& part : allParts) {
     const bool kindsKept = HasKindGiven(part) || (part.sideFile && !part.sideFile->kinds.empty());
     if (part.readOnly() || !(kindsOnly ? kindsKept : needsSideFile(part))) continue;
     // Kinds alone never make a side file need another encoding.
@@ -299,19 +303,19 @@ std::string Document::defaultTarget() const {
 Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
   if (sourceKind == DocumentKind::Class) {
     // The side file follows the class to its new name, and must not be that name.
-    const DocumentClass& part = parts.front();
+    const DocumentPart& part = allParts.front();
     const std::string side =
         part.sideFilePath == SideFilePath(part.classPath) ? SideFilePath(target) : part.sideFilePath;
     if (fs::path(side).lexically_normal() == fs::path(target).lexically_normal()) {
       return Error{"The class cannot be saved as " + target + ": that is where its side file goes.", {}};
     }
   }
-  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(parts, target != source);
+  Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(allParts, target != source);
   if (!built) return built.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
-  if (sourceKind == DocumentKind::Class && target != source && parts.front().sideFilePath == SideFilePath(source)) {
+  if (sourceKind == DocumentKind::Class && target != source && allParts.front().sideFilePath == SideFilePath(source)) {
     // Translations follow the class to its new name, as they always have.
-    parts.front().sideFilePath = SideFilePath(target);
+    allParts.front().sideFilePath = SideFilePath(target);
   }
   Outputs outputs;
   for (BuiltClass& each : *built) {
@@ -325,7 +329,7 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
     return saved.error();
   }
   for (BuiltClass& each : *built) CommitTranslatedClass(each);
-  if (sourceKind == DocumentKind::Class) parts.front().classPath = parts.front().name = source = target;
+  if (sourceKind == DocumentKind::Class) allParts.front().classPath = allParts.front().name = source = target;
   markSaved();
   return report;
 }
@@ -350,8 +354,8 @@ Result<SaveReport> Document::saveJarAs(const std::string& target) {
   if (Status writable = CheckSaveTarget(target); !writable) return writable.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
   const fs::path sideFolder = fs::path(target).parent_path() / fs::path(source).filename().replace_extension(".rus");
-  for (DocumentClass& part : parts) {
-    if (!part.readOnly()) part.sideFilePath = (sideFolder / SideFilePath(part.name)).string();
+  for (DocumentPart& part : allParts) {
+    if (!part.readOnly()) part.sideFilePath = (sideFolder / SideFileName(part)).string();
   }
   Result<SaveReport> saved = saveJar(target);
   if (!saved) {
@@ -364,13 +368,13 @@ Result<SaveReport> Document::saveJarAs(const std::string& target) {
 
 std::vector<std::string> Document::SideFilePaths() const {
   std::vector<std::string> paths;
-  paths.reserve(parts.size());
-  for (const DocumentClass& part : parts) paths.push_back(part.sideFilePath);
+  paths.reserve(allParts.size());
+  for (const DocumentPart& part : allParts) paths.push_back(part.sideFilePath);
   return paths;
 }
 
 void Document::RestoreSideFilePaths(const std::vector<std::string>& paths) {
-  for (std::size_t i = 0; i < parts.size() && i < paths.size(); ++i) parts[i].sideFilePath = paths[i];
+  for (std::size_t i = 0; i < allParts.size() && i < paths.size(); ++i) allParts[i].sideFilePath = paths[i];
 }
 
 Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
@@ -383,7 +387,7 @@ Result<SaveReport> Document::writeTranslatedGame(const std::string& target) {
 
 Result<SaveReport> Document::writeTranslatedClass(const std::string& target) {
   if (sourceKind != DocumentKind::Class) return Error{"Only a lone class is written on its own.", source};
-  DocumentClass& part = parts.front();
+  DocumentPart& part = allParts.front();
   Result<ClassTranslation> translated = TranslateClass(*part.cls, ReplacementsOf(part));
   if (!translated) return translated.error();
   Result<SaveMode> saved = SaveFile(target, translated->bytes());
@@ -391,12 +395,100 @@ Result<SaveReport> Document::writeTranslatedClass(const std::string& target) {
   return SaveReport{target, *saved, {}};
 }
 
-Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentClass& part) const {
-  const std::optional<std::size_t> entry = jar->find(part.name);
-  if (!entry) return AboutClass(part, Error{"The jar no longer has the class.", {}});
+Result<std::vector<uint8_t>> Document::readJarEntry(const std::string& name) const {
+  const std::optional<std::size_t> entry = jar->find(name);
+  if (!entry) return Error{name + ": the jar no longer has it.", {}};
   Result<std::vector<uint8_t>> bytes = jar->read(*entry);
-  if (!bytes) return AboutClass(part, bytes.error());
+  if (!bytes) return Error{name + ": " + bytes.error().message, bytes.error().detail, bytes.error().code};
+  return bytes;
+}
+
+Result<std::unique_ptr<ClassFile>> Document::readJarClass(const DocumentPart& part) const {
+  Result<std::vector<uint8_t>> bytes = readJarEntry(part.name);
+  if (!bytes) return bytes.error();
   return ReadClassFile(std::move(*bytes));
+}
+
+Result<std::string> Document::writtenCharset(const DocumentPart& part) const {
+  const TextUnit* literal = part.resource.charsetLiteral ? unit(*part.resource.charsetLiteral) : nullptr;
+  if (!literal || !literal->translated()) return part.resource.charset;
+  const std::string named = Utf16ToUtf8(literal->translation);
+  if (std::optional<std::string> charset = CharsetFromJavaName(named)) return *charset;
+  return Error{part.name + ": the game reads it in the charset \"" + named + "\", which Java does not know.", {}};
+}
+
+std::vector<CharsetMisfit> Document::charsetMisfits() const {
+  std::vector<CharsetMisfit> misfits;
+  for (std::size_t p = 0; p < allParts.size(); ++p) {
+    const DocumentPart& part = allParts[p];
+    if (part.kind != PartKind::TextFile || !HasTranslation(part)) continue;
+    const Result<std::string> charset = writtenCharset(part);
+    if (!charset) continue;  // told when the game is written
+    std::u16string missing;
+    for (const TextUnit& each : part.units) {
+      for (const char16_t c : CharactersMissingFrom(each.translation, *charset)) {
+        if (missing.find(c) == std::u16string::npos) missing += c;
+      }
+    }
+    if (!missing.empty()) misfits.push_back({p, *charset, std::move(missing), part.resource.charsetLiteral});
+  }
+  return misfits;
+}
+
+std::vector<Edit> Document::charsetFixes() const {
+  std::vector<Edit> edits;
+  for (const CharsetMisfit& misfit : charsetMisfits()) {
+    if (!misfit.literal) continue;
+    const bool known = std::any_of(edits.begin(), edits.end(), [&](const Edit& edit) { return edit.place == *misfit.literal; });
+    if (!known) edits.push_back(Edit::Translation(*misfit.literal, u"UTF-8"));
+  }
+  return edits;
+}
+
+std::string CharsetMisfit::describe(const Document& document) const {
+  const DocumentPart& shown = document.parts()[part];
+  std::string text = shown.name + ": " + charset + " has no " + Utf16ToUtf8(missing) + ". ";
+  const TextUnit* named = literal ? document.unit(*literal) : nullptr;
+  if (!named) {
+    return text + "The game names its charset in no literal, so it cannot be written in another; nothing was written.";
+  }
+  return text + "The game reads it through the literal \"" + Utf16ToUtf8(named->source) + "\" of " +
+         document.parts()[literal->part].name + "; translated to \"UTF-8\", it makes the game read, and the save write, the entry in UTF-8.";
+}
+
+Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<std::vector<uint8_t>>& jad) const {
+  for (const DocumentPart& part : allParts) {
+    if (!HasTranslation(part)) continue;
+    if (part.kind == PartKind::Descriptor) {
+      if (jar->find(part.name)) {
+        Result<std::vector<uint8_t>> manifest = readJarEntry(part.name);
+        if (manifest) manifest = WriteDescriptor(part, *manifest, true);
+        if (!manifest) return manifest.error();
+        replaced.emplace(part.name, std::move(*manifest));
+      }
+      if (jad) {
+        Result<std::vector<uint8_t>> written = WriteDescriptor(part, *jad, false);
+        if (!written) return written.error();
+        jad = std::move(*written);
+      }
+      continue;
+    }
+    Result<std::vector<uint8_t>> bytes = readJarEntry(part.name);
+    if (!bytes) return bytes.error();
+    if (part.isClass()) {
+      Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(std::move(*bytes));
+      Result<ClassTranslation> translated = cls ? TranslateClass(**cls, ReplacementsOf(part)) : Result<ClassTranslation>(cls.error());
+      if (!translated) return AboutClass(part, translated.error());
+      replaced.emplace(part.name, translated->bytes());
+      continue;
+    }
+    Result<std::string> charset = writtenCharset(part);
+    if (!charset) return charset.error();
+    Result<std::vector<uint8_t>> written = WriteResourceEntry(part, *bytes, *charset);
+    if (!written) return written.error();
+    replaced.emplace(part.name, std::move(*written));
+  }
+  return {};
 }
 
 // The translated game first in `outputs`, its JAD after it, which needs the game's size. Each
@@ -411,17 +503,12 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
   if (fs::equivalent(target, source, error)) {
     return Error{"The translated game cannot replace its source " + source + ".", {}};
   }
-  auto replaced = std::make_shared<ReplacedEntries>();
-  for (const DocumentClass& part : parts) {
-    if (!HasTranslation(part)) continue;
-    Result<std::unique_ptr<ClassFile>> cls = readJarClass(part);
-    if (!cls) return cls.error();
-    Result<ClassTranslation> translated = TranslateClass(**cls, ReplacementsOf(part));
-    if (!translated) return AboutClass(part, translated.error());
-    replaced->emplace(part.name, translated->bytes());
+  if (const std::vector<CharsetMisfit> misfits = charsetMisfits(); !misfits.empty()) {
+    return Error{misfits.front().describe(*this), {}};
   }
-  const fs::path jadTarget = fs::path(target).replace_extension(".jad");
+  auto replaced = std::make_shared<ReplacedEntries>();
   std::optional<std::vector<uint8_t>> jadSource;
+  const fs::path jadTarget = fs::path(target).replace_extension(".jad");
   if (const std::optional<fs::path> jadPath = FindJad(source)) {
     Result<std::vector<uint8_t>> jadBytes = ReadWholeFile(jadPath->string(), kMaxJadSize);
     if (!jadBytes) return jadBytes.error();
@@ -430,6 +517,7 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
     }
     jadSource = std::move(*jadBytes);
   }
+  if (Status built = buildReplacedEntries(*replaced, jadSource); !built) return built;
 
   auto jarSize = std::make_shared<uint64_t>(0);
   outputs.add(target, [this, replaced, jarSize, &report](SaveOutput& out) -> Status {

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "analysis/literal_usage.h"
+#include "analysis/resource_reads.h"
 #include "base/result.h"
 #include "classfile/class_file.h"
 #include "document/text_unit.h"
 #include "io/atomic_save.h"
 #include "jar/jar.h"
+#include "jar/jar_writer.h"
+#include "resource/text_file.h"
 #include "sidefile/side_file.h"
 
 // Whether `path` ends in `extension` (".jad", in lower case), in any case.
@@ -26,9 +29,31 @@ bool IsJarPath(const std::string& path);
 // What a document was opened from.
 enum class DocumentKind { Class, Folder, Jar };
 
-// One class of a document: the class, its literals as text units, and where their translations
-// are kept.
-struct DocumentClass {
+// What a part of a document holds its units in.
+enum class PartKind : uint8_t {
+  Class,       // literals of a class
+  TextFile,    // lines or values of a resource the game reads as text
+  RecordFile,  // strings of a resource the game reads with readUTF
+  Descriptor,  // the game's name and labels, in its manifest and its JAD
+};
+
+// How the game reads a resource, and so how it is written back.
+struct ResourceForm {
+  std::string charset;          // a text file's, as iconv names it
+  bool charsetGuessed = false;  // no code names it: a detector's guess, and its units of unknown kind
+  TextLayout layout = TextLayout::Lines;
+  // The literal of a class that names the charset to the game: the entry is written in the
+  // charset it is translated to. Nothing when the code names none.
+  std::optional<UnitPlace> charsetLiteral;
+  ResourceDecoding decoding;   // where the game reads it, and with what call
+  std::string readerClass;     // the entry of the class that reads it
+  std::vector<std::string> attributes;  // a descriptor's, one per unit ("MIDlet-Name")
+  std::string readOnlyReason;  // why its units are listed but cannot be translated
+};
+
+// One part of a document: a class, or a resource of a game, with its units and where their
+// translations are kept.
+struct DocumentPart {
   std::string name;          // its path inside the game, '/'-separated; a lone class: its file path
   std::string classPath;     // the class file on disk; empty inside a jar
   std::string sideFilePath;  // empty when the name cannot safely become a path: then read-only
@@ -42,8 +67,11 @@ struct DocumentClass {
   // Whether each unit's kind found was worked out; not when the document was opened without
   // analysis (see Document::uses).
   bool analysed = false;
+  PartKind kind = PartKind::Class;
+  ResourceForm resource;  // a resource's
 
   bool readOnly() const { return sideFilePath.empty(); }
+  bool isClass() const { return kind == PartKind::Class; }
 };
 
 // Where the code of a class uses each of its literals.
@@ -68,13 +96,29 @@ struct OpenOptions {
   // Whether to find where each literal is used and what kind it is; a command that only applies
   // translations has no use for it.
   bool analyse = true;
+  // Whether a jar's resources that the game reads as text or records, and its name, are opened
+  // with its classes, after them.
+  bool resources = true;
   // Whether to read the translations and kinds kept in side files; not for a catalog that alone
   // translates.
   bool readSideFiles = true;
   // When given, each class is handed to it as soon as it is read, in the document's order and
-  // with its class file, then dropped: classes() stays empty, and a game is worked through in
+  // with its class file, then dropped: parts() stays empty, and a game is worked through in
   // the memory of its largest class. An error it returns ends the open with that error.
-  std::function<Status(const Document& document, DocumentClass& part)> visit = {};
+  std::function<Status(const Document& document, DocumentPart& part)> visit = {};
+};
+
+// A text resource whose translations need characters its charset lacks.
+struct CharsetMisfit {
+  std::size_t part = 0;
+  std::string charset;     // the one it would be written in
+  std::u16string missing;  // the characters it lacks, each once
+  // The class literal through which the game names the charset; nothing when it names none, and
+  // then the entry cannot be written in another.
+  std::optional<UnitPlace> literal;
+
+  // One sentence for the user: what is lacking, and what would fix it.
+  std::string describe(const class Document& document) const;
 };
 
 // What a save wrote, for the user.
@@ -100,7 +144,7 @@ public:
   DocumentKind kind() const { return sourceKind; }
   // The path the document was opened from, or a lone class's last Save As.
   const std::string& path() const { return source; }
-  const std::vector<DocumentClass>& classes() const { return parts; }
+  const std::vector<DocumentPart>& parts() const { return allParts; }
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
@@ -108,9 +152,9 @@ public:
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
 
-  // Where the code of `part`, one of classes(), uses its literals: worked out when asked, since
+  // Where the code of `part`, one of parts(), uses its literals: worked out when asked, since
   // the document keeps only their kinds.
-  Result<ClassUses> uses(const DocumentClass& part) const;
+  Result<ClassUses> uses(const DocumentPart& part) const;
 
   // Changes translations and kinds: the one way they change. Returns the edits that undo these,
   // in the order to apply them; an edit that names no unit or changes nothing is left out.
@@ -122,7 +166,15 @@ public:
   // written in UTF-8 all the same, as is a side file already there.
   void setNewSideFileEncoding(SideFileEncoding encoding) { newSideFiles = encoding; }
   // The encoding the side file of `part` will be written in by the next save.
-  SideFileEncoding sideFileEncodingFor(const DocumentClass& part) const;
+  SideFileEncoding sideFileEncodingFor(const DocumentPart& part) const;
+
+  // The text resources whose translations their charsets cannot hold; a game with any is not saved.
+  std::vector<CharsetMisfit> charsetMisfits() const;
+  // The fix a translator makes by hand, as edits: each charset literal of a misfit translated to
+  // "UTF-8", so that the game reads, and the save writes, every entry read through it in UTF-8.
+  std::vector<Edit> charsetFixes() const;
+  // The charset a text resource is written in: the one its charset literal is translated to.
+  Result<std::string> writtenCharset(const DocumentPart& part) const;
 
   // Writes every class's translations to its side file, in the encoding it was read in.
   Status saveTranslations();
@@ -147,11 +199,14 @@ private:
 
   class Outputs;
 
-  bool needsSideFile(const DocumentClass& part) const;
+  bool needsSideFile(const DocumentPart& part) const;
   // Where the journals of this document's saves go: a folder's own, else the file's folder.
   std::string journalFolder() const;
   Status completeInterruptedSaves();
-  Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentClass& part) const;
+  Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentPart& part) const;
+  Result<std::vector<uint8_t>> readJarEntry(const std::string& name) const;
+  // The translated entries of the game: classes, resources and its manifest; `jad` gets its texts.
+  Status buildReplacedEntries(ReplacedEntries& replaced, std::optional<std::vector<uint8_t>>& jad) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
   Status buildSideFiles(Outputs& outputs, SideFileContents which);
@@ -174,7 +229,7 @@ private:
 
   DocumentKind sourceKind;
   std::string source;
-  std::vector<DocumentClass> parts;
+  std::vector<DocumentPart> allParts;
   std::vector<OpenProblem> openProblems;
   std::vector<std::string> recovered;
   std::optional<Jar> jar;

@@ -7,8 +7,11 @@
 #include <thread>
 
 #include "document/document.h"
+#include "document/resource_finder.h"
+#include "document/resource_part.h"
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
+#include "jar/jad.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +44,7 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      DocumentClass part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
+      DocumentPart part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
                                     document.openProblems);
       // Classes without literals have nothing to show or translate.
       if (part.units.empty()) continue;
@@ -64,7 +67,7 @@ public:
     if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
     for (JarClass& each : classes) {
       std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
-      if (each.part) document.parts.push_back(std::move(*each.part));
+      if (each.part) document.allParts.push_back(std::move(*each.part));
     }
     return {};
   }
@@ -85,8 +88,9 @@ private:
 
   // What one entry of a jar gave: a class with literals, and what to tell about it.
   struct JarClass {
-    std::optional<DocumentClass> part;
+    std::optional<DocumentPart> part;
     std::vector<OpenProblem> problems;
+    ClassResourceReads reads;  // where its code opens resources
   };
 
   // Each class is opened by this thread or, where the machine has a second core, by a helper,
@@ -124,6 +128,7 @@ private:
       if (!jar.entries()[index].isClass) continue;
       JarClass opened = openJarEntry(jar, index, sideFolder);
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
+      if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
       if (!opened.part) continue;
       if (Status delivered = deliver(std::move(*opened.part)); !delivered) return delivered;
     }
@@ -155,8 +160,9 @@ private:
     }
     // A name that could lead outside the side-file folder is never made a path.
     const bool safe = IsSafeEntryPath(name);
-    DocumentClass part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
+    DocumentPart part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
                                   std::move(*loaded), opened.problems);
+    if (finder && part.cls) opened.reads = resourceReads(part);
     if (!options.visit) part.cls.reset();
     if (!safe && !part.units.empty()) {
       opened.problems.push_back(
@@ -166,10 +172,87 @@ private:
     return opened;
   }
 
+  // The literals that may name resources, followed to where the code opens and decodes them.
+  ClassResourceReads resourceReads(const DocumentPart& part) const {
+    std::vector<ListedLiteral> names;
+    for (const TextUnit& unit : part.units) {
+      if (finder->mayName(unit.source)) names.push_back({unit.stringIndex, unit.source});
+    }
+    return FindResourceReads(*part.cls, names);
+  }
+
+  // After the classes, the resources their code reads as text or records, then the game's name.
+  Status openResources(const Jar& jar, const std::string& path, const std::string& sideFolder) {
+    for (const FoundResource& found : finder->found()) {
+      const std::string& name = jar.entries()[found.entry].name;
+      Result<std::vector<uint8_t>> bytes = jar.read(found.entry);
+      Result<DocumentPart> part = bytes ? ReadResourcePart(name, *bytes, found) : Result<DocumentPart>(bytes.error());
+      if (!part) {
+        document.openProblems.push_back({name, part.error()});
+        continue;
+      }
+      if (part->units.empty()) continue;
+      part->resource.charsetLiteral = charsetLiteral(found);
+      if (Status delivered = deliverResource(std::move(*part), sideFolder); !delivered) return delivered;
+    }
+    Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path);
+    if (!descriptor) {
+      document.openProblems.push_back({std::string(kDescriptorPartName), descriptor.error()});
+      return {};
+    }
+    return *descriptor ? deliverResource(std::move(**descriptor), sideFolder) : Status{};
+  }
+
+  static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path) {
+    std::optional<std::vector<uint8_t>> manifest, jad;
+    if (const std::optional<std::size_t> entry = jar.find(kDescriptorPartName)) {
+      Result<std::vector<uint8_t>> bytes = jar.read(*entry);
+      if (!bytes) return bytes.error();
+      manifest = std::move(*bytes);
+    }
+    if (const std::optional<fs::path> jadPath = FindJad(path)) {
+      Result<std::vector<uint8_t>> bytes = ReadWholeFile(jadPath->string(), kMaxJadSize);
+      if (!bytes) return bytes.error();
+      jad = std::move(*bytes);
+    }
+    const auto view = [](const std::optional<std::vector<uint8_t>>& bytes) {
+      return bytes ? std::optional<std::span<const uint8_t>>(*bytes) : std::nullopt;
+    };
+    return ReadDescriptorPart(view(manifest), view(jad));
+  }
+
+  // The class literal that names the resource's charset, among the classes kept.
+  std::optional<UnitPlace> charsetLiteral(const FoundResource& found) const {
+    if (found.decoding.charsetStringIndex == 0) return std::nullopt;
+    for (std::size_t p = 0; p < document.allParts.size(); ++p) {
+      const DocumentPart& part = document.allParts[p];
+      if (part.name != found.readerClass) continue;
+      for (std::size_t u = 0; u < part.units.size(); ++u) {
+        if (part.units[u].stringIndex == found.decoding.charsetStringIndex) return UnitPlace{p, u};
+      }
+    }
+    return std::nullopt;
+  }
+
+  Status deliverResource(DocumentPart part, const std::string& sideFolder) {
+    const bool safe = IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty();
+    if (safe) part.sideFilePath = (fs::path(sideFolder) / SideFileName(part)).string();
+    if (!part.resource.readOnlyReason.empty()) {
+      document.openProblems.push_back(
+          {part.name, Error{"Its texts are listed but cannot be translated: " + part.resource.readOnlyReason + ".", {}}});
+    }
+    if (!part.readOnly() && options.readSideFiles && sideFilesMayExist) readSideFile(part, document.openProblems);
+    return deliver(std::move(part));
+  }
+
   // The class with its literals and the translations of its side file.
-  DocumentClass prepared(std::string name, std::string classPath, std::string sideFilePath,
+  DocumentPart prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
-    DocumentClass part{std::move(name), std::move(classPath), std::move(sideFilePath), std::move(cls), {}, {}, {}, false};
+    DocumentPart part;
+    part.name = std::move(name);
+    part.classPath = std::move(classPath);
+    part.sideFilePath = std::move(sideFilePath);
+    part.cls = std::move(cls);
     ItemList items;
     part.cls->collectStrings(items);
     if (items.empty()) return part;
@@ -184,7 +267,7 @@ private:
     return part;
   }
 
-  static void readSideFile(DocumentClass& part, std::vector<OpenProblem>& problems) {
+  static void readSideFile(DocumentPart& part, std::vector<OpenProblem>& problems) {
     std::vector<std::u16string> translations(part.units.size());
     Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, translations);
     if (!load) {
@@ -200,9 +283,9 @@ private:
   }
 
   // A class read: kept in the document, or handed to the visitor and dropped.
-  Status deliver(DocumentClass part) {
+  Status deliver(DocumentPart part) {
     if (options.visit) return options.visit(document, part);
-    document.parts.push_back(std::move(part));
+    document.allParts.push_back(std::move(part));
     return {};
   }
 
@@ -210,6 +293,7 @@ private:
   const OpenOptions& options;
   // False for a game whose side-file folder is not there: no class then looks for its side file.
   bool sideFilesMayExist = true;
+  std::optional<ResourceFinder> finder;  // a jar's, while its resources are looked for
 };
 
 bool HasExtension(const std::string& path, std::string_view extension) {

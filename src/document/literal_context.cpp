@@ -23,7 +23,7 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
   return described;
 }
 
-Kind KindOf(const DocumentClass& part, const ClassUses& uses, std::size_t position) {
+Kind KindOf(const DocumentPart& part, const ClassUses& uses, std::size_t position) {
   if (position >= part.units.size()) return Kind::Unknown;
   const TextUnit& unit = part.units[position];
   if (part.analysed) return unit.kind();  // as the window shows it

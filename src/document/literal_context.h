@@ -17,4 +17,4 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
 
 // The kind of unit `position` of `part`: the one the user gave it, else the one found; from the
 // class's uses when the document was opened without analysis.
-Kind KindOf(const DocumentClass& part, const ClassUses& uses, std::size_t position);
+Kind KindOf(const DocumentPart& part, const ClassUses& uses, std::size_t position);

@@ -52,12 +52,15 @@ void DropSignature(const Jar& source, const ReplacedEntries& replaced, Changes& 
                             removed + " were removed.");
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!IsManifest(entries[i].name) || replaced.contains(entries[i].name)) continue;
-    Result<std::vector<uint8_t>> manifest = source.read(i);
+    if (!IsManifest(entries[i].name)) continue;
+    // A manifest given new texts loses its digests all the same.
+    const auto given = replaced.find(entries[i].name);
+    Result<std::vector<uint8_t>> manifest = given != replaced.end() ? given->second : source.read(i);
     if (!manifest) continue;
     const std::span<const uint8_t> main = ManifestMainSection(*manifest);
     if (main.size() == manifest->size()) continue;
     changes.manifest.assign(main.begin(), main.end());
+    std::erase_if(changes.replace, [i](const auto& replacement) { return replacement.first == i; });
     changes.replace.emplace_back(i, changes.manifest);
     changes.notices.push_back("The per-entry sections of " + entries[i].name + " (the signed digests) were removed.");
     return;  // one manifest: `changes.manifest` holds the bytes the replacement points to

@@ -29,14 +29,14 @@ namespace {
 // What reading the side files found that the user should know, in a line for the status bar.
 QString SideFileSummary(const Document& document) {
   std::size_t utf8 = 0, unused = 0, withoutData = 0;
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
     utf8 += part.sideFile->encoding != SideFileEncoding::Windows1251;
     unused += part.sideFile->unusableKeyCount;
     withoutData += !part.sideFile->dataSection;
   }
   QStringList said;
-  if (utf8 > 0) said << (document.classes().size() == 1 ? QStringLiteral("Side file read as UTF-8")
+  if (utf8 > 0) said << (document.parts().size() == 1 ? QStringLiteral("Side file read as UTF-8")
                                                           : QStringLiteral("%1 side files read as UTF-8").arg(utf8));
   if (withoutData > 0) said << QStringLiteral("%1 side file(s) without a [data] section").arg(withoutData);
   if (unused > 0) said << QStringLiteral("%1 keys of the side file were not used").arg(unused);

@@ -7,9 +7,9 @@
 
 // The map views the units' texts and lives only while they are indexed; what stays holds no text,
 // so a later change of a text (a class saved in place) calls for a new index.
-LiteralCopies::LiteralCopies(const std::vector<DocumentClass>& parts) {
+LiteralCopies::LiteralCopies(const std::vector<DocumentPart>& parts) {
   std::size_t total = 0;
-  for (const DocumentClass& part : parts) {
+  for (const DocumentPart& part : parts) {
     starts.push_back(total);
     total += part.units.size();
   }

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-struct DocumentClass;
+struct DocumentPart;
 
 // A literal by its class's index in the document and its position there.
 struct LiteralPlace {
@@ -20,7 +20,7 @@ struct LiteralPlace {
 class LiteralCopies {
 public:
   LiteralCopies() = default;
-  explicit LiteralCopies(const std::vector<DocumentClass>& parts);
+  explicit LiteralCopies(const std::vector<DocumentPart>& parts);
 
   // Every literal with the text of item `position` of class `part`, that one included, in list
   // order; empty when no other literal has its text.

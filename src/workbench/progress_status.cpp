@@ -23,7 +23,7 @@ void TForm1::ShowProgress() {
   if (chosen.isValid()) {
     const auto part = static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong());
     const QString name = QFileInfo(chosen.data(StringListModel::ClassNameRole).toString()).fileName();
-    said = Fraction(name, ClassProgress(CurrentDocument->classes().at(part))) + QStringLiteral(" · ") + said;
+    said = Fraction(name, ClassProgress(CurrentDocument->parts().at(part))) + QStringLiteral(" · ") + said;
   }
   ProgressLabel->setText(said);
 }

@@ -65,7 +65,7 @@ void TForm1::TranslationEdited(UnitPlace place, const QString& text) {
   if (!CurrentDocument || !CurrentDocument->unit(place)) return;
   const std::u16string translation = FromWidgetText(text);
   PushEdits(QStringLiteral("Translation"), {Edit::Translation(place, translation)});
-  const DocumentClass& part = CurrentDocument->classes()[place.part];
+  const DocumentPart& part = CurrentDocument->parts()[place.part];
   if (part.sideFile && part.sideFileEncoding == SideFileEncoding::Windows1251 &&
       !PreviewReadBack(translation, SideFileEncoding::Windows1251).changes.empty()) {
     statusBar()->showMessage(QStringLiteral("Windows-1251 cannot hold this translation as typed: the side file of %1 "

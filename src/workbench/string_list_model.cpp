@@ -60,7 +60,7 @@ int StringListModel::rowCount(const QModelIndex& parent) const { return parent.i
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
   if (!Holds(*this, index)) return {};
   const UnitPlace at = placeOf(index.row());
-  const DocumentClass& part = document->classes()[at.part];
+  const DocumentPart& part = document->parts()[at.part];
   const TextUnit& shown = part.units[at.position];
   switch (role) {
     case Qt::DisplayRole:
@@ -95,12 +95,12 @@ void StringListModel::setDocument(Document* shown) {
   usesFound.clear();
   rows = 0;
   if (document) {
-    for (const DocumentClass& part : document->classes()) {
+    for (const DocumentPart& part : document->parts()) {
       starts.push_back(rows);
       rows += static_cast<int>(part.units.size());
     }
   }
-  copies = document ? LiteralCopies(document->classes()) : LiteralCopies();
+  copies = document ? LiteralCopies(document->parts()) : LiteralCopies();
   endResetModel();
 }
 
@@ -112,19 +112,19 @@ UnitPlace StringListModel::placeOf(int row) const {
 
 const TextUnit& StringListModel::unit(int row) const {
   const UnitPlace at = placeOf(row);
-  return document->classes().at(at.part).units.at(at.position);
+  return document->parts().at(at.part).units.at(at.position);
 }
 
 Kind StringListModel::kind(int row) const { return unit(row).kind(); }
 
 QModelIndex StringListModel::indexOf(std::size_t part, std::size_t position) const {
-  if (!document || part >= starts.size() || position >= document->classes()[part].units.size()) return {};
+  if (!document || part >= starts.size() || position >= document->parts()[part].units.size()) return {};
   return index(starts[part] + static_cast<int>(position));
 }
 
 const Result<ClassUses>& StringListModel::classUses(std::size_t part) const {
   auto found = usesFound.find(part);
-  if (found == usesFound.end()) found = usesFound.emplace(part, document->uses(document->classes()[part])).first;
+  if (found == usesFound.end()) found = usesFound.emplace(part, document->uses(document->parts()[part])).first;
   return found->second;
 }
 
@@ -132,7 +132,7 @@ QString StringListModel::uses(const UnitPlace& at) const {
   const Result<ClassUses>& found = classUses(at.part);
   if (!found) return QStringLiteral("uses unknown: ") + FromUtf8Message(found.error().describe());
   if (at.position >= found->usage.literals.size()) return {};
-  const QString className = ShortClassName(document->classes()[at.part].name);
+  const QString className = ShortClassName(document->parts()[at.part].name);
   QStringList said;
   for (const LiteralUse& use : found->usage.literals[at.position].uses) {
     const QString text = UseText(className, use);
@@ -144,7 +144,7 @@ QString StringListModel::uses(const UnitPlace& at) const {
 // Both texts whole, which the row may cut, a long translation told, then the literal's kind and
 // where it is used. Rich text, so that a literal holding markup ("<b>") shows as it stands.
 QString StringListModel::toolTip(const UnitPlace& at) const {
-  const TextUnit& shown = document->classes()[at.part].units[at.position];
+  const TextUnit& shown = document->parts()[at.part].units[at.position];
   QString tip = Verbatim(ToWidgetText(shown.source));
   if (!shown.translated()) {
     tip += QStringLiteral("<p><i>Not translated</i></p>");
@@ -181,6 +181,6 @@ std::span<const LiteralPlace> StringListModel::copiesOf(std::size_t part, std::s
 // A class saved in place has its translations as its texts now.
 void StringListModel::allChanged() {
   if (rows == 0) return;
-  copies = LiteralCopies(document->classes());
+  copies = LiteralCopies(document->parts());
   emit dataChanged(index(0), index(rows - 1));
 }

@@ -9,7 +9,7 @@ namespace {
 QStringList FindingLines(const Document& document, const std::vector<ConsistencyFinding>& findings) {
   QStringList lines;
   for (const ConsistencyFinding& finding : findings) {
-    lines << QString::fromStdString(document.classes()[finding.classIndex].name) + u':' +
+    lines << QString::fromStdString(document.parts()[finding.classIndex].name) + u':' +
                  QString::number(finding.position) + QStringLiteral(": ") + FromUtf8Message(finding.detail);
   }
   return lines;

@@ -2,7 +2,7 @@
 
 #include "document/document.h"
 
-TranslationProgress ClassProgress(const DocumentClass& part) {
+TranslationProgress ClassProgress(const DocumentPart& part) {
   TranslationProgress progress;
   for (const TextUnit& unit : part.units) {
     if (unit.kind() == Kind::Technical) continue;
@@ -14,7 +14,7 @@ TranslationProgress ClassProgress(const DocumentClass& part) {
 
 TranslationProgress DocumentProgress(const Document& document) {
   TranslationProgress total;
-  for (const DocumentClass& part : document.classes()) {
+  for (const DocumentPart& part : document.parts()) {
     const TranslationProgress progress = ClassProgress(part);
     total.translated += progress.translated;
     total.translatable += progress.translatable;

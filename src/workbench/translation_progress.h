@@ -3,7 +3,7 @@
 #include <cstddef>
 
 class Document;
-struct DocumentClass;
+struct DocumentPart;
 
 // How far the translation has got: translated literals of those to translate (text and unknown
 // kinds; technical ones are left as they are).
@@ -12,5 +12,5 @@ struct TranslationProgress {
   std::size_t translatable = 0;
 };
 
-TranslationProgress ClassProgress(const DocumentClass& part);
+TranslationProgress ClassProgress(const DocumentPart& part);
 TranslationProgress DocumentProgress(const Document& document);

@@ -18,7 +18,7 @@ protected:
     Result<std::unique_ptr<Document>> opened = Document::Open(path);
     ASSERT_TRUE(opened.ok()) << opened.error().describe();
     document = std::move(*opened);
-    ASSERT_EQ(document->classes().front().units.size(), 3u);
+    ASSERT_EQ(document->parts().front().units.size(), 3u);
     apply({Edit::KindGiven({0, 0}, Kind::Technical), Edit::KindGiven({0, 1}, Kind::Text)});
   }
 
@@ -122,14 +122,14 @@ TEST_F(CatalogExchangeTest, ASideFileThatCannotHoldATranslationIsSavedInUtf8) {
   const ImportReport report = ImportCatalog(**classic, catalog, {});
   EXPECT_TRUE(report.lossy.empty());
   (*classic)->apply(report.edits);
-  EXPECT_EQ((*classic)->sideFileEncodingFor((*classic)->classes().front()), SideFileEncoding::Utf8);
+  EXPECT_EQ((*classic)->sideFileEncodingFor((*classic)->parts().front()), SideFileEncoding::Utf8);
   const Status saved = (*classic)->saveTranslations();
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
 
   Result<std::unique_ptr<Document>> reopened = Document::Open(path);
   ASSERT_TRUE(reopened.ok());
-  EXPECT_EQ((*reopened)->classes().front().units[1].translation, u"开始 ✓");
-  EXPECT_EQ((*reopened)->classes().front().sideFileEncoding, SideFileEncoding::Utf8);
+  EXPECT_EQ((*reopened)->parts().front().units[1].translation, u"开始 ✓");
+  EXPECT_EQ((*reopened)->parts().front().sideFileEncoding, SideFileEncoding::Utf8);
   const std::vector<uint8_t> written = ReadFileBytes(side);
   EXPECT_NE(std::string(written.begin(), written.end()).find("; мой"), std::string::npos)
       << "the other lines are kept, in UTF-8";

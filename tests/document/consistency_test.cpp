@@ -79,7 +79,7 @@ TEST_P(FinderTest, FindsWhatIsWrongAndNothingElse) {
   }
   Result<std::unique_ptr<Document>> opened = Document::Open(path);
   ASSERT_TRUE(opened.ok()) << opened.error().describe();
-  ASSERT_EQ((*opened)->classes().front().units.size(), row.literals.size());
+  ASSERT_EQ((*opened)->parts().front().units.size(), row.literals.size());
   std::vector<Edit> edits;
   for (std::size_t i = 0; i < row.literals.size(); ++i) {
     edits.push_back(Edit::Translation({0, i}, row.literals[i].translation));

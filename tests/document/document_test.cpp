@@ -18,25 +18,25 @@ namespace fs = std::filesystem;
 namespace {
 std::vector<std::string> Names(const Document& document) {
   std::vector<std::string> names;
-  for (const DocumentClass& part : document.classes()) names.push_back(part.name);
+  for (const DocumentPart& part : document.parts()) names.push_back(part.name);
   return names;
 }
 
 std::size_t ClassIndex(const Document& document, const std::string& name) {
-  const auto& parts = document.classes();
-  const auto found = std::find_if(parts.begin(), parts.end(), [&](const DocumentClass& part) { return part.name == name; });
+  const auto& parts = document.parts();
+  const auto found = std::find_if(parts.begin(), parts.end(), [&](const DocumentPart& part) { return part.name == name; });
   EXPECT_NE(found, parts.end()) << name;
   return static_cast<std::size_t>(found - parts.begin());
 }
 
-const DocumentClass& ClassNamed(const Document& document, const std::string& name) {
-  return document.classes().at(ClassIndex(document, name));
+const DocumentPart& ClassNamed(const Document& document, const std::string& name) {
+  return document.parts().at(ClassIndex(document, name));
 }
 
 // The literal of class `name` whose text is `text`, by its place.
 UnitPlace PlaceOf(const Document& document, const std::string& name, const std::u16string& text) {
   const std::size_t part = ClassIndex(document, name);
-  const std::vector<TextUnit>& units = document.classes().at(part).units;
+  const std::vector<TextUnit>& units = document.parts().at(part).units;
   const auto found = std::find_if(units.begin(), units.end(), [&](const TextUnit& unit) { return unit.source == text; });
   EXPECT_NE(found, units.end()) << name;
   return {part, static_cast<std::size_t>(found - units.begin())};
@@ -353,7 +353,7 @@ TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
     ASSERT_TRUE(document) << path;
     ASSERT_EQ(document->problems().size(), 1u) << path;
     EXPECT_EQ(document->problems()[0].className, "bad.class");
-    EXPECT_EQ(document->classes().size(), 3u) << path;
+    EXPECT_EQ(document->parts().size(), 3u) << path;
   }
 }
 
@@ -373,7 +373,7 @@ TEST_F(GameJarTest, AnEntryNamedOutsideTheGameOpensReadOnlyAndNothingIsWrittenOu
 
   std::unique_ptr<Document> document = OpenOrFail(evil);
   ASSERT_TRUE(document);
-  const DocumentClass& outside = ClassNamed(*document, to);
+  const DocumentPart& outside = ClassNamed(*document, to);
   EXPECT_TRUE(outside.readOnly());
   EXPECT_TRUE(outside.sideFilePath.empty());
   ASSERT_EQ(document->problems().size(), 1u);
@@ -512,15 +512,15 @@ TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
   std::unique_ptr<Document> document = OpenOrFail(original);
   ASSERT_TRUE(document);
   EXPECT_EQ(document->kind(), DocumentKind::Class);
-  ASSERT_EQ(document->classes().size(), 1u);
-  EXPECT_EQ(document->classes()[0].sideFilePath, dir.file("classes/b.rus"));
+  ASSERT_EQ(document->parts().size(), 1u);
+  EXPECT_EQ(document->parts()[0].sideFilePath, dir.file("classes/b.rus"));
 
   SetTranslation(*document, {0, 0}, u"再见");
   const std::string target = dir.file("b2.class");
   const Result<SaveReport> saved = document->saveAs(target);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(document->path(), target);
-  EXPECT_EQ(document->classes()[0].sideFilePath, dir.file("b2.rus"));
+  EXPECT_EQ(document->parts()[0].sideFilePath, dir.file("b2.rus"));
   EXPECT_EQ(ReadFileBytes(original), before);
   ASSERT_TRUE(document->saveTranslations().ok());
   EXPECT_TRUE(fs::exists(dir.file("b2.rus")));
@@ -572,10 +572,10 @@ TEST_F(LargeGameTest, OpensInTheJarsOrderAsItsClassesOpenOneByOne) {
   const std::unique_ptr<Document> folder = OpenOrFail(classes);
   ASSERT_TRUE(folder);
   const Document& jar = **opened;
-  ASSERT_GT(jar.classes().size(), 300u);
+  ASSERT_GT(jar.parts().size(), 300u);
   ASSERT_EQ(Names(jar), Names(*folder));
-  for (std::size_t i = 0; i < jar.classes().size(); ++i) {
-    const DocumentClass &fromJar = jar.classes()[i], &fromFolder = folder->classes()[i];
+  for (std::size_t i = 0; i < jar.parts().size(); ++i) {
+    const DocumentPart &fromJar = jar.parts()[i], &fromFolder = folder->parts()[i];
     ASSERT_EQ(fromJar.units.size(), fromFolder.units.size()) << fromJar.name;
     for (std::size_t k = 0; k < fromJar.units.size(); ++k) {
       EXPECT_EQ(fromJar.units[k].source, fromFolder.units[k].source) << fromJar.name << " " << k;

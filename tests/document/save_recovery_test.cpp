@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 UnitPlace Farewell(const Document& document) {
-  for (std::size_t c = 0; c < document.classes().size(); ++c) {
-    const std::vector<TextUnit>& units = document.classes()[c].units;
+  for (std::size_t c = 0; c < document.parts().size(); ++c) {
+    const std::vector<TextUnit>& units = document.parts()[c].units;
     for (std::size_t p = 0; p < units.size(); ++p) {
       if (units[p].source == u"Farewell") return {c, p};
     }

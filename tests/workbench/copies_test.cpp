@@ -25,8 +25,8 @@ QString ToolTip(const Workbench& window, int row) {
   return shown.toPlainText();
 }
 
-DocumentClass ClassOf(const std::vector<std::u16string>& texts) {
-  DocumentClass part;
+DocumentPart ClassOf(const std::vector<std::u16string>& texts) {
+  DocumentPart part;
   for (const std::u16string& text : texts) part.units.push_back({text, {}, Kind::Unknown, {}, 0, 0});
   return part;
 }
@@ -156,7 +156,7 @@ private slots:
   // Indexed once: a game of 100,000 literals takes a moment, where comparing each text with every
   // other would take minutes.
   void copiesOfManyLiteralsAreFoundAtOnce() {
-    std::vector<DocumentClass> parts;
+    std::vector<DocumentPart> parts;
     for (int c = 0; c < 100; ++c) {
       std::vector<std::u16string> texts;
       for (int p = 0; p < 1000; ++p) texts.push_back(u"line " + QString::number((c * 1000 + p) % 30000).toStdU16String());

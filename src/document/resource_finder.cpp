@@ -1,0 +1,116 @@
+#include "document/resource_finder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "text/utf8.h"
+
+namespace {
+// Files no game reads as text, by the extensions they go by.
+bool IsMedia(std::string_view name) {
+  static constexpr std::array<std::string_view, 17> Extensions = {
+      ".png", ".gif", ".jpg", ".jpeg", ".bmp", ".mid", ".midi", ".wav", ".amr",
+      ".mp3", ".ogg", ".mmf", ".aac", ".3gp", ".mp4", ".class", ".ttf"};
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::any_of(Extensions.begin(), Extensions.end(), [&](std::string_view ext) { return lower.ends_with(ext); });
+}
+
+// A name as the jar holds it: Class.getResourceAsStream takes "/x.txt" from the jar's root.
+std::string_view EntryName(std::string_view name) {
+  while (name.starts_with('/')) name.remove_prefix(1);
+  return name;
+}
+
+// A piece of a name is worth following only when it looks like one: "/lang_", ".txt".
+bool LooksLikePiece(std::string_view text) {
+  return text.size() >= 2 && text.find_first_of("./_-") != std::string_view::npos;
+}
+}  // namespace
+
+std::string DottedClassName(std::string_view entry) {
+  std::string name(entry.ends_with(".class") ? entry.substr(0, entry.size() - 6) : entry);
+  std::replace(name.begin(), name.end(), '/', '.');
+  return name;
+}
+
+ResourceFinder::ResourceFinder(const Jar& jar) : jar(jar) {
+  for (std::size_t i = 0; i < jar.entries().size(); ++i) {
+    const JarEntry& entry = jar.entries()[i];
+    if (entry.isClass || entry.name.ends_with('/') || entry.name.starts_with("META-INF/") || IsMedia(entry.name)) {
+      continue;
+    }
+    resources.emplace(entry.name, i);
+  }
+}
+
+bool ResourceFinder::mayName(std::u16string_view literal) const {
+  if (resources.empty() || literal.empty() || literal.size() > 255) return false;
+  if (std::any_of(literal.begin(), literal.end(), [](char16_t c) { return c <= u' '; })) return false;
+  const std::string utf8 = Utf16ToUtf8(literal);
+  const std::string_view name = EntryName(utf8);
+  if (name.empty()) return false;
+  if (resources.count(std::string(name))) return true;
+  if (!LooksLikePiece(utf8)) return false;
+  return std::any_of(resources.begin(), resources.end(), [&](const auto& resource) {
+    return resource.first.starts_with(name) || resource.first.ends_with(utf8);
+  });
+}
+
+void ResourceFinder::add(const std::string& className, ClassResourceReads reads) {
+  for (ResourceOpener& opener : reads.openers) openers.push_back({className, std::move(opener)});
+  for (ResourceNaming& naming : reads.names) names.push_back({className, std::move(naming)});
+}
+
+// A name that reaches getResourceAsStream is decoded where it is loaded; one passed to a method of
+// the game that opens its parameter, by that method, unless it only hands the bytes back.
+std::optional<std::pair<ResourceDecoding, std::string>> ResourceFinder::decodingOf(const Naming& naming) const {
+  const std::optional<Call>& consumer = naming.naming.consumer;
+  const std::pair<ResourceDecoding, std::string> own{naming.naming.decoding, naming.className};
+  if (!consumer) return own.first.reading == ResourceReading::Other ? std::nullopt : std::optional(own);
+  if (OpensResource(*consumer)) return consumer->argument == 0 ? std::optional(own) : std::nullopt;
+  const Opener* best = nullptr;
+  for (const Opener& each : openers) {
+    if (each.opener.name != consumer->name || each.opener.descriptor != consumer->descriptor ||
+        each.opener.argument != consumer->argument) {
+      continue;
+    }
+    // The class the call names, else any class that declares such a method.
+    if (!best || DottedClassName(each.className) == consumer->owner) best = &each;
+  }
+  if (!best) return std::nullopt;
+  if (best->opener.decoding.reading == ResourceReading::Other) return own;
+  return std::pair(best->opener.decoding, best->className);
+}
+
+std::vector<std::size_t> ResourceFinder::entriesNamed(const ResourceNaming& naming) const {
+  const std::string_view name = EntryName(naming.text);
+  if (!naming.piece) {
+    const auto found = resources.find(std::string(name));
+    return found == resources.end() ? std::vector<std::size_t>{} : std::vector<std::size_t>{found->second};
+  }
+  std::vector<std::size_t> entries;
+  for (const auto& [entry, index] : resources) {
+    if (!entry.starts_with(name) && !entry.ends_with(naming.text)) continue;
+    const bool whole = std::all_of(naming.siblings.begin(), naming.siblings.end(), [&](const std::string& sibling) {
+      return entry.find(EntryName(sibling)) != std::string::npos;
+    });
+    if (whole) entries.push_back(index);
+  }
+  return entries;
+}
+
+std::vector<FoundResource> ResourceFinder::found() const {
+  std::map<std::size_t, FoundResource> best;
+  for (const Naming& naming : names) {
+    const auto decoding = decodingOf(naming);
+    if (!decoding || decoding->first.reading == ResourceReading::Other) continue;
+    for (const std::size_t entry : entriesNamed(naming.naming)) {
+      const auto [at, added] = best.try_emplace(entry, FoundResource{entry, decoding->first, decoding->second});
+      if (!added && decoding->first.rank() > at->second.decoding.rank()) at->second = {entry, decoding->first, decoding->second};
+    }
+  }
+  std::vector<FoundResource> resources;
+  for (auto& [entry, resource] : best) resources.push_back(std::move(resource));
+  return resources;
+}

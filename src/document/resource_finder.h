@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/resource_reads.h"
+#include "jar/jar.h"
+
+// A resource of a game that the game reads as text or as string records, and how.
+struct FoundResource {
+  std::size_t entry = 0;  // in the jar
+  ResourceDecoding decoding;
+  std::string readerClass;  // the entry of the class whose code decodes it ("a/b.class")
+};
+
+// Works out, from what each class's code does, which resources of a jar the game reads as text
+// or as records. Entries no literal names, and images, sounds and classes, are never among them.
+class ResourceFinder {
+public:
+  explicit ResourceFinder(const Jar& jar);
+
+  // Whether a literal may name a resource of the jar, or be a piece of such a name: only these
+  // are followed through the code.
+  bool mayName(std::u16string_view literal) const;
+  // What the class at entry `className` showed; classes may come in any order.
+  void add(const std::string& className, ClassResourceReads reads);
+  // The resources found, in the jar's order.
+  std::vector<FoundResource> found() const;
+
+private:
+  struct Opener {
+    std::string className;
+    ResourceOpener opener;
+  };
+  struct Naming {
+    std::string className;
+    ResourceNaming naming;
+  };
+
+  // The decoding of a name, and the class that decodes it; nothing when the name goes elsewhere.
+  std::optional<std::pair<ResourceDecoding, std::string>> decodingOf(const Naming& naming) const;
+  std::vector<std::size_t> entriesNamed(const ResourceNaming& naming) const;
+
+  const Jar& jar;
+  std::map<std::string, std::size_t> resources;  // entry name -> index, of entries that may be text
+  std::vector<Opener> openers;
+  std::vector<Naming> names;
+};
+
+// The dotted name of a class at a jar entry: "a/b.class" -> "a.b".
+std::string DottedClassName(std::string_view entry);

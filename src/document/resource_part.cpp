@@ -1,0 +1,153 @@
+#include "document/resource_part.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "analysis/text_shape.h"
+#include "resource/charset.h"
+#include "resource/descriptor.h"
+#include "resource/record_file.h"
+#include "sidefile/side_file.h"
+
+namespace {
+std::string_view AsChars(std::span<const uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<uint8_t> AsBytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+Error AboutEntry(const std::string& name, const Error& error) {
+  return Error{name + ": " + error.message, error.detail, error.code};
+}
+
+// A zero byte never stands in a text the game reads line by line.
+bool LooksBinary(std::span<const uint8_t> bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
+
+DocumentPart NewPart(const std::string& name, PartKind kind) {
+  DocumentPart part;
+  part.name = name;
+  part.kind = kind;
+  part.analysed = true;  // a resource's kinds come with it
+  return part;
+}
+
+TextUnit Unit(std::u16string text, Kind kind) {
+  TextUnit unit;
+  unit.source = std::move(text);
+  unit.kindFound = kind;
+  return unit;
+}
+
+Result<DocumentPart> ReadTextPart(const std::string& name, std::span<const uint8_t> bytes, const FoundResource& found) {
+  if (LooksBinary(bytes)) return Error{name + ": the game reads it as text, but it holds binary data.", {}};
+  DocumentPart part = NewPart(name, PartKind::TextFile);
+  std::optional<std::string> named = found.decoding.charset.empty() ? std::nullopt : CharsetFromJavaName(found.decoding.charset);
+  if (named) {
+    part.resource.charset = *named;
+  } else {
+    const CharsetGuess guess = DetectCharset(AsChars(bytes));
+    part.resource.charset = guess.charset;
+    part.resource.charsetGuessed = !guess.sure;
+  }
+  part.resource.layout = GuessLayout(AsChars(bytes));
+  Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);
+  if (!texts) return AboutEntry(name, texts.error());
+  const Kind kind = part.resource.charsetGuessed ? Kind::Unknown : Kind::Text;
+  for (ResourceText& text : *texts) part.units.push_back(Unit(std::move(text.text), kind));
+  return part;
+}
+
+Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uint8_t> bytes) {
+  DocumentPart part = NewPart(name, PartKind::RecordFile);
+  RecordFile file = FindRecordStrings(bytes);
+  for (RecordString& string : file.strings) {
+    // Records hold names of images and keys too; a word is what a player reads.
+    const Kind kind = ShapeOf(string.text) == TextShape::Plain ? Kind::Text : Kind::Technical;
+    part.units.push_back(Unit(std::move(string.text), kind));
+  }
+  part.resource.readOnlyReason = file.readOnlyReason;
+  return part;
+}
+
+// The translations of a part by position; nothing for a unit left as it is.
+std::vector<std::optional<std::u16string>> Translations(const DocumentPart& part) {
+  std::vector<std::optional<std::u16string>> translations;
+  translations.reserve(part.units.size());
+  for (const TextUnit& unit : part.units) {
+    translations.push_back(unit.translated() ? std::optional(unit.translation) : std::nullopt);
+  }
+  return translations;
+}
+}  // namespace
+
+Result<DocumentPart> ReadResourcePart(const std::string& name, std::span<const uint8_t> bytes, const FoundResource& found) {
+  Result<DocumentPart> part = found.decoding.reading == ResourceReading::Records ? ReadRecordPart(name, bytes)
+                                                                                 : ReadTextPart(name, bytes, found);
+  if (!part) return part;
+  part->resource.decoding = found.decoding;
+  part->resource.readerClass = found.readerClass;
+  return part;
+}
+
+Result<std::optional<DocumentPart>> ReadDescriptorPart(std::optional<std::span<const uint8_t>> manifest,
+                                                       std::optional<std::span<const uint8_t>> jad) {
+  DocumentPart part = NewPart(std::string(kDescriptorPartName), PartKind::Descriptor);
+  for (const auto& [bytes, format] : {std::pair(manifest, DescriptorFormat::Manifest), std::pair(jad, DescriptorFormat::Jad)}) {
+    if (!bytes) continue;
+    Result<std::vector<DescriptorText>> texts = ReadDescriptorTexts(AsChars(*bytes), format);
+    if (!texts) {
+      return AboutEntry(format == DescriptorFormat::Manifest ? std::string(kDescriptorPartName) : "the JAD", texts.error());
+    }
+    for (DescriptorText& text : *texts) {
+      std::vector<std::string>& attributes = part.resource.attributes;
+      if (std::find(attributes.begin(), attributes.end(), text.attribute) != attributes.end()) continue;
+      attributes.push_back(text.attribute);
+      part.units.push_back(Unit(std::move(text.text), Kind::Text));
+    }
+  }
+  if (part.units.empty()) return std::optional<DocumentPart>();
+  return std::optional(std::move(part));
+}
+
+Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::span<const uint8_t> bytes,
+                                                const std::string& charset) {
+  const std::vector<std::optional<std::u16string>> translations = Translations(part);
+  if (part.kind == PartKind::RecordFile) {
+    Result<std::vector<uint8_t>> written = RewriteRecordFile(bytes, FindRecordStrings(bytes), translations);
+    return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
+  }
+  Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);
+  if (!texts) return AboutEntry(part.name, texts.error());
+  if (texts->size() != part.units.size()) return Error{part.name + ": the jar's entry is not the one that was opened.", {}};
+  Result<std::string> written = RewriteTextEntry(AsChars(bytes), *texts, translations, part.resource.charset, charset);
+  if (!written) return AboutEntry(part.name, written.error());
+  return AsBytes(*written);
+}
+
+Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span<const uint8_t> bytes, bool manifest) {
+  std::map<std::string, std::u16string> translations;
+  for (std::size_t i = 0; i < part.units.size() && i < part.resource.attributes.size(); ++i) {
+    if (part.units[i].translated()) translations.emplace(part.resource.attributes[i], part.units[i].translation);
+  }
+  Result<std::string> written =
+      RewriteDescriptor(AsChars(bytes), manifest ? DescriptorFormat::Manifest : DescriptorFormat::Jad, translations);
+  if (!written) return AboutEntry(manifest ? part.name : "the JAD", written.error());
+  return AsBytes(*written);
+}
+
+std::string SideFileName(const DocumentPart& part) {
+  return part.isClass() ? SideFilePath(part.name) : part.name + ".rus";
+}
+
+ClassUses ResourceUses(const DocumentPart& part) {
+  ClassUses uses;
+  const ResourceDecoding& decoding = part.resource.decoding;
+  if (part.kind == PartKind::Descriptor || !decoding.call) return uses;
+  uses.owner = DottedClassName(part.resource.readerClass);
+  for (const TextUnit& unit : part.units) {
+    LiteralUse use{decoding.methodName, decoding.methodDescriptor, 0, Call{*decoding.call, 0}, false, unit.kindFound, {}};
+    uses.usage.literals.push_back({0, ShapeOf(unit.source), {std::move(use)}, unit.kindFound});
+  }
+  return uses;
+}
