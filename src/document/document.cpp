@@ -108,7 +108,8 @@ const TextUnit* Document::unit(UnitPlace place) const {
 std::vector<Edit> Document::apply(std::span<const Edit> edits) {
   std::vector<Edit> undo;
   for (const Edit& edit : edits) {
-    if (!unit(edit.place)) continue;
+    // A resource the save could not write back keeps its texts.
+    if (!unit(edit.place) || !allParts[edit.place.part].resource.readOnlyReason.empty()) continue;
     TextUnit& changed = allParts[edit.place.part].units[edit.place.position];
     const SavedUnit before{changed.translation, changed.kindGiven};
     if (const auto* translation = std::get_if<std::u16string>(&edit.change)) {

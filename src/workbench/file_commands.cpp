@@ -1,5 +1,7 @@
 // The window's file commands: opening, closing, saving, recent files, dropped files and the
 // exchange of catalogs. Each asks the user what it needs first and changes the document last.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -23,6 +25,7 @@
 #include "workbench/recent_files.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_editor.h"
+#include "workbench/translation_undo.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -249,6 +252,7 @@ void TForm1::SaveAs1Click() {
 // place takes its translations in as its texts, which the steps before it do not know: a new
 // history begins.
 bool TForm1::WriteClass(const std::optional<std::string>& path) {
+  if (!FitCharsets()) return false;
   const Result<SaveReport> saved = path ? CurrentDocument->saveAs(*path) : CurrentDocument->save();
   if (!saved) {
     dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
@@ -260,6 +264,25 @@ bool TForm1::WriteClass(const std::optional<std::string>& path) {
   }
   MarkSaved();
   statusBar()->showMessage(Saved(*saved));
+  return true;
+}
+
+// A resource whose charset cannot hold its translations is fixed as a translator would fix it by
+// hand, with the user's leave: the game's charset literal becomes "UTF-8", one step to undo. A
+// game that names its charset in no literal is not written.
+bool TForm1::FitCharsets() {
+  const std::vector<CharsetMisfit> misfits = CurrentDocument->charsetMisfits();
+  if (misfits.empty()) return true;
+  QStringList told;
+  for (const CharsetMisfit& misfit : misfits) told << FromUtf8Message(misfit.describe(*CurrentDocument));
+  const bool fixable = std::all_of(misfits.begin(), misfits.end(), [](const CharsetMisfit& misfit) { return misfit.literal.has_value(); });
+  if (!fixable) {
+    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), told.join(u'\n'));
+    return false;
+  }
+  const QString question = told.join(u'\n') + QStringLiteral("\n\nChange the game's charset to UTF-8 and save?");
+  if (dialogs.ask(this, QStringLiteral("Save"), question) != Dialogs::Answer::Yes) return false;
+  undoStack->push(new EditCommand(*model, QStringLiteral("Change Charset to UTF-8"), CurrentDocument->charsetFixes()));
   return true;
 }
 

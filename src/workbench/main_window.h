@@ -124,6 +124,7 @@ private:
   void ImportClick();
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
+  bool FitCharsets();
   void ShowChosenPlace();
   void ShowProgress();
 

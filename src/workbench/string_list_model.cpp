@@ -132,7 +132,9 @@ QString StringListModel::uses(const UnitPlace& at) const {
   const Result<ClassUses>& found = classUses(at.part);
   if (!found) return QStringLiteral("uses unknown: ") + FromUtf8Message(found.error().describe());
   if (at.position >= found->usage.literals.size()) return {};
-  const QString className = ShortClassName(document->parts()[at.part].name);
+  const DocumentPart& part = document->parts()[at.part];
+  // A resource is used where the class that reads it does.
+  const QString className = ShortClassName(part.isClass() ? part.name : part.resource.readerClass);
   QStringList said;
   for (const LiteralUse& use : found->usage.literals[at.position].uses) {
     const QString text = UseText(className, use);

@@ -1,0 +1,180 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "document/document.h"
+#include "jar/jar.h"
+#include "resource/charset.h"
+#include "support/resource_game.h"
+#include "text/utf8.h"
+
+namespace {
+const std::u16string kHelp = u"帮助\n按5键开始\n";
+
+class ResourceGameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Result<std::string> help = EncodeText(kHelp, "GBK");
+    ASSERT_TRUE(help) << help.error().describe();
+    const ShellRun built = BuildResourceGame(dir, {help->begin(), help->end()});
+    ASSERT_EQ(built.code, 0) << built.out;
+  }
+
+  std::unique_ptr<Document> open(const std::string& path) {
+    Result<std::unique_ptr<Document>> opened = Document::Open(path);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().describe());
+    return opened ? std::move(*opened) : nullptr;
+  }
+
+  static std::optional<std::size_t> partNamed(const Document& document, const std::string& name) {
+    for (std::size_t i = 0; i < document.parts().size(); ++i) {
+      if (document.parts()[i].name == name) return i;
+    }
+    return std::nullopt;
+  }
+
+  // Translates the unit whose source is `source` in part `name`.
+  static void translate(Document& document, const std::string& name, const std::u16string& source,
+                        const std::u16string& translation) {
+    const std::optional<std::size_t> part = partNamed(document, name);
+    ASSERT_TRUE(part) << name;
+    const std::vector<TextUnit>& units = document.parts()[*part].units;
+    const auto found = std::find_if(units.begin(), units.end(), [&](const TextUnit& unit) { return unit.source == source; });
+    ASSERT_NE(found, units.end()) << Utf16ToUtf8(source);
+    const Edit edit = Edit::Translation({*part, static_cast<std::size_t>(found - units.begin())}, translation);
+    EXPECT_FALSE(document.apply({&edit, 1}).empty());
+  }
+
+  static std::string entry(const std::string& jarPath, const std::string& name) {
+    Result<Jar> jar = Jar::Open(ReadFileBytes(jarPath));
+    if (!jar || !jar->find(name)) return "<no " + name + ">";
+    Result<std::vector<uint8_t>> bytes = jar->read(*jar->find(name));
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ResourceGameTest, OpensEveryTextTheGameReadsAfterTheClasses) {
+  const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+  ASSERT_TRUE(document);
+  struct Expected {
+    std::string name;
+    PartKind kind;
+    std::vector<std::u16string> sources;
+  };
+  const std::vector<Expected> table = {
+      {"m.properties", PartKind::TextFile, {u"Jogar", u"Saír", u"Instruções"}},
+      {"help.txt", PartKind::TextFile, {u"帮助", u"按5键开始"}},
+      {"d.dat", PartKind::RecordFile, {u"Sword", u"Cuts well", u"Shield", u"Stops arrows"}},
+      {"META-INF/MANIFEST.MF", PartKind::Descriptor, {u"Aventura", u"Aventura", u"Uma aventura"}},
+  };
+  std::size_t lastClass = 0;
+  for (std::size_t i = 0; i < document->parts().size(); ++i) {
+    if (document->parts()[i].isClass()) lastClass = i;
+  }
+  for (const Expected& expected : table) {
+    const std::optional<std::size_t> at = partNamed(*document, expected.name);
+    ASSERT_TRUE(at) << expected.name;
+    const DocumentPart& part = document->parts()[*at];
+    EXPECT_GT(*at, lastClass) << expected.name;
+    EXPECT_EQ(part.kind, expected.kind) << expected.name;
+    std::vector<std::u16string> sources;
+    for (const TextUnit& unit : part.units) sources.push_back(unit.source);
+    EXPECT_EQ(sources, expected.sources) << expected.name;
+    EXPECT_FALSE(part.readOnly()) << expected.name;
+  }
+  const DocumentPart& menus = document->parts()[*partNamed(*document, "m.properties")];
+  EXPECT_EQ(menus.resource.charset, "ISO-8859-1");
+  EXPECT_EQ(menus.units.front().kind(), Kind::Text);
+  ASSERT_TRUE(menus.resource.charsetLiteral);
+  EXPECT_EQ(document->unit(*menus.resource.charsetLiteral)->source, u"ISO8859_1");
+  EXPECT_EQ(document->parts()[*partNamed(*document, "help.txt")].resource.charset, "GBK");
+  // Keys, images and the classes themselves are never offered.
+  EXPECT_FALSE(partNamed(*document, "i.png"));
+}
+
+TEST_F(ResourceGameTest, TheTranslatedGameRunsWithEveryTextTranslated) {
+  const ShellRun original = RunResourceGame(dir.file("Game.jar"));
+  ASSERT_EQ(original.code, 0) << original.out;
+  EXPECT_NE(original.out.find("Saír"), std::string::npos) << original.out;
+
+  const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+  ASSERT_TRUE(document);
+  translate(*document, "m.properties", u"Saír", u"Salir");
+  translate(*document, "help.txt", u"按5键开始", u"按五键开始游戏");
+  translate(*document, "d.dat", u"Sword", u"Меч");
+  translate(*document, "d.dat", u"Stops arrows", u"Останавливает стрелы");
+  translate(*document, "META-INF/MANIFEST.MF", u"Aventura", u"Приключение");
+  translate(*document, "META-INF/MANIFEST.MF", u"Uma aventura", u"Приключение в пещерах");
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved) << saved.error().describe();
+
+  const std::string translated = dir.file("Game_ru.jar");
+  const ShellRun run = RunResourceGame(translated);
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out, "Jogar\nSalir\nInstruções\n帮助\n按五键开始游戏\n\n100 Меч 10 Cuts well\n101 Shield 20 Останавливает стрелы\n");
+  // Only the translated values changed, byte for byte, in the charset the game reads.
+  EXPECT_EQ(entry(translated, "m.properties"), "# menus\r\njogar=Jogar\r\nsair=Salir\r\n\r\ninstrucoes=Instru\xE7\xF5" "es\r\n");
+  const std::string manifest = entry(translated, "META-INF/MANIFEST.MF");
+  EXPECT_NE(manifest.find("MIDlet-Name: Приключение\r\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("MIDlet-1: Приключение, /i.png, r\r\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("MIDlet-Vendor: Estudio\r\n"), std::string::npos) << manifest;
+  const std::vector<uint8_t> jad = ReadFileBytes(dir.file("Game_ru.jad"));
+  const std::string jadText(jad.begin(), jad.end());
+  EXPECT_NE(jadText.find("MIDlet-Name: Приключение\r\n"), std::string::npos) << jadText;
+  EXPECT_NE(jadText.find("MIDlet-Description: Приключение в пещерах\r\n"), std::string::npos) << jadText;
+
+  // The translated game opens with the translations as its texts.
+  const std::unique_ptr<Document> reopened = open(translated);
+  ASSERT_TRUE(reopened);
+  const DocumentPart& records = reopened->parts()[*partNamed(*reopened, "d.dat")];
+  ASSERT_EQ(records.units.size(), 4u);
+  EXPECT_EQ(records.units[0].source, u"Меч");
+  EXPECT_EQ(records.units[3].source, u"Останавливает стрелы");
+}
+
+TEST_F(ResourceGameTest, ACharsetTooSmallIsWidenedThroughTheGamesLiteralAsOneStep) {
+  const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+  ASSERT_TRUE(document);
+  translate(*document, "m.properties", u"Jogar", u"Играть");
+  const std::vector<CharsetMisfit> misfits = document->charsetMisfits();
+  ASSERT_EQ(misfits.size(), 1u);
+  EXPECT_EQ(misfits.front().missing, u"Играть");
+  const Result<SaveReport> refused = document->save();
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().message.find("ISO8859_1"), std::string::npos) << refused.error().message;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Game_ru.jar")));
+
+  const std::vector<Edit> fixes = document->charsetFixes();
+  ASSERT_EQ(fixes.size(), 1u);
+  const std::vector<Edit> undo = document->apply(fixes);
+  EXPECT_TRUE(document->charsetMisfits().empty());
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved) << saved.error().describe();
+  const ShellRun run = RunResourceGame(dir.file("Game_ru.jar"));
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.substr(0, run.out.find("帮助")), "Играть\nSaír\nInstruções\n");
+  // The whole entry is UTF-8 now, the untranslated values too.
+  EXPECT_EQ(entry(dir.file("Game_ru.jar"), "m.properties"), "# menus\r\njogar=Играть\r\nsair=Saír\r\n\r\ninstrucoes=Instruções\r\n");
+
+  document->apply(undo);
+  EXPECT_EQ(document->charsetMisfits().size(), 1u);
+}
+
+TEST_F(ResourceGameTest, SideFilesKeepTheResourcesTranslations) {
+  {
+    const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+    ASSERT_TRUE(document);
+    translate(*document, "help.txt", u"帮助", u"说明");
+    translate(*document, "META-INF/MANIFEST.MF", u"Aventura", u"Приключение");
+    const Status saved = document->saveTranslations();
+    ASSERT_TRUE(saved) << saved.error().describe();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Game.rus/help.txt.rus")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Game.rus/META-INF/MANIFEST.MF.rus")));
+  const std::unique_ptr<Document> reopened = open(dir.file("Game.jar"));
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->parts()[*partNamed(*reopened, "help.txt")].units[0].translation, u"说明");
+  EXPECT_EQ(reopened->parts()[*partNamed(*reopened, "META-INF/MANIFEST.MF")].units[0].translation, u"Приключение");
+}
+}  // namespace
