@@ -5,6 +5,7 @@
 //   window-bench measure LIST.class SAVE.class SCRATCH
 //   window-bench game JAR SCRATCH    opens a game's jar in the window and saves it translated
 //   window-bench game-analysis JAR   the model's open of the jar with and without analysis
+//   window-bench game-resources JAR  the same with and without its resources
 // `measure` prints one "key value" line per figure: seconds, or a fraction of the list's area.
 #include <QAction>
 #include <QApplication>
@@ -288,6 +289,23 @@ int GameAnalysis(const std::string& jar) {
   Print("open_jar_plain", Median(plain));
   return 0;
 }
+
+// What finding the resources a game reads, and opening them, adds to opening it with analysis.
+int GameResources(const std::string& jar) {
+  std::vector<double> with, without;
+  for (int i = 0; i < Repeats; ++i) {
+    for (const bool resources : {true, false}) {
+      OpenOptions options;
+      options.resources = resources;
+      const auto start = Clock::now();
+      const std::unique_ptr<Document> document = Loaded(Document::Open(jar, options));
+      (resources ? with : without).push_back(SecondsSince(start));
+    }
+  }
+  Print("open_jar_resources", Median(with));
+  Print("open_jar_no_resources", Median(without));
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +326,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == QStringLiteral("game")) return Game(args[1].toStdString(), args[2].toStdString());
     if (args.size() == 2 && args[0] == QStringLiteral("game-analysis")) return GameAnalysis(args[1].toStdString());
+    if (args.size() == 2 && args[0] == QStringLiteral("game-resources")) return GameResources(args[1].toStdString());
     if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
       Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
       return 0;
@@ -316,6 +335,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window-bench: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH | game-analysis JAR\n");
+  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH | game-analysis JAR | game-resources JAR\n");
   return 2;
 }

@@ -41,7 +41,9 @@ ResourceFinder::ResourceFinder(const Jar& jar) : jar(jar) {
       continue;
     }
     resources.emplace(entry.name, i);
+    reversedNames.emplace_back(entry.name.rbegin(), entry.name.rend());
   }
+  std::sort(reversedNames.begin(), reversedNames.end());
 }
 
 bool ResourceFinder::mayName(std::u16string_view literal) const {
@@ -52,9 +54,12 @@ bool ResourceFinder::mayName(std::u16string_view literal) const {
   if (name.empty()) return false;
   if (resources.count(std::string(name))) return true;
   if (!LooksLikePiece(utf8)) return false;
-  return std::any_of(resources.begin(), resources.end(), [&](const auto& resource) {
-    return resource.first.starts_with(name) || resource.first.ends_with(utf8);
-  });
+  // Both looked up in sorted names: a game's every literal is asked about.
+  const auto prefixed = resources.lower_bound(std::string(name));
+  if (prefixed != resources.end() && prefixed->first.starts_with(name)) return true;
+  const std::string reversed(utf8.rbegin(), utf8.rend());
+  const auto suffixed = std::lower_bound(reversedNames.begin(), reversedNames.end(), reversed);
+  return suffixed != reversedNames.end() && suffixed->starts_with(reversed);
 }
 
 void ResourceFinder::add(const std::string& className, ClassResourceReads reads) {

@@ -47,6 +47,7 @@ private:
 
   const Jar& jar;
   std::map<std::string, std::size_t> resources;  // entry name -> index, of entries that may be text
+  std::vector<std::string> reversedNames;        // theirs, each read backwards, sorted
   std::vector<Opener> openers;
   std::vector<Naming> names;
 };
