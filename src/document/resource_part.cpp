@@ -145,8 +145,11 @@ ClassUses ResourceUses(const DocumentPart& part) {
   const ResourceDecoding& decoding = part.resource.decoding;
   if (part.kind == PartKind::Descriptor || !decoding.call) return uses;
   uses.owner = DottedClassName(part.resource.readerClass);
+  // A charset no code names is a guess, and said so wherever the use is told.
+  const std::string method =
+      decoding.methodName + (part.resource.charsetGuessed ? " (charset guessed: " + part.resource.charset + ")" : "");
   for (const TextUnit& unit : part.units) {
-    LiteralUse use{decoding.methodName, decoding.methodDescriptor, 0, Call{*decoding.call, 0}, false, unit.kindFound, {}};
+    LiteralUse use{method, decoding.methodDescriptor, 0, Call{*decoding.call, 0}, false, unit.kindFound, {}};
     uses.usage.literals.push_back({0, ShapeOf(unit.source), {std::move(use)}, unit.kindFound});
   }
   return uses;

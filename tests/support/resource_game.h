@@ -4,7 +4,8 @@
 // keep them: menus in a key=value file read as ISO8859_1, help in a GBK file read through
 // new String(bytes, "GBK"), item names in a record file of a u2 count and u4 offsets read with
 // readUTF, and its name in its manifest and JAD. Its class `r` runs on the JVM and prints them all.
-// Needs JAVAC, JAVA and RESOURCE_GAME_SOURCES defined by the test's build.
+// Needs JAVA and RESOURCE_GAME_CLASSES (the classes, compiled by tests/CMakeLists.txt) defined by
+// the test's build.
 
 #include <cstdint>
 #include <string>
@@ -57,9 +58,8 @@ inline const std::string kResourceGameManifest =
 // `helpGbk` is the help text's bytes in GBK. Writes `dir/Game.jar` and `dir/Game.jad`.
 inline ShellRun BuildResourceGame(const TempDir& dir, const std::vector<uint8_t>& helpGbk) {
   const std::string classes = dir.file("classes");
-  const std::string sources = RESOURCE_GAME_SOURCES;
-  ShellRun built = RunShell(std::string(JAVAC) + " -encoding UTF-8 -d " + Quoted(classes) + " " + sources + "/r.java " +
-                            sources + "/q.java");
+  ShellRun built = RunShell("mkdir -p " + Quoted(classes) + " && cp " + Quoted(std::string(RESOURCE_GAME_CLASSES) + "/r.class") +
+                            " " + Quoted(std::string(RESOURCE_GAME_CLASSES) + "/q.class") + " " + Quoted(classes));
   if (built.code != 0) return built;
   const std::string menus = "# menus\r\njogar=Jogar\r\nsair=Sa\xEDr\r\n\r\ninstrucoes=Instru\xE7\xF5" "es\r\n";
   WriteFileBytes(classes + "/m.properties", {menus.begin(), menus.end()});

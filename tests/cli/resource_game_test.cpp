@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/resource_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string cli = VERDALUNE_CLI;
+// "帮助\n按5键开始\n" in GBK.
+const std::vector<uint8_t> kHelpGbk = {0xb0, 0xef, 0xd6, 0xfa, 0x0a, 0xb0, 0xb4, 0x35,
+                                       0xbc, 0xfc, 0xbf, 0xaa, 0xca, 0xbc, 0x0a};
+
+void WriteText(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  WriteFileBytes(path, {text.begin(), text.end()});
+}
+
+class ResourceGameCliTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const ShellRun built = BuildResourceGame(dir, kHelpGbk);
+    ASSERT_EQ(built.code, 0) << built.out;
+  }
+
+  TempDir dir;
+  const std::string game = dir.file("Game.jar");
+};
+
+TEST_F(ResourceGameCliTest, StringsListsTheResourcesTextsAfterTheClasses) {
+  const ShellRun listed = RunShell(cli + " strings " + Quoted(game));
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  for (const std::string line : {"m.properties\t1\t0\tSaír", "help.txt\t1\t0\t按5键开始", "d.dat\t3\t0\tStops arrows",
+                                 "META-INF/MANIFEST.MF\t2\t0\tUma aventura"}) {
+    EXPECT_NE(listed.out.find(line + "\n"), std::string::npos) << line << "\n" << listed.out;
+  }
+  EXPECT_LT(listed.out.find("r.class\t"), listed.out.find("m.properties\t"));
+}
+
+TEST_F(ResourceGameCliTest, ApplyTranslatesResourcesFromTheirSideFilesAndTheGameRuns) {
+  WriteText(dir.file("Game.rus/m.properties.rus"), "[data]\r\n0=Play\r\n");
+  WriteText(dir.file("Game.rus/d.dat.rus"), "[data]\r\n2=Щит\r\n");
+  WriteText(dir.file("Game.rus/help.txt.rus"), "[data]\r\n0=说明\r\n");
+  WriteText(dir.file("Game.rus/META-INF/MANIFEST.MF.rus"), "[data]\r\n0=Приключение\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  const ShellRun ran = RunResourceGame(out);
+  ASSERT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out, "Play\nSaír\nInstruções\n说明\n按5键开始\n\n100 Sword 10 Cuts well\n101 Щит 20 Stops arrows\n");
+  const std::vector<uint8_t> jad = ReadFileBytes(dir.file("Out.jad"));
+  EXPECT_NE(std::string(jad.begin(), jad.end()).find("MIDlet-Name: Приключение\r\n"), std::string::npos);
+}
+
+TEST_F(ResourceGameCliTest, ApplyRefusesATranslationTheCharsetCannotHoldAndSaysWhatFixesIt) {
+  WriteText(dir.file("Game.rus/m.properties.rus"), "[data]\r\n0=Играть\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun refused = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  EXPECT_NE(refused.code, 0) << refused.out;
+  EXPECT_NE(refused.out.find("ISO-8859-1 has no"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("\"ISO8859_1\" of q.class"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(out));
+
+  // The fix: the game's charset literal translated to UTF-8 in its class's side file.
+  const ShellRun listed = RunShell(cli + " strings " + Quoted(dir.file("classes/q.class")));
+  const std::size_t at = listed.out.find("\tISO8859_1\n");
+  ASSERT_NE(at, std::string::npos) << listed.out;
+  const std::string position = listed.out.substr(0, at).substr(listed.out.rfind('\n', at) + 1);
+  WriteText(dir.file("Game.rus/q.rus"), "[data]\r\n" + position.substr(0, position.find('\t')) + "=UTF-8\r\n");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  const ShellRun ran = RunResourceGame(out);
+  ASSERT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out.substr(0, ran.out.find('\n')), "Играть");
+}
+}  // namespace
