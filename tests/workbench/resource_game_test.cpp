@@ -1,0 +1,100 @@
+// The texts a game keeps in resources, translated and saved through the window.
+#include <QListView>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "support/resource_game.h"
+#include "window_fixture.h"
+#include "workbench/string_list_model.h"
+
+namespace {
+// "帮助\n按5键开始\n" in GBK.
+const std::vector<uint8_t> kHelpGbk = {0xb0, 0xef, 0xd6, 0xfa, 0x0a, 0xb0, 0xb4, 0x35,
+                                       0xbc, 0xfc, 0xbf, 0xaa, 0xca, 0xbc, 0x0a};
+
+// The row of the unit `text` of the part `name`, or -1.
+int RowOf(const Workbench& window, const QString& name, const QString& text) {
+  const QAbstractItemModel* model = window.list()->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (index.data(StringListModel::ClassNameRole).toString() == name && window.itemText(row) == text) return row;
+  }
+  return -1;
+}
+
+// Brings the row into view first: resources come after every class.
+void TranslateUnit(Workbench& window, const QString& name, const QString& text, const QString& translation) {
+  const int row = RowOf(window, name, text);
+  QVERIFY2(row >= 0, qPrintable(name + u' ' + text));
+  window.list()->scrollTo(window.list()->model()->index(row, 0));
+  window.translate(row, translation);
+}
+
+QString GameOutput(const std::string& jar) {
+  const ShellRun run = RunResourceGame(jar);
+  return run.code == 0 ? QString::fromStdString(run.out) : QStringLiteral("failed: ") + QString::fromStdString(run.out);
+}
+}  // namespace
+
+class ResourceGameTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    dir = std::make_unique<TempDir>();
+    const ShellRun built = BuildResourceGame(*dir, kHelpGbk);
+    QVERIFY2(built.code == 0, built.out.c_str());
+  }
+
+  void everyKindOfResourceIsTranslatedAndTheGameRuns() {
+    Workbench window;
+    window.open(QString::fromStdString(dir->file("Game.jar")));
+    TranslateUnit(window, QStringLiteral("m.properties"), QStringLiteral("Saír"), QStringLiteral("Salir"));
+    TranslateUnit(window, QStringLiteral("help.txt"), QStringLiteral("帮助"), QStringLiteral("说明"));
+    TranslateUnit(window, QStringLiteral("d.dat"), QStringLiteral("Sword"), QStringLiteral("Меч"));
+    TranslateUnit(window, QStringLiteral("META-INF/MANIFEST.MF"), QStringLiteral("Aventura"), QStringLiteral("Приключение"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(window.dialogs.boxes.empty());
+    QVERIFY(window.dialogs.questions.isEmpty());
+    QVERIFY(!window.form.modified());
+    QCOMPARE(GameOutput(dir->file("Game_ru.jar")),
+             QStringLiteral("Jogar\nSalir\nInstruções\n说明\n按5键开始\n\n100 Меч 10 Cuts well\n101 Shield 20 Stops arrows\n"));
+  }
+
+  // Cyrillic in a file the game reads as ISO-8859-1: the window offers to change the game's
+  // charset literal, one step of Undo.
+  void aCharsetTooSmallIsWidenedWithLeaveAsOneStep() {
+    Workbench window;
+    window.open(QString::fromStdString(dir->file("Game.jar")));
+    TranslateUnit(window, QStringLiteral("m.properties"), QStringLiteral("Jogar"), QStringLiteral("Играть"));
+    const int literal = RowOf(window, QStringLiteral("q.class"), QStringLiteral("ISO8859_1"));
+    QVERIFY(literal >= 0);
+
+    window.dialogs.answers.push_back(Dialogs::Answer::No);
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.dialogs.questions.size(), 1);
+    QVERIFY2(window.dialogs.questions.front().contains(QStringLiteral("ISO-8859-1 has no")),
+             qPrintable(window.dialogs.questions.front()));
+    QVERIFY(!QFile::exists(QString::fromStdString(dir->file("Game_ru.jar"))));
+    QCOMPARE(window.translation(literal), QString());
+    QVERIFY(window.form.modified());
+
+    window.dialogs.answers.push_back(Dialogs::Answer::Yes);
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.translation(literal), QStringLiteral("UTF-8"));
+    QVERIFY(!window.form.modified());
+    QCOMPARE(GameOutput(dir->file("Game_ru.jar")).section(u'\n', 0, 0), QStringLiteral("Играть"));
+
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.translation(literal), QString());
+    QCOMPARE(window.translation(RowOf(window, QStringLiteral("m.properties"), QStringLiteral("Jogar"))),
+             QStringLiteral("Играть"));
+  }
+
+private:
+  std::unique_ptr<TempDir> dir;
+};
+
+QTEST_MAIN(ResourceGameTest)
+#include "resource_game_test.moc"
