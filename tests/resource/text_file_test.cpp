@@ -38,6 +38,8 @@ struct SplitCase {
   std::vector<std::u16string> texts;
 };
 
+void PrintTo(const SplitCase& entry, std::ostream* out) { *out << entry.name; }
+
 class TextEntryRoundTripTest : public ::testing::TestWithParam<SplitCase> {};
 
 // The units say what the case expects, lie on exactly their bytes, and writing them back (untouched
@@ -105,6 +107,8 @@ struct Translated {
   std::string expected;
 };
 
+void PrintTo(const Translated& entry, std::ostream* out) { *out << entry.name; }
+
 class TextEntryRewriteTest : public ::testing::TestWithParam<Translated> {};
 
 TEST_P(TextEntryRewriteTest, WritesTheTranslations) {
@@ -152,6 +156,8 @@ struct Refusal {
   Translations translations;
   const char* message;  // a part of it
 };
+
+void PrintTo(const Refusal& entry, std::ostream* out) { *out << entry.name; }
 
 class TextEntryRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
