@@ -143,7 +143,10 @@ Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat f
     const auto replacement = replacements.find(attribute.name);
     if (replacement == replacements.end()) continue;
     std::string line = attribute.joined;
-    line.replace(attribute.textStart, attribute.textEnd - attribute.textStart, replacement->second);
+    // A text put where there was none gets the blank that a manifest's parser needs after the colon.
+    const bool bareColon = attribute.textStart == attribute.textEnd && line[attribute.textStart - 1] == ':';
+    line.replace(attribute.textStart, attribute.textEnd - attribute.textStart,
+                 (bareColon ? " " : "") + replacement->second);
     if (line == attribute.joined) continue;
     const TextLine& first = lines[attribute.firstLine];
     const TextLine& last = lines[attribute.firstLine + attribute.lineCount - 1];

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"LastLineWithoutEndWrapsWithTheFilesLineEnd", "Manifest-Version: 1.0\nMIDlet-Name: X",
                     DescriptorFormat::Manifest, {{"MIDlet-Name", Repeat(u"a", 70)}},
                     "Manifest-Version: 1.0\nMIDlet-Name: " + std::string(59, 'a') + "\n " + std::string(11, 'a')},
+        RewriteCase{"EmptyTextsGivenOne", "MIDlet-Description:\r\nMIDlet-1:,/i.png,M\r\nMIDlet-Name:  \r\n",
+                    DescriptorFormat::Jad, {{"MIDlet-Description", u"D"}, {"MIDlet-1", u"L"}, {"MIDlet-Name", u"N"}},
+                    "MIDlet-Description: D\r\nMIDlet-1: L,/i.png,M\r\nMIDlet-Name:  N\r\n"},
         RewriteCase{"JadKeepsLineEndsAndNeverWraps", "\xEF\xBB\xBFMIDlet-Name:Game\r\nMIDlet-1: Game,/i.png,M\nX: y",
                     DescriptorFormat::Jad, {{"MIDlet-Name", Repeat(u"Д", 40)}, {"MIDlet-1", u"Игра"}},
                     "\xEF\xBB\xBFMIDlet-Name:" + Utf16ToUtf8(Repeat(u"Д", 40)) +
