@@ -20,11 +20,16 @@ struct DescriptorText {
   std::u16string text;    // the value, or a MIDlet-<n>'s label
 };
 
-// The descriptor's texts, in the order of its lines. Fails when it is not valid UTF-8.
+// The descriptor's texts, in the order of its lines; an empty one is not listed. A manifest's texts
+// are those of its main section, which ends at its first empty line. Fails when it is not valid UTF-8.
 Result<std::vector<DescriptorText>> ReadDescriptorTexts(std::string_view bytes, DescriptorFormat format);
 
 // The descriptor with the texts of `translations` (attribute -> new text; a MIDlet-<n>'s replaces
 // only its label) in UTF-8; a manifest's changed lines are wrapped at 72 bytes, never inside a
-// character. Every line not changed stays byte for byte with its own line end.
+// character. Every line not changed stays byte for byte with its own line end, and so do the
+// attribute's name and the blanks after its colon. Fails, writing nothing, on a translation with a
+// line break, a label with a comma (it would shift the fields after it), or an attribute that is
+// not one of the descriptor's MIDlet-Name, MIDlet-Description or MIDlet-<n> lines (one with an
+// empty text may be given one).
 Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat format,
                                       const std::map<std::string, std::u16string>& translations);

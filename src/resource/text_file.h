@@ -18,7 +18,7 @@ struct ResourceText {
 
 // How a text entry is cut into units.
 enum class TextLayout {
-  Lines,      // each line that is not blank
+  Lines,      // each line that is not blank, '#' and '!' lines too
   KeyValues,  // the value of each `key=value` line; keys, comments (`#`, `!`) and blanks are not
 };
 
@@ -36,7 +36,9 @@ Result<std::vector<ResourceText>> SplitTextEntry(std::string_view bytes, TextLay
 // `target` is `source`, every byte outside a translated unit stays as it is; otherwise the whole
 // entry is converted (a BOM becomes the target's, or goes when it has none). `units` are those
 // SplitTextEntry gave for `bytes`, `translations` one per unit. Fails, writing nothing, when a
-// translation needs characters `target` lacks.
+// translation needs characters `target` lacks, holds a line break (a unit is on one line), or is
+// empty for a unit that opens its line: that line would go blank and stop being a unit, whereas an
+// empty value keeps its key.
 Result<std::string> RewriteTextEntry(std::string_view bytes, std::span<const ResourceText> units,
                                      std::span<const std::optional<std::u16string>> translations,
                                      const std::string& source, const std::string& target);
