@@ -62,14 +62,20 @@ public:
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
-    if (options.visit) return visitJarClasses(jar, sideFolder);
-    std::vector<JarClass> classes(jar.entries().size());
-    if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
-    for (JarClass& each : classes) {
-      std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
-      if (each.part) document.allParts.push_back(std::move(*each.part));
+    if (options.resources) finder.emplace(jar);
+    if (options.visit) {
+      if (Status done = visitJarClasses(jar, sideFolder); !done) return done;
+    } else {
+      std::vector<JarClass> classes(jar.entries().size());
+      if (Status done = openJarClasses(jar, sideFolder, classes); !done) return done;
+      for (std::size_t index = 0; index < classes.size(); ++index) {
+        JarClass& each = classes[index];
+        std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
+        if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
+        if (each.part) document.allParts.push_back(std::move(*each.part));
+      }
     }
-    return {};
+    return finder ? openResources(jar, path, sideFolder) : Status{};
   }
 
 private:

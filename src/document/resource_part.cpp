@@ -126,12 +126,17 @@ Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::s
 }
 
 Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span<const uint8_t> bytes, bool manifest) {
+  const DescriptorFormat format = manifest ? DescriptorFormat::Manifest : DescriptorFormat::Jad;
+  Result<std::vector<DescriptorText>> own = ReadDescriptorTexts(AsChars(bytes), format);
+  if (!own) return AboutEntry(manifest ? part.name : "the JAD", own.error());
+  // Each file gets the translations of the texts it has: the JAD often has some the manifest lacks.
   std::map<std::string, std::u16string> translations;
   for (std::size_t i = 0; i < part.units.size() && i < part.resource.attributes.size(); ++i) {
-    if (part.units[i].translated()) translations.emplace(part.resource.attributes[i], part.units[i].translation);
+    const std::string& attribute = part.resource.attributes[i];
+    const bool held = std::any_of(own->begin(), own->end(), [&](const DescriptorText& text) { return text.attribute == attribute; });
+    if (held && part.units[i].translated()) translations.emplace(attribute, part.units[i].translation);
   }
-  Result<std::string> written =
-      RewriteDescriptor(AsChars(bytes), manifest ? DescriptorFormat::Manifest : DescriptorFormat::Jad, translations);
+  Result<std::string> written = RewriteDescriptor(AsChars(bytes), format, translations);
   if (!written) return AboutEntry(manifest ? part.name : "the JAD", written.error());
   return AsBytes(*written);
 }
