@@ -53,7 +53,8 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
 
   const ShellRun untranslated = Cli("import " + Quoted(pot) + " " + Quoted(game));
   EXPECT_EQ(untranslated.code, 0) << untranslated.out;
-  EXPECT_NE(untranslated.out.find("applied 0, skipped 0 fuzzy, skipped 3 empty, 0 mismatched"), std::string::npos)
+  // The three literals, and the game's name and label from its JAD.
+  EXPECT_NE(untranslated.out.find("applied 0, skipped 0 fuzzy, skipped 5 empty, 0 mismatched"), std::string::npos)
       << untranslated.out;
 
   // Straight from the catalog: no side file is read or written.
@@ -71,7 +72,7 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
 
   const ShellRun imported = Cli("import --encoding utf-8 " + Quoted(po) + " " + Quoted(game));
   ASSERT_EQ(imported.code, 0) << imported.out;
-  EXPECT_NE(imported.out.find("applied 3, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
+  EXPECT_NE(imported.out.find("applied 5, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
       << imported.out;
   const ShellRun applied = Cli("apply " + Quoted(game) + " -o " + Quoted(dir.file("Out.jar")));
   ASSERT_EQ(applied.code, 0) << applied.out;
@@ -113,7 +114,8 @@ TEST_F(ExchangeTest, ImportSkipsFuzzyAndChangedMessagesAndKeepsAWindows1251SideF
   ASSERT_EQ(lossy.code, 0) << lossy.out;
   EXPECT_NE(lossy.out.find("b.class:0: not applied: the literal's text is now \"Farewell\""), std::string::npos)
       << lossy.out;
-  EXPECT_NE(lossy.out.find("applied 1, skipped 1 fuzzy, skipped 0 empty, 1 mismatched"), std::string::npos) << lossy.out;
+  // a.class:0 and the game's name and label, which msgen gives their own texts.
+  EXPECT_NE(lossy.out.find("applied 3, skipped 1 fuzzy, skipped 0 empty, 1 mismatched"), std::string::npos) << lossy.out;
   const ShellRun listed = Cli("strings --json " + Quoted(game));
   EXPECT_NE(listed.out.find("\"translation\": \"Привет, ??\""), std::string::npos) << listed.out;
 }

@@ -154,9 +154,14 @@ TEST_F(GameCliTest, StringsLeadsEachLineOfAGameWithTheClassPath) {
   const struct {
     std::string path;
     std::vector<std::string> order;
-  } rows[] = {{game, {"a.class", "com/x/B.class", "b.class"}}, {dir.file("classes"), {"a.class", "b.class", "com/x/B.class"}}};
-  const std::map<std::string, std::string> texts = {
-      {"a.class", "Hello, traveller"}, {"b.class", "Farewell"}, {"com/x/B.class", "Deep inside"}};
+  } rows[] = {
+      // A game ends with its name and its MIDlet's label, from its JAD.
+      {game, {"a.class", "com/x/B.class", "b.class", "META-INF/MANIFEST.MF", "META-INF/MANIFEST.MF"}},
+      {dir.file("classes"), {"a.class", "b.class", "com/x/B.class"}}};
+  const std::map<std::string, std::string> texts = {{"a.class", "Hello, traveller"},
+                                                    {"b.class", "Farewell"},
+                                                    {"com/x/B.class", "Deep inside"},
+                                                    {"META-INF/MANIFEST.MF", "Game"}};
   for (const auto& row : rows) {
     const ShellRun listed = RunShell(cli + " strings " + Quoted(row.path));
     ASSERT_EQ(listed.code, 0) << listed.out;
@@ -165,7 +170,8 @@ TEST_F(GameCliTest, StringsLeadsEachLineOfAGameWithTheClassPath) {
     for (std::string line; std::getline(lines, line);) {
       const std::size_t tab = line.find('\t');
       order.push_back(line.substr(0, tab));
-      EXPECT_TRUE(line.starts_with(order.back() + "\t0\t")) << line;
+      const auto position = std::count(order.begin(), order.end(), order.back()) - 1;
+      EXPECT_TRUE(line.starts_with(order.back() + "\t" + std::to_string(position) + "\t")) << line;
       EXPECT_TRUE(line.ends_with("\t" + texts.at(order.back()))) << line;
     }
     EXPECT_EQ(order, row.order) << row.path;
@@ -202,7 +208,8 @@ TEST_F(GameCliTest, StringsWithContextAddsTheKindAndTheUsesOfEachLiteral) {
     contexts.push_back(line.substr(0, line.find('\t')) + " " + line.substr(column));
   }
   EXPECT_EQ(contexts, (std::vector<std::string>{"a.class unknown\ta.main → java.io.PrintStream.println",
-                                                "com/x/B.class unknown\tcom.x.B.u", "b.class unknown\tb.t"}));
+                                                "com/x/B.class unknown\tcom.x.B.u", "b.class unknown\tb.t",
+                                                "META-INF/MANIFEST.MF text\t", "META-INF/MANIFEST.MF text\t"}));
 
   const ShellRun plain = RunShell(cli + " strings " + Quoted(dir.file("classes/a.class")));
   const ShellRun context = RunShell(cli + " strings --context " + Quoted(dir.file("classes/a.class")));
@@ -255,7 +262,8 @@ TEST_F(GameCliTest, StringsAsJsonGivesEveryClassAndLiteralWithItsTranslation) {
   ASSERT_EQ(listed.code, 0) << listed.out;
   const nlohmann::json parsed = nlohmann::json::parse(listed.out);
   const nlohmann::json& classes = parsed.at("classes");
-  ASSERT_EQ(classes.size(), 3u);
+  ASSERT_EQ(classes.size(), 4u);  // the three classes, then the game's name
+  EXPECT_EQ(classes[3].at("path"), "META-INF/MANIFEST.MF");
   EXPECT_EQ(classes[0].at("path"), "a.class");
   EXPECT_EQ(classes[1].at("path"), "com/x/B.class");
   const nlohmann::json& hello = classes[0].at("literals").at(0);

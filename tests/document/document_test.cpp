@@ -101,9 +101,10 @@ TEST_F(GameJarTest, OpensTheClassesWithLiteralsInTheJarsOrder) {
   const std::unique_ptr<Document> document = OpenOrFail(game);
   ASSERT_TRUE(document);
   EXPECT_EQ(document->kind(), DocumentKind::Jar);
-  EXPECT_EQ(Names(*document), (std::vector<std::string>{"a.class", "com/x/B.class", "b.class"}));
+  // After the classes, the game's name and its MIDlet's label, which its JAD gives.
+  EXPECT_EQ(Names(*document), (std::vector<std::string>{"a.class", "com/x/B.class", "b.class", "META-INF/MANIFEST.MF"}));
   EXPECT_TRUE(document->problems().empty());
-  EXPECT_EQ(document->literalCount(), 3u);
+  EXPECT_EQ(document->literalCount(), 5u);
   EXPECT_EQ(ClassNamed(*document, "com/x/B.class").sideFilePath, dir.file("Game.rus/com/x/B.rus"));
   EXPECT_FALSE(document->modified());
 }
@@ -353,7 +354,9 @@ TEST_F(GameJarTest, AClassThatDoesNotLoadIsAProblemAndTheRestOpens) {
     ASSERT_TRUE(document) << path;
     ASSERT_EQ(document->problems().size(), 1u) << path;
     EXPECT_EQ(document->problems()[0].className, "bad.class");
-    EXPECT_EQ(document->parts().size(), 3u) << path;
+    const auto classes = std::count_if(document->parts().begin(), document->parts().end(),
+                                       [](const DocumentPart& part) { return part.isClass(); });
+    EXPECT_EQ(classes, 3) << path;
   }
 }
 

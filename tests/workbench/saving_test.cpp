@@ -269,7 +269,9 @@ private slots:
     Workbench window;
     window.open(jar);
     const QStringList scripts{QStringLiteral("开始游戏"), QStringLiteral("Ωμέγα"), QStringLiteral("★ Ключ ♥")};
-    QCOMPARE(ItemTexts(window), GreeterLiterals + scripts);
+    // The game's name, from its JAD, comes after the classes.
+    const QStringList texts = GreeterLiterals + scripts + QStringList{QStringLiteral("Game")};
+    QCOMPARE(ItemTexts(window), texts);
     window.clickRow(5);
     QCOMPARE(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text(), QStringLiteral("Scripts.class: 1"));
     window.translate(0, QStringLiteral("Привет, мир"));
@@ -304,7 +306,7 @@ private slots:
 
     window.action("Close1")->trigger();
     window.open(jar);
-    QCOMPARE(ItemTexts(window), GreeterLiterals + scripts);
+    QCOMPARE(ItemTexts(window), texts);
     QCOMPARE(window.translation(4), QStringLiteral("Начать игру"));
   }
 
