@@ -227,8 +227,16 @@ bool MayHoldOffsets(std::span<const uint8_t> bytes, std::span<const RecordString
 
 Error Refusal(const std::string& why) { return Error{"The strings of this record file cannot be rewritten: " + why + ".", {}}; }
 
+// The string's number and its first words, enough for the user to find it.
 std::string NameOf(std::size_t index, const RecordString& string) {
-  return "string " + std::to_string(index + 1) + " (\"" + Utf16ToUtf8(string.text) + "\")";
+  constexpr std::size_t kShown = 40;
+  std::u16string_view text = string.text;
+  std::string more;
+  if (text.size() > kShown) {
+    text = text.substr(0, IsHighSurrogate(text[kShown - 1]) ? kShown - 1 : kShown);
+    more = "\u2026";
+  }
+  return "string " + std::to_string(index + 1) + " (\"" + Utf16ToUtf8(text) + more + "\")";
 }
 
 // The bytes of each string after the rewrite: its translation, or its own bytes.

@@ -376,6 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"EmptyTranslation", kTabled, TranslateFirst(u"", 6), "would not be found again as a string", {}},
         RefusalRow{"OneAsciiCharacter", kTabled, TranslateFirst(u"X", 6), "would not be found again as a string", {}},
         RefusalRow{"ControlCharacter", kTabled, TranslateFirst(u"a\x01z", 6), "string 1 (\"Sword\")", {}},
+        RefusalRow{"LongStringNamedByItsStart", ShortOffsetsNearTheLimit(), TranslateFirst(u"X", 2),
+                   "string 1 (\"" + std::string(40, 'a') + "\u2026\")", {}},
         RefusalRow{"ShortOffsetOverflows", ShortOffsetsNearTheLimit(), TranslateFirst(std::u16string(65535, u'b'), 2),
                    "the offset of record 2 would become 65543, more than its 2 bytes hold", {}},
         RefusalRow{"ReadsBackOtherwise", TableInWaiting(), TranslateFirst(u"Hello worl", 2), "did not read back", {}}),
