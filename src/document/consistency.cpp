@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/literal_context.h"
+#include "resource/charset.h"
 #include "sidefile/side_file_format.h"
 #include "text/utf8.h"
 
@@ -117,6 +118,15 @@ void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vec
       !PreviewReadBack(unit.translation, SideFileEncoding::Windows1251).changes.empty()) {
     findings.push_back({ConsistencyFinding::Kind::SideFileCannotHold, c, p,
                         "Windows-1251 cannot hold this translation: its side file will be saved in UTF-8"});
+  }
+  // Told before a save that would be refused for it.
+  if (part.kind == PartKind::TextFile) {
+    const Result<std::string> charset = document.writtenCharset(part);
+    const std::u16string missing = charset ? CharactersMissingFrom(unit.translation, *charset) : std::u16string();
+    if (!missing.empty()) {
+      findings.push_back({ConsistencyFinding::Kind::CharsetCannotHold, c, p,
+                          "the game reads this file as " + *charset + ", which has no " + Utf16ToUtf8(missing)});
+    }
   }
   const FormatMarkers text = FindFormatMarkers(unit.source), translation = FindFormatMarkers(unit.translation);
   if (text != translation) {

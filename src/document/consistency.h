@@ -13,6 +13,7 @@ struct ConsistencyFinding {
     TechnicalTranslated,    // the game looks the literal up: a translation may break it
     SideFileCannotHold,     // some characters will not read back from the side file as typed
     MarkersDiffer,          // format markers, line breaks or edge spaces differ from the text's
+    CharsetCannotHold,      // a resource's charset lacks characters of the translation
   };
   Kind kind;
   std::size_t classIndex = 0;  // in Document::parts()

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "document/document.h"
@@ -72,7 +73,9 @@ public:
         JarClass& each = classes[index];
         std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
         if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
-        if (each.part) document.allParts.push_back(std::move(*each.part));
+        if (!each.part) continue;
+        classSideFiles.insert(each.part->sideFilePath);
+        document.allParts.push_back(std::move(*each.part));
       }
     }
     return finder ? openResources(jar, path, sideFolder) : Status{};
@@ -136,6 +139,7 @@ private:
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
       if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
       if (!opened.part) continue;
+      classSideFiles.insert(opened.part->sideFilePath);
       if (Status delivered = deliver(std::move(*opened.part)); !delivered) return delivered;
     }
     return {};
@@ -241,8 +245,12 @@ private:
   }
 
   Status deliverResource(DocumentPart part, const std::string& sideFolder) {
-    const bool safe = IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty();
-    if (safe) part.sideFilePath = (fs::path(sideFolder) / SideFileName(part)).string();
+    const std::string sideFile = (fs::path(sideFolder) / SideFileName(part)).string();
+    // A resource "a" beside a class "a.class" would share its side file.
+    if (classSideFiles.count(sideFile) && part.resource.readOnlyReason.empty()) {
+      part.resource.readOnlyReason = "its side file would be a class's";
+    }
+    if (IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty()) part.sideFilePath = sideFile;
     if (!part.resource.readOnlyReason.empty()) {
       document.openProblems.push_back(
           {part.name, Error{"Its texts are listed but cannot be translated: " + part.resource.readOnlyReason + ".", {}}});
@@ -300,6 +308,7 @@ private:
   // False for a game whose side-file folder is not there: no class then looks for its side file.
   bool sideFilesMayExist = true;
   std::optional<ResourceFinder> finder;  // a jar's, while its resources are looked for
+  std::set<std::string> classSideFiles;  // of a jar's classes, which its resources' must not be
 };
 
 bool HasExtension(const std::string& path, std::string_view extension) {

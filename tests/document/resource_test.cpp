@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "document/consistency.h"
 #include "document/document.h"
 #include "jar/jar.h"
 #include "resource/charset.h"
@@ -141,6 +142,10 @@ TEST_F(ResourceGameTest, ACharsetTooSmallIsWidenedThroughTheGamesLiteralAsOneSte
   const std::vector<CharsetMisfit> misfits = document->charsetMisfits();
   ASSERT_EQ(misfits.size(), 1u);
   EXPECT_EQ(misfits.front().missing, u"Играть");
+  const std::vector<ConsistencyFinding> findings = FindInconsistencies(*document);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings.front().kind, ConsistencyFinding::Kind::CharsetCannotHold);
+  EXPECT_EQ(findings.front().detail, "the game reads this file as ISO-8859-1, which has no Играть");
   const Result<SaveReport> refused = document->save();
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("ISO8859_1"), std::string::npos) << refused.error().message;
