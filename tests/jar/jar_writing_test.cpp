@@ -203,6 +203,21 @@ TEST(JarWriting, SignedJarWithTwoManifestSpellingsCutsTheFirst) {
   EXPECT_EQ(*cut, Bytes("Manifest-Version: 1.0\r\n\r\n"));
 }
 
+// A manifest given new texts (the game's name translated) loses its digests all the same.
+TEST(JarWriting, SignedJarWithItsManifestReplacedLosesTheDigestsOfTheNewOne) {
+  const std::string manifest = "Manifest-Version: 1.0\r\nMIDlet-Name: Game\r\n\r\nName: a.class\r\nSHA-256-Digest: x=\r\n\r\n";
+  const Jar jar = OpenJar(BuildZip({DeflatedEntry("META-INF/MANIFEST.MF", Bytes(manifest)),
+                                    StoredEntry("META-INF/GAME.SF", Bytes("signature")), StoredEntry("a.class", Bytes("x"))}));
+  const std::string translated = "Manifest-Version: 1.0\r\nMIDlet-Name: Игра\r\n\r\nName: a.class\r\nSHA-256-Digest: x=\r\n\r\n";
+  Result<JarFile> written = WriteJarToFile(jar, {{"META-INF/MANIFEST.MF", Bytes(translated)}});
+  ASSERT_TRUE(written.ok()) << written.error().describe();
+  const Jar out = OpenJar(written->bytes);
+  ASSERT_EQ(out.entries().size(), 2u);  // the signature file is gone
+  Result<std::vector<uint8_t>> cut = out.read(*out.find("META-INF/MANIFEST.MF"));
+  ASSERT_TRUE(cut.ok());
+  EXPECT_EQ(*cut, Bytes("Manifest-Version: 1.0\r\nMIDlet-Name: Игра\r\n\r\n"));
+}
+
 // Archives the fuzzer found: what opens must save with an entry replaced and open again.
 TEST(JarWriting, FuzzerFindsSaveOrFailCleanly) {
   std::size_t saved = 0;
