@@ -272,38 +272,22 @@ int Game(const fs::path& jar, const fs::path& scratch) {
   return 0;
 }
 
-// What usage analysis and literal classification add to opening a game: the model opens it with
-// and without them, alternately, so that a change in the machine's load weighs on both.
-int GameAnalysis(const std::string& jar) {
-  std::vector<double> analysed, plain;
-  for (int i = 0; i < Repeats; ++i) {
-    for (const bool analyse : {true, false}) {
-      OpenOptions options;
-      options.analyse = analyse;
-      const auto start = Clock::now();
-      const std::unique_ptr<Document> document = Loaded(Document::Open(jar, options));
-      (analyse ? analysed : plain).push_back(SecondsSince(start));
-    }
-  }
-  Print("open_jar_analysed", Median(analysed));
-  Print("open_jar_plain", Median(plain));
-  return 0;
-}
-
-// What finding the resources a game reads, and opening them, adds to opening it with analysis.
-int GameResources(const std::string& jar) {
+// What a step of opening adds to opening a game (usage analysis and literal classification, or
+// finding and opening its resources): the model opens it with and without the step, alternately,
+// so that a change in the machine's load weighs on both.
+int CompareOpens(const std::string& jar, bool OpenOptions::*step, const char* withKey, const char* withoutKey) {
   std::vector<double> with, without;
   for (int i = 0; i < Repeats; ++i) {
-    for (const bool resources : {true, false}) {
+    for (const bool taken : {true, false}) {
       OpenOptions options;
-      options.resources = resources;
+      options.*step = taken;
       const auto start = Clock::now();
       const std::unique_ptr<Document> document = Loaded(Document::Open(jar, options));
-      (resources ? with : without).push_back(SecondsSince(start));
+      (taken ? with : without).push_back(SecondsSince(start));
     }
   }
-  Print("open_jar_resources", Median(with));
-  Print("open_jar_no_resources", Median(without));
+  Print(withKey, Median(with));
+  Print(withoutKey, Median(without));
   return 0;
 }
 }  // namespace
@@ -325,8 +309,8 @@ int main(int argc, char** argv) {
       return Startup(window);
     }
     if (args.size() == 3 && args[0] == QStringLiteral("game")) return Game(args[1].toStdString(), args[2].toStdString());
-    if (args.size() == 2 && args[0] == QStringLiteral("game-analysis")) return GameAnalysis(args[1].toStdString());
-    if (args.size() == 2 && args[0] == QStringLiteral("game-resources")) return GameResources(args[1].toStdString());
+    if (args.size() == 2 && args[0] == QStringLiteral("game-analysis")) return CompareOpens(args[1].toStdString(), &OpenOptions::analyse, "open_jar_analysed", "open_jar_plain");
+    if (args.size() == 2 && args[0] == QStringLiteral("game-resources")) return CompareOpens(args[1].toStdString(), &OpenOptions::resources, "open_jar_resources", "open_jar_no_resources");
     if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
       Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
       return 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "io/whole_file.h"
+#include "resource/lines.h"
 
 namespace {
 
@@ -18,15 +19,10 @@ struct Line {
   std::string_view end;   // "\r\n", "\n", "\r" or nothing on the last line
 };
 
-std::vector<Line> SplitLines(std::string_view jad) {
+std::vector<Line> JadLines(std::string_view jad) {
   std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < jad.size()) {
-    const std::size_t stop = std::min(jad.find_first_of("\r\n", start), jad.size());
-    std::size_t endLength = stop == jad.size() ? 0 : 1;
-    if (endLength == 1 && jad[stop] == '\r' && stop + 1 < jad.size() && jad[stop + 1] == '\n') endLength = 2;
-    lines.push_back({jad.substr(start, stop - start), jad.substr(stop, endLength)});
-    start = stop + endLength;
+  for (const TextLine& line : SplitLines(jad)) {
+    lines.push_back({jad.substr(line.offset, line.length), jad.substr(line.offset + line.length, line.endLength)});
   }
   return lines;
 }
@@ -78,7 +74,7 @@ bool HasJadExtension(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::string> JadAttribute(std::span<const uint8_t> jad, std::string_view name) {
-  for (const Line& line : SplitLines(AsText(jad))) {
+  for (const Line& line : JadLines(AsText(jad))) {
     if (NameOf(line.text) == name) return std::string(ValueOf(line.text));
   }
   return std::nullopt;
@@ -95,7 +91,7 @@ bool JadNamesJar(std::span<const uint8_t> jad, std::string_view jarFileName) {
 }
 
 RewrittenJad RewriteJad(std::span<const uint8_t> jad, uint64_t jarSize, std::string_view jarFileName) {
-  const std::vector<Line> lines = SplitLines(AsText(jad));
+  const std::vector<Line> lines = JadLines(AsText(jad));
   const std::string size = std::to_string(jarSize);
   RewrittenJad out;
   std::string text;
