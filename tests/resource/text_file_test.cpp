@@ -11,6 +11,14 @@ namespace {
 
 using Translations = std::vector<std::optional<std::u16string>>;
 
+// The entry split in `source` and written back with `translations` in `target`.
+Result<std::string> SplitAndRewrite(const std::string& bytes, TextLayout layout, const char* source,
+                                    const char* target, const Translations& translations) {
+  const Result<std::vector<ResourceText>> units = SplitTextEntry(bytes, layout, source);
+  if (!units) return Error{"the entry does not split: " + units.error().message, {}};
+  return RewriteTextEntry(bytes, *units, translations, source, target);
+}
+
 struct LayoutCase {
   std::string bytes;
   TextLayout layout;
@@ -113,10 +121,8 @@ class TextEntryRewriteTest : public ::testing::TestWithParam<Translated> {};
 
 TEST_P(TextEntryRewriteTest, WritesTheTranslations) {
   const Translated& entry = GetParam();
-  const Result<std::vector<ResourceText>> units = SplitTextEntry(entry.bytes, entry.layout, entry.source);
-  ASSERT_TRUE(units.ok()) << units.error().message;
   const Result<std::string> rewritten =
-      RewriteTextEntry(entry.bytes, *units, entry.translations, entry.source, entry.target);
+      SplitAndRewrite(entry.bytes, entry.layout, entry.source, entry.target, entry.translations);
   ASSERT_TRUE(rewritten.ok()) << rewritten.error().message;
   EXPECT_EQ(*rewritten, entry.expected);
 }
@@ -163,10 +169,8 @@ class TextEntryRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(TextEntryRefusalTest, RefusesWithAClearMessage) {
   const Refusal& entry = GetParam();
-  const Result<std::vector<ResourceText>> units = SplitTextEntry(entry.bytes, entry.layout, entry.source);
-  ASSERT_TRUE(units.ok()) << units.error().message;
   const Result<std::string> rewritten =
-      RewriteTextEntry(entry.bytes, *units, entry.translations, entry.source, entry.target);
+      SplitAndRewrite(entry.bytes, entry.layout, entry.source, entry.target, entry.translations);
   ASSERT_FALSE(rewritten.ok());
   EXPECT_NE(rewritten.error().message.find(entry.message), std::string::npos) << rewritten.error().message;
 }
