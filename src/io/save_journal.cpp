@@ -271,8 +271,9 @@ Result<std::optional<InterruptedSave>> Recover(int folder, const std::string& fo
 }  // namespace
 
 std::vector<uint8_t> EncodeJournal(std::span<const JournalEntry> entries) {
-  std::vector<uint8_t> out;
-  Append(out, kHeader);
+  // Made from the header, not appended to an empty vector: GCC 12 at -O3 takes the append for
+  // a write past the end.
+  std::vector<uint8_t> out(kHeader.begin(), kHeader.end());
   for (const JournalEntry& entry : entries) {
     AppendField(out, entry.target);
     AppendField(out, entry.temp);
@@ -294,7 +295,10 @@ DecodedJournal DecodeJournal(std::span<const uint8_t> bytes) {
   }
   const uint64_t sum = Checksum(reader.read().first(reader.read().size() - kTrailer.size()));
   const std::optional<uint64_t> count = reader.number(9);
-  decoded.complete = count == decoded.entries.size() && reader.take(" " + Hex(sum) + "\n") && reader.atEnd();
+  std::string ending = " ";  // built step by step: GCC 12 at -O3 warns of overlap in " " + ... + "\n"
+  ending += Hex(sum);
+  ending += '\n';
+  decoded.complete = count == decoded.entries.size() && reader.take(ending) && reader.atEnd();
   return decoded;
 }
 

@@ -24,7 +24,8 @@ void TForm1::ListBox1Click() {
   const UnitPlace place{static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong()),
                         static_cast<std::size_t>(chosen.data(StringListModel::PositionRole).toULongLong())};
   Panel1->showUnit(place, chosen.data(StringListModel::SourceTextRole).toString(),
-                   chosen.data(StringListModel::TranslationRole).toString());
+                   chosen.data(StringListModel::TranslationRole).toString(),
+                   chosen.data(StringListModel::ReadOnlyReasonRole).toString().isEmpty());
 }
 
 // Which class the chosen literal is in, and its position there: its key in the side file.
@@ -39,6 +40,9 @@ void TForm1::ShowChosenPlace() {
                   QString::number(chosen.data(StringListModel::PositionRole).toULongLong());
   if (const int others = chosen.data(StringListModel::CopiesRole).toInt(); others > 0) {
     place += QStringLiteral(" · ") + AlsoIn(others);
+  }
+  if (const QString reason = chosen.data(StringListModel::ReadOnlyReasonRole).toString(); !reason.isEmpty()) {
+    place += QStringLiteral(" · read-only: ") + reason;
   }
   PlaceLabel->setText(place);
 }

@@ -78,6 +78,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case LengthRatioRole: return LengthRatio(shown.source, shown.translation);
     case TooLongRole: return TooLong(shown.source, shown.translation);
     case CopiesRole: return CopiesBesides(copies.of(at.part, at.position));
+    case ReadOnlyReasonRole: return QString::fromStdString(part.resource.readOnlyReason);
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }

@@ -41,6 +41,8 @@ public:
   static constexpr int KindOverrideRole = Qt::UserRole + 13;
   // How many other literals of the document have the same text.
   static constexpr int CopiesRole = Qt::UserRole + 14;
+  // Why the literal cannot be translated (a resource the save could not write back); empty when it can.
+  static constexpr int ReadOnlyReasonRole = Qt::UserRole + 15;
 
   using QAbstractListModel::QAbstractListModel;
 

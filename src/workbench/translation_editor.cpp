@@ -63,13 +63,14 @@ TranslationEditor::TranslationEditor(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void TranslationEditor::showUnit(UnitPlace place, const QString& sourceText, const QString& translationText) {
+void TranslationEditor::showUnit(UnitPlace place, const QString& sourceText, const QString& translationText,
+                                 bool editable) {
   if (shown == place && translation->document()->isModified()) return;
   if (shown != place) flush();
   shown = place;
   lineBreak = LineBreakOf(sourceText);
   load(sourceText, translationText);
-  translation->setEnabled(true);
+  translation->setEnabled(editable);
   breaks->setText(QStringLiteral("Line breaks: %1").arg(BreakName(lineBreak)));
 }
 

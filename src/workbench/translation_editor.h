@@ -26,7 +26,8 @@ public:
 
   // Shows the literal at `place`. The literal already shown, shown again after a change, keeps
   // what is being typed in it; another literal is shown only once that has been told.
-  void showUnit(UnitPlace place, const QString& sourceText, const QString& translationText);
+  // A unit that cannot be translated is shown with the lower pane disabled.
+  void showUnit(UnitPlace place, const QString& sourceText, const QString& translationText, bool editable = true);
   // Shows nothing, closed to typing, once what was typed has been told.
   void showNothing();
   // Shows a text in the upper pane, with no literal chosen.

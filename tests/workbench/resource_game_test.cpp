@@ -1,4 +1,5 @@
 // The texts a game keeps in resources, translated and saved through the window.
+#include <QLabel>
 #include <QListView>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -7,6 +8,7 @@
 #include "support/resource_game.h"
 #include "window_fixture.h"
 #include "workbench/string_list_model.h"
+#include "workbench/translation_pane.h"
 
 namespace {
 // "帮助\n按5键开始\n" in GBK.
@@ -90,6 +92,32 @@ private slots:
     QCOMPARE(window.translation(literal), QString());
     QCOMPARE(window.translation(RowOf(window, QStringLiteral("m.properties"), QStringLiteral("Jogar"))),
              QStringLiteral("Играть"));
+  }
+
+  // Records whose file holds its own length cannot be rewritten safely: they are listed, the open
+  // says why, and the lower pane takes no typing for them.
+  void recordsThatCannotBeRewrittenAreShownReadOnly() {
+    std::vector<uint8_t> records = {0, 0, 0, 19};
+    PutUtf(records, "Sword");
+    PutUtf(records, "Shield");
+    WriteFileBytes(dir->file("classes/d.dat"), records);
+    const ShellRun updated = RunShell("cd " + Quoted(dir->file("classes")) + " && zip -q -X " + Quoted(dir->file("Game.jar")) + " d.dat");
+    QVERIFY2(updated.code == 0, updated.out.c_str());
+
+    Workbench window;
+    window.open(QString::fromStdString(dir->file("Game.jar")));
+    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
+    QVERIFY2(window.dialogs.boxes.front().text.contains(QStringLiteral("d.dat: Its texts are listed but cannot be translated: "
+                                                                        "offsets of this file not recognised.")),
+             qPrintable(window.dialogs.boxes.front().text));
+    const int row = RowOf(window, QStringLiteral("d.dat"), QStringLiteral("Shield"));
+    QVERIFY(row >= 0);
+    window.list()->scrollTo(window.list()->model()->index(row, 0));
+    window.clickRow(row);
+    QVERIFY(!window.memo2()->isEnabled());
+    QVERIFY2(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text().endsWith(
+                 QStringLiteral("read-only: offsets of this file not recognised")),
+             qPrintable(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text()));
   }
 
 private:
