@@ -100,6 +100,12 @@ constexpr CallRule Rules[] = {
     {"java.io.FileReader", Init, 0, X},
     {"java.io.FileWriter", Init, 0, X},
     {"javax.imageio.ImageIO", "read", 0, X},
+    // Requests a game sends: header names and values, and the method.
+    {"javax.microedition.io.HttpConnection", "setRequestProperty", Any, X},
+    {"javax.microedition.io.HttpConnection", "setRequestMethod", 0, X},
+    {"java.net.URLConnection", "setRequestProperty", Any, X},
+    {"java.net.HttpURLConnection", "setRequestProperty", Any, X},
+    {"java.net.HttpURLConnection", "setRequestMethod", 0, X},
     // Record stores.
     {"javax.microedition.rms.RecordStore", "openRecordStore", Any, X},
     {"javax.microedition.rms.RecordStore", "deleteRecordStore", 0, X},
@@ -127,6 +133,7 @@ constexpr CallRule Rules[] = {
     {"java.lang.Integer", "valueOf", 0, X},
     {"java.lang.String", "getBytes", 0, X},
     {"java.lang.String", Init, 1, X},  // new String(bytes, "UTF-8")
+    {"java.lang.String", Init, 3, X},  // new String(bytes, offset, length, "UTF-8")
     {"java.io.InputStreamReader", Init, 1, X},
     {"java.io.OutputStreamWriter", Init, 1, X},
     // Records' generated methods name their components.

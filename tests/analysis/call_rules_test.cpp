@@ -22,6 +22,10 @@ TEST(CallRules, ArgumentPositionSelectsTheRule) {
   EXPECT_EQ(Describe(FindCallRule("java.lang.StringBuffer", "toString", Receiver)), "carries");
   EXPECT_EQ(Describe(FindCallRule("java.lang.String", "<init>", 0)), "carries");
   EXPECT_EQ(Describe(FindCallRule("java.lang.String", "<init>", 1)), "technical");
+  EXPECT_EQ(Describe(FindCallRule("java.lang.String", "<init>", 3)), "technical");  // the charset after offset and length
+  EXPECT_EQ(Describe(FindCallRule("javax.microedition.io.HttpConnection", "setRequestProperty", 1)), "technical");
+  EXPECT_EQ(Describe(FindCallRule("javax.microedition.io.HttpConnection", "setRequestMethod", 0)), "technical");
+  EXPECT_EQ(Describe(FindCallRule("java.net.HttpURLConnection", "setRequestMethod", 0)), "technical");
   EXPECT_EQ(Describe(FindCallRule("javax.microedition.lcdui.Alert", "<init>", 1)), "text");
 }
 
