@@ -156,12 +156,15 @@ std::optional<uint64_t> DecodeOne(const CodeReader& code, uint64_t pc, Instructi
     if (length == 0 || !code.has(pc, length)) return std::nullopt;
     out.opcode = widened;
     out.flow = Opcodes[widened].flow;
+    if (widened == opcodes::ALoad || widened == opcodes::AStore) out.index = code.u2(pc + 2);
     return length;
   }
   if (opcode == opcodes::TableSwitch || opcode == opcodes::LookupSwitch) return SwitchLength(code, pc, opcode);
   if (!code.has(pc, info.length)) return std::nullopt;
   if (info.length >= 3) out.index = code.u2(pc + 1);
-  if (opcode == opcodes::Ldc) out.index = code.u1(pc + 1);
+  if (opcode == opcodes::Ldc || opcode == opcodes::ALoad || opcode == opcodes::AStore) out.index = code.u1(pc + 1);
+  if (opcode >= opcodes::ALoad0 && opcode < opcodes::ALoad0 + 4) out.index = opcode - opcodes::ALoad0;
+  if (opcode >= opcodes::AStore0 && opcode < opcodes::AStore0 + 4) out.index = opcode - opcodes::AStore0;
   if (opcode == opcodes::MultiANewArray) out.dimensions = code.u1(pc + 3);
   if (info.flow == Flow::Branch || info.flow == Flow::Jump) {
     out.target = static_cast<int64_t>(pc) +

@@ -8,7 +8,7 @@
 // The instructions of a method's code, decoded once so that any of them can be reached by index.
 
 namespace opcodes {
-inline constexpr uint8_t Ldc = 0x12, LdcW = 0x13, Dup = 0x59, DupX1 = 0x5a, DupX2 = 0x5b, Dup2 = 0x5c,
+inline constexpr uint8_t ALoad = 0x19, ALoad0 = 0x2a, AStore = 0x3a, AStore0 = 0x4b, Ldc = 0x12, LdcW = 0x13, Dup = 0x59, DupX1 = 0x5a, DupX2 = 0x5b, Dup2 = 0x5c,
                          Dup2X1 = 0x5d, Dup2X2 = 0x5e, Swap = 0x5f, Iinc = 0x84, Ret = 0xa9,
                          TableSwitch = 0xaa, LookupSwitch = 0xab,
                          GetStatic = 0xb2, PutStatic = 0xb3, GetField = 0xb4, PutField = 0xb5,
@@ -29,7 +29,8 @@ struct Instruction {
   uint32_t pc = 0;
   // The opcode that acts: for `wide`, the widened one.
   uint8_t opcode = 0;
-  // The pool index of the instructions that name an entry; for multianewarray also `dimensions`.
+  // The pool index of the instructions that name an entry, the local variable of aload and astore
+  // (their short forms included); for multianewarray also `dimensions`.
   uint16_t index = 0;
   uint8_t dimensions = 0;
   Flow flow = Flow::Next;

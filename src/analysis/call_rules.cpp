@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace {
-constexpr Role T = Role::Text, X = Role::Technical, C = Role::Carries;
+constexpr Role T = Role::Text, X = Role::Technical, C = Role::Carries, D = Role::Debug, K = Role::Compared;
 constexpr int Any = AnyArgument;
 
 constexpr std::string_view Init = "<init>";
@@ -136,8 +136,40 @@ constexpr CallRule Rules[] = {
     {"java.lang.String", Init, 3, X},  // new String(bytes, offset, length, "UTF-8")
     {"java.io.InputStreamReader", Init, 1, X},
     {"java.io.OutputStreamWriter", Init, 1, X},
+    // Texts compared with what the game or the phone holds: a key, a command's label, a key name.
+    {"java.lang.String", "equals", Any, K},
+    {"java.lang.String", "equalsIgnoreCase", Any, K},
+    {"java.lang.String", "compareTo", Any, K},
+    {"java.lang.String", "startsWith", Any, K},
+    {"java.lang.String", "endsWith", Any, K},
+    {"java.lang.String", "indexOf", 0, X},
+    {"java.lang.String", "lastIndexOf", 0, X},
     // Records' generated methods name their components.
     {"java.lang.runtime.ObjectMethods", "bootstrap", Any, X},
+
+    // The console and exceptions.
+    {"java.io.PrintStream", "print", 0, D},
+    {"java.io.PrintStream", "println", 0, D},
+    {"java.io.PrintStream", "printf", Any, D},
+    {"java.lang.Throwable", Init, 0, D},
+    {"java.lang.Exception", Init, 0, D},
+    {"java.lang.RuntimeException", Init, 0, D},
+    {"java.lang.Error", Init, 0, D},
+    {"java.lang.IllegalArgumentException", Init, 0, D},
+    {"java.lang.IllegalStateException", Init, 0, D},
+    {"java.lang.NullPointerException", Init, 0, D},
+    {"java.lang.ArithmeticException", Init, 0, D},
+    {"java.lang.ClassCastException", Init, 0, D},
+    {"java.lang.IndexOutOfBoundsException", Init, 0, D},
+    {"java.lang.ArrayIndexOutOfBoundsException", Init, 0, D},
+    {"java.lang.UnsupportedOperationException", Init, 0, D},
+    {"java.lang.SecurityException", Init, 0, D},
+    {"java.lang.AssertionError", Init, 0, D},
+    {"java.io.IOException", Init, 0, D},
+    {"java.io.EOFException", Init, 0, D},
+    {"javax.microedition.rms.RecordStoreException", Init, 0, D},
+    {"javax.microedition.media.MediaException", Init, 0, D},
+    {"javax.microedition.midlet.MIDletStateChangeException", Init, 0, D},
 
     // Values that carry the string on.
     {"java.lang.StringBuffer", Init, 0, C},

@@ -9,8 +9,20 @@
 enum class Role : uint8_t {
   Text,       // shows it
   Technical,  // names a resource, a record store, a class, a property, a key, a protocol
+  Debug,      // writes it to the console or into an exception: only a developer reads it
+  Compared,   // compares it with another string
   Carries,    // puts it into the value it yields (append, concatenation, conversion), which is followed on
 };
+
+// What a string taken in that role shows; nothing for one that is only carried on.
+constexpr SeenKinds SeenInRole(Role role) {
+  SeenKinds seen;
+  seen.text = role == Role::Text;
+  seen.technical = role == Role::Technical;
+  seen.debug = role == Role::Debug;
+  seen.compared = role == Role::Compared;
+  return seen;
+}
 
 // Argument positions: 0 is the first argument after the object called.
 inline constexpr int Receiver = -1;

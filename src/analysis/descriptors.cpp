@@ -50,3 +50,15 @@ std::optional<uint8_t> FieldSlots(std::string_view descriptor) {
   const std::optional<uint8_t> slots = TakeFieldType(descriptor);
   return slots && descriptor.empty() ? slots : std::nullopt;
 }
+
+std::optional<std::vector<std::string_view>> ParameterTypes(std::string_view descriptor) {
+  if (!ParseMethodDescriptor(descriptor)) return std::nullopt;
+  std::vector<std::string_view> types;
+  std::string_view rest = descriptor.substr(1);
+  while (rest.front() != ')') {
+    const std::string_view before = rest;
+    TakeFieldType(rest);
+    types.push_back(before.substr(0, before.size() - rest.size()));
+  }
+  return types;
+}

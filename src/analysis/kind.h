@@ -29,3 +29,36 @@ constexpr std::optional<Kind> KindNamed(std::string_view name) {
   }
   return std::nullopt;
 }
+
+// Which kinds the uses of a value have shown.
+struct SeenKinds {
+  bool text = false;
+  bool technical = false;
+  bool debug = false;
+  bool compared = false;  // with what the game or the phone holds
+
+  void mark(Kind kind) {
+    text = text || kind == Kind::Text;
+    technical = technical || kind == Kind::Technical;
+    debug = debug || kind == Kind::Debug;
+  }
+  void mark(SeenKinds other) {
+    text = text || other.text;
+    technical = technical || other.technical;
+    debug = debug || other.debug;
+    compared = compared || other.compared;
+  }
+  bool operator==(const SeenKinds&) const = default;
+
+  // Any technical use decides: left untranslated, a shown text only looks unfinished, while a
+  // translated resource name, key or class name breaks the game. A text that is shown anywhere is
+  // text, however often it is also logged; compared too, it is a label the game checks, which the
+  // same translation keeps equal, while one only compared is a key or a name the phone gives.
+  Kind decided() const {
+    if (technical) return Kind::Technical;
+    if (text) return Kind::Text;
+    if (compared) return Kind::Technical;
+    if (debug) return Kind::Debug;
+    return Kind::Unknown;
+  }
+};

@@ -10,20 +10,9 @@
 namespace {
 constexpr uint8_t ANewArray = 0xbd;
 
-const CodeAttrInfo* CodeOf(const MethodInfo& method) {
-  for (const auto& attribute : method.attributes) {
-    if (attribute->getName() == attribute_names::Code) return static_cast<const CodeAttrInfo*>(attribute.get());
-  }
-  return nullptr;
-}
-
 bool IsLdc(uint8_t opcode) { return opcode == opcodes::Ldc || opcode == opcodes::LdcW; }
 bool IsFieldRead(uint8_t opcode) { return opcode == opcodes::GetStatic || opcode == opcodes::GetField; }
 
-std::optional<Call> CallOf(const std::optional<TraceOutcome::Consumer>& consumer) {
-  if (!consumer) return std::nullopt;
-  return Call{consumer->member->ref, consumer->argument};
-}
 
 // A method's code, decoded when first needed: most methods load no constant, and their code is
 // read only when a literal went into a field they might read back.
@@ -44,33 +33,14 @@ bool MayLoadConstants(std::span<const uint8_t> code) {
   });
 }
 
-// Which kinds a literal's uses have shown.
-struct SeenKinds {
-  bool text = false;
-  bool technical = false;
-
-  void mark(Kind kind) {
-    text = text || kind == Kind::Text;
-    technical = technical || kind == Kind::Technical;
-  }
-};
-
-// Any technical use decides: left untranslated, a shown text only looks unfinished, while a
-// translated resource name, key or class name breaks the game. A call says more than the shape, so
-// the shape counts only for literals that no call shows.
-Kind KindFrom(SeenKinds seen, TextShape shape) {
-  if (seen.technical) return Kind::Technical;
-  if (seen.text) return Kind::Text;
-  return shape == TextShape::Plain ? Kind::Unknown : Kind::Technical;
-}
-
 // Finds the uses of the listed literals: first where code loads them, noting which fields they go
 // into (themselves or as elements of an array); then where code reads those fields back.
 class ClassScan {
 public:
   // Without `keepUses`, a use only marks its literal with its kind.
-  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, bool keepUses)
-      : cls(cls), usage(usage), positions(std::move(positions)), keepUses(keepUses), seen(usage.literals.size()),
+  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, bool keepUses,
+            const GameMethods* game)
+      : cls(cls), usage(usage), positions(std::move(positions)), keepUses(keepUses), game(game),
         members(*cls.pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
     for (const MethodInfo& method : cls.methods) {
       const CodeAttrInfo* code = CodeOf(method);
@@ -90,9 +60,7 @@ public:
         if (decoded(method)) scanFieldReads(method);
       }
     }
-    for (std::size_t i = 0; i < usage.literals.size(); ++i) {
-      usage.literals[i].kind = KindFrom(seen[i], usage.literals[i].shape);
-    }
+    for (LiteralAnalysis& literal : usage.literals) literal.kind = DecideKind(literal.seen, literal.shape);
   }
 
 private:
@@ -135,6 +103,10 @@ private:
       } else if (instruction.opcode == ANewArray) {
         const TraceOutcome outcome = trace.follow(at + 1);
         if (outcome.storedIn) holdElements(method, outcome.storedIn->ref, outcome);
+        for (const std::size_t origin : outcome.arrayElements) {
+          const int position = listed(method.code[origin].index);
+          if (position >= 0) addCalls(method, position, method.code[origin].pc, outcome, {});
+        }
       } else if (IsFieldRead(instruction.opcode)) {
         const PoolMember* field = members.at(instruction.index);
         if (field) holdElements(method, field->ref, trace.follow(at + 1));
@@ -151,14 +123,7 @@ private:
       const auto holding = field ? held.find(field->ref.qualifiedName()) : held.end();
       if (holding == held.end()) continue;
       const TraceOutcome outcome = trace.follow(at + 1);
-      if (!outcome.consumer) continue;
-      const Kind kind = kindOf(outcome.consumer);
-      for (const int position : holding->second) {
-        record(position, kind, [&] {
-          return LiteralUse{method.name, method.descriptor, instruction.pc, CallOf(outcome.consumer), true, kind,
-                            holding->first};
-        });
-      }
+      for (const int position : holding->second) addCalls(method, position, instruction.pc, outcome, holding->first);
     }
   }
 
@@ -187,31 +152,55 @@ private:
 
   void add(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome) {
     if (outcome.storedIn) hold(outcome.storedIn->ref, position);
-    const Kind kind = kindOf(outcome.consumer);
-    record(position, kind, [&] {
-      return LiteralUse{method.name, method.descriptor, pc, CallOf(outcome.consumer), outcome.indirect, kind, {}};
-    });
+    if (!outcome.consumer) {
+      record(position, {}, [&] {
+        return LiteralUse{method.name, method.descriptor, pc, std::nullopt, outcome.indirect, Kind::Unknown, {}};
+      });
+    }
+    addCalls(method, position, pc, outcome, {});
+  }
+
+  // A use for each call the value reached; `field` is the one it was read back from, if any.
+  void addCalls(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
+                const std::string& field) {
+    const auto one = [&](const TraceOutcome::Consumer& call) {
+      const SeenKinds seen = seenIn(position, call);
+      record(position, seen, [&] {
+        return LiteralUse{method.name,      method.descriptor, pc, Call{call.member->ref, call.argument},
+                          outcome.indirect || !field.empty(), seen.decided(), field};
+      });
+    };
+    if (outcome.consumer) one(*outcome.consumer);
+    for (const TraceOutcome::Consumer& call : outcome.laterConsumers) one(call);
   }
 
   // `use` makes the use only when it is kept.
   template <class MakeUse>
-  void record(int position, Kind kind, MakeUse use) {
-    const auto at = static_cast<std::size_t>(position);
-    seen[at].mark(kind);
-    if (keepUses) usage.literals[at].uses.push_back(use());
+  void record(int position, SeenKinds seen, MakeUse use) {
+    LiteralAnalysis& literal = usage.literals[static_cast<std::size_t>(position)];
+    literal.seen.mark(seen);
+    if (keepUses) literal.uses.push_back(use());
   }
 
-  Kind kindOf(const std::optional<TraceOutcome::Consumer>& call) const {
-    const CallRule* rule = call ? rules.find(*call->member, call->argument) : nullptr;
-    if (!rule || rule->role == Role::Carries) return Kind::Unknown;
-    return rule->role == Role::Text ? Kind::Text : Kind::Technical;
+  // What the call shows; a call of a method without a rule is kept for the game's methods, when
+  // they are not known yet.
+  SeenKinds seenIn(int position, const TraceOutcome::Consumer& call) {
+    if (const CallRule* rule = rules.find(*call.member, call.argument)) return SeenInRole(rule->role);
+    GameCall gameCall = CallOf(call.member->ref, call.argument);
+    if (game) return game->kindOf(gameCall).value_or(SeenKinds{});
+    std::vector<GameCall>& calls = usage.literals[static_cast<std::size_t>(position)].gameCalls;
+    const auto same = [&](const GameCall& each) {
+      return each.argument == gameCall.argument && each.method == gameCall.method && each.owner == gameCall.owner;
+    };
+    if (std::none_of(calls.begin(), calls.end(), same)) calls.push_back(std::move(gameCall));
+    return {};
   }
 
   const ClassFile& cls;
   LiteralUsage& usage;
   const std::vector<int> positions;
   const bool keepUses;
-  std::vector<SeenKinds> seen;  // per literal
+  const GameMethods* game;
   PoolMembers members;
   const RuleLookup rules;
   const std::vector<BootstrapMethod> bootstraps;
@@ -227,23 +216,33 @@ const LiteralAnalysis* LiteralUsage::find(int32_t stringIndex) const {
   return found == literals.end() ? nullptr : &*found;
 }
 
-Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape) {
-  SeenKinds seen;
-  for (const LiteralUse& use : uses) seen.mark(use.kind);
-  return KindFrom(seen, shape);
+// A call says more than the shape, so the shape counts only for literals that no call shows.
+Kind DecideKind(SeenKinds seen, TextShape shape) {
+  if (seen.decided() != Kind::Unknown) return seen.decided();
+  if (shape == TextShape::Words) return Kind::Text;
+  return IsTechnicalShape(shape) ? Kind::Technical : Kind::Unknown;
+}
+
+Kind SettledKind(const LiteralAnalysis& literal, const GameMethods& game) {
+  SeenKinds seen = literal.seen;
+  for (const GameCall& call : literal.gameCalls) {
+    if (const std::optional<SeenKinds> called = game.kindOf(call)) seen.mark(*called);
+  }
+  return DecideKind(seen, literal.shape);
 }
 
 namespace {
 // `literals` are the class's own, as collectStrings lists them.
-LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> literals, bool keepUses) {
+LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> literals, bool keepUses,
+                     const GameMethods* game) {
   LiteralUsage usage;
   usage.literals.reserve(literals.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
   for (const ListedLiteral& literal : literals) {
     positions.at(static_cast<std::size_t>(literal.stringIndex)) = static_cast<int>(usage.literals.size());
-    usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown});
+    usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown, {}, {}});
   }
-  ClassScan(cls, usage, std::move(positions), keepUses).run();
+  ClassScan(cls, usage, std::move(positions), keepUses, game).run();
   return usage;
 }
 
@@ -255,14 +254,16 @@ std::vector<ListedLiteral> Listed(const ItemList& items) {
 }
 }  // namespace
 
-LiteralUsage AnalyseClass(const ClassFile& cls) {
+LiteralUsage AnalyseClass(const ClassFile& cls, const GameMethods* game) {
   ItemList items;
   cls.collectStrings(items);
-  return Analyse(cls, Listed(items), true);
+  return Analyse(cls, Listed(items), true, game);
 }
 
-LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals) {
-  return Analyse(cls, literals, true);
+LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals, const GameMethods* game) {
+  return Analyse(cls, literals, true, game);
 }
 
-LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items) { return Analyse(cls, Listed(items), false); }
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items, const GameMethods* game) {
+  return Analyse(cls, Listed(items), false, game);
+}

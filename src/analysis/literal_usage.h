@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/call_rules.h"
+#include "analysis/game_methods.h"
 #include "analysis/kind.h"
 #include "analysis/member_refs.h"
 #include "analysis/text_shape.h"
@@ -44,6 +45,10 @@ struct LiteralAnalysis {
   TextShape shape = TextShape::Plain;
   std::vector<LiteralUse> uses;  // empty when only the kinds were asked for
   Kind kind = Kind::Unknown;
+  // What the calls with a rule showed, and the calls without one, which may be the game's own
+  // methods: known only once the whole game is read, when they were not given.
+  SeenKinds seen;
+  std::vector<GameCall> gameCalls;
 };
 
 struct LiteralUsage {
@@ -55,8 +60,9 @@ struct LiteralUsage {
 };
 
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
-// cannot be decoded are passed over; nothing in the class can make this fail.
-LiteralUsage AnalyseClass(const ClassFile& cls);
+// cannot be decoded are passed over; nothing in the class can make this fail. With `game`, a literal
+// passed to a method of the game takes the kind of what that method does with it.
+LiteralUsage AnalyseClass(const ClassFile& cls, const GameMethods* game = nullptr);
 // A literal of the class as collectStrings lists it: its String entry and a view of its text.
 struct ListedLiteral {
   int32_t stringIndex;
@@ -64,11 +70,14 @@ struct ListedLiteral {
 };
 // The same for `literals`, the class's own in collectStrings's order, whose texts are not decoded
 // again: a class of long texts is then not held twice.
-LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals);
+LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals,
+                             const GameMethods* game = nullptr);
 // Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
 // whole game holds for all its classes. `items` are the class's literals as collectStrings lists
 // them, whose texts are not decoded again.
-LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items);
+LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items, const GameMethods* game = nullptr);
 
-// A literal's kind from its uses and its shape.
-Kind DecideKind(const std::vector<LiteralUse>& uses, TextShape shape);
+// A literal's kind from what its uses showed and its shape.
+Kind DecideKind(SeenKinds seen, TextShape shape);
+// The kind of a literal analysed without the game's methods, once they are known.
+Kind SettledKind(const LiteralAnalysis& literal, const GameMethods& game);

@@ -114,3 +114,10 @@ std::vector<BootstrapMethod> ReadBootstrapMethods(const ClassFile& cls) {
   }
   return {};
 }
+
+const CodeAttrInfo* CodeOf(const MethodInfo& method) {
+  for (const auto& attribute : method.attributes) {
+    if (attribute->getName() == attribute_names::Code) return static_cast<const CodeAttrInfo*>(attribute.get());
+  }
+  return nullptr;
+}

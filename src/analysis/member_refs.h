@@ -9,7 +9,9 @@
 #include "analysis/descriptors.h"
 
 class ClassFile;
+class CodeAttrInfo;
 class ConstantPool;
+class MethodInfo;
 
 // A field or method that code names, as text: the owner is the dotted class name
 // ("javax.microedition.lcdui.Graphics"), all texts standard UTF-8.
@@ -68,5 +70,8 @@ struct BootstrapMethod {
   uint16_t methodHandle = 0;
   std::vector<uint16_t> arguments;
 };
+// The method's Code attribute; nothing for an abstract or native method.
+const CodeAttrInfo* CodeOf(const MethodInfo& method);
+
 // The class's bootstrap methods; none when the attribute is absent or malformed.
 std::vector<BootstrapMethod> ReadBootstrapMethods(const ClassFile& cls);

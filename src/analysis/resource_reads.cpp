@@ -17,13 +17,6 @@ constexpr std::string_view OpenerName = "getResourceAsStream";
 
 bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
 
-const CodeAttrInfo* CodeOf(const MethodInfo& method) {
-  for (const auto& attribute : method.attributes) {
-    if (attribute->getName() == attribute_names::Code) return static_cast<const CodeAttrInfo*>(attribute.get());
-  }
-  return nullptr;
-}
-
 // Whether the pool names getResourceAsStream at all: most classes of a game do not, and are spared
 // decoding their code.
 bool NamesOpener(const ConstantPool& pool) {

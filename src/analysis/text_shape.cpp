@@ -18,6 +18,25 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 bool IsIdentifierStart(char16_t c) { return IsAsciiLetter(c) || c == u'_' || c == u'$'; }
 bool IsIdentifierPart(char16_t c) { return IsIdentifierStart(c) || IsDigit(c); }
 
+// Ideographs, kana and Hangul: no key or name of a game is written in them.
+bool IsEastAsian(char16_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// Two words of two letters or more, each mostly letters: "Press 5 to go on", not "Level 1".
+bool HasSeveralWords(std::u16string_view text) {
+  int words = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const auto end = static_cast<std::size_t>(std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), IsSpace) - text.begin());
+    const std::u16string_view token = text.substr(start, end - start);
+    const auto letters = static_cast<std::size_t>(std::count_if(token.begin(), token.end(), IsLetter));
+    if (letters >= 2 && letters * 2 > token.size()) ++words;
+    start = end + 1;
+  }
+  return words >= 2;
+}
+
 bool HasCharacterRun(std::u16string_view text) {
   std::size_t run = 1;
   for (std::size_t i = 1; i < text.size(); ++i) {
@@ -100,6 +119,7 @@ bool IsMarkedIdentifier(std::u16string_view text) {
 std::string_view ShapeName(TextShape shape) {
   switch (shape) {
     case TextShape::Plain: break;
+    case TextShape::Words: return "words";
     case TextShape::CharacterMap: return "character map";
     case TextShape::Symbols: return "symbols";
     case TextShape::Url: return "URL";
@@ -114,6 +134,7 @@ std::string_view ShapeName(TextShape shape) {
 TextShape ShapeOf(std::u16string_view text) {
   if (HasCharacterRun(text)) return TextShape::CharacterMap;
   if (std::none_of(text.begin(), text.end(), IsLetter)) return TextShape::Symbols;
+  if (std::any_of(text.begin(), text.end(), IsEastAsian) || HasSeveralWords(text)) return TextShape::Words;
   if (std::any_of(text.begin(), text.end(), [](char16_t c) { return IsSpace(c) || c >= 0x80; })) {
     return TextShape::Plain;
   }

@@ -16,16 +16,18 @@ constexpr int MaxSteps = 1000;
 // Slots below those seen never hold it.
 class SlotStack {
 public:
-  // A slot, and the instruction that pushed a constant into it.
+  // A slot, the instruction that pushed a constant into it, and the local variable it was loaded
+  // from.
   struct Slot {
     bool holds = false;
     int64_t origin = -1;
+    int32_t local = -1;
   };
 
   // A walk seldom sees more slots than this: one allocation for the whole walk.
   SlotStack() { slots.reserve(16); }
 
-  void push(bool holds, int count = 1) { push(Slot{holds, -1}, count); }
+  void push(bool holds, int count = 1) { push(Slot{holds, -1, -1}, count); }
   void push(Slot slot, int count = 1) {
     slots.insert(slots.end(), static_cast<std::size_t>(count), slot);
     if (slot.holds) copies += count;
@@ -60,6 +62,9 @@ public:
     if (!slots.back().holds) ++copies;
     slots.back().holds = true;
   }
+  void setTopLocal(int32_t local) {
+    if (!slots.empty()) slots.back().local = local;
+  }
   // Pops `count` slots and pushes them again in `order` (indexes from the lowest popped): the dup
   // family and swap.
   void permute(int count, std::initializer_list<int> order) {
@@ -91,6 +96,10 @@ int SlotsOf(const MethodSlots& slots) { return std::accumulate(slots.arguments.b
 constexpr uint8_t AALoad = 0x32, AAStore = 0x53;
 
 bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
+bool IsLocalAccess(uint8_t opcode) {
+  return opcode == opcodes::ALoad || opcode == opcodes::AStore || (opcode >= opcodes::ALoad0 && opcode < opcodes::ALoad0 + 4) ||
+         (opcode >= opcodes::AStore0 && opcode < opcodes::AStore0 + 4);
+}
 
 // One walk from one starting point.
 class Walk {
@@ -99,18 +108,28 @@ public:
       : tracer(tracer), rules(tracer.ruleLookup()), members(tracer.poolMembers()), pool(pool), code(code) {}
 
   void pushValue() { stack.push(true); }
-  // Applies what a call does with the value; false once the walk is over.
-  bool consume(TraceOutcome::Consumer call, uint8_t resultSlots, bool constructor) {
+  // Applies what a call does with the value; false once the walk is over. `receiverLocal` is the
+  // local variable the object called was loaded from: a buffer kept there holds what is appended.
+  bool consume(TraceOutcome::Consumer call, uint8_t resultSlots, bool constructor, int32_t receiverLocal = -1) {
     const CallRule* rule = rules.find(*call.member, call.argument);
     if (rule && rule->role == Role::Carries && (resultSlots > 0 || constructor)) {
       outcome.indirect = true;
       if (constructor) stack.markTop();
+      if (receiverLocal >= 0 && call.argument != Receiver) holdIn(receiverLocal);
       stack.push(true, resultSlots > 0 ? 1 : 0);
+      if (resultSlots > 0) stack.setTopLocal(receiverLocal);
       stack.push(false, resultSlots > 1 ? resultSlots - 1 : 0);
       return true;
     }
-    outcome.consumer = call;
-    return false;
+    if (!outcome.consumer) {
+      outcome.consumer = call;
+    } else {
+      outcome.laterConsumers.push_back(call);
+    }
+    // A value kept in a local goes on to its other uses.
+    if (heldLocals.empty()) return false;
+    stack.push(false, resultSlots);
+    return true;
   }
 
   TraceOutcome run(std::size_t start) {
@@ -122,13 +141,9 @@ public:
         stack.setTopOrigin(static_cast<int64_t>(at));
       }
       if (instruction.flow == Flow::Stop) break;
-      if (instruction.flow != Flow::Jump) {
-        ++at;
-        continue;
-      }
-      const std::optional<std::size_t> target = forwardTarget(instruction);
-      if (!target) break;
-      at = *target;
+      const std::optional<std::size_t> target = jumpTarget(at);
+      if (instruction.flow == Flow::Jump && !target) break;
+      at = target ? *target : at + 1;
     }
     return finish();
   }
@@ -136,25 +151,62 @@ public:
   TraceOutcome finish() { return std::move(outcome); }
 
 private:
-  // A goto's target, when it lies ahead and starts an instruction.
-  std::optional<std::size_t> forwardTarget(const Instruction& jump) const {
-    if (jump.target <= jump.pc) return std::nullopt;
+  // Where control goes on from the branch or jump at `at`: a goto's target when it lies ahead; a
+  // loop's head, once, while a local holds the value, so that a loop over an array kept there is
+  // walked through; otherwise nothing (a branch then falls through).
+  std::optional<std::size_t> jumpTarget(std::size_t at) {
+    const Instruction& jump = code[at];
+    if (jump.flow != Flow::Jump && jump.flow != Flow::Branch) return std::nullopt;
+    const bool back = jump.target <= jump.pc;
+    if (!back && jump.flow == Flow::Branch) return std::nullopt;
+    if (back && (heldLocals.empty() || std::find(loopsTaken.begin(), loopsTaken.end(), at) != loopsTaken.end())) {
+      return std::nullopt;
+    }
     const auto found = std::lower_bound(code.begin(), code.end(), jump.target,
                                         [](const Instruction& i, int64_t pc) { return i.pc < pc; });
     if (found == code.end() || found->pc != jump.target) return std::nullopt;
+    if (back) loopsTaken.push_back(at);
     return static_cast<std::size_t>(found - code.begin());
+  }
+
+public:
+  void holdIn(int32_t local) {
+    if (std::find(heldLocals.begin(), heldLocals.end(), local) == heldLocals.end()) heldLocals.push_back(local);
+  }
+
+private:
+  bool holdsValue() const { return stack.holdsValue() || !heldLocals.empty(); }
+
+  // aload and astore: a local that is given the value holds it until it is given another.
+  bool local(const Instruction& instruction) {
+    const auto variable = static_cast<int32_t>(instruction.index);
+    const bool load = instruction.opcode == opcodes::ALoad ||
+                      (instruction.opcode >= opcodes::ALoad0 && instruction.opcode < opcodes::ALoad0 + 4);
+    if (load) {
+      stack.push(std::find(heldLocals.begin(), heldLocals.end(), variable) != heldLocals.end());
+      stack.setTopLocal(variable);
+      return true;
+    }
+    if (stack.holds(0)) {
+      holdIn(variable);
+    } else {
+      heldLocals.erase(std::remove(heldLocals.begin(), heldLocals.end(), variable), heldLocals.end());
+    }
+    stack.pop(1);
+    return holdsValue();
   }
 
   // Pops `count` slots that no call takes; false when that was the last copy of the value.
   bool drop(int count) {
     const bool hit = stack.findValue(count) >= 0;
     stack.pop(count);
-    return !hit || stack.holdsValue();
+    return !hit || holdsValue();
   }
 
   bool apply(const Instruction& instruction) {
     const uint8_t opcode = instruction.opcode;
     if (IsInvoke(opcode)) return invoke(instruction);
+    if (IsLocalAccess(opcode)) return local(instruction);
     switch (opcode) {
       case opcodes::InvokeDynamic: return invokeDynamic(instruction);
       case opcodes::GetStatic: case opcodes::PutStatic: case opcodes::GetField: case opcodes::PutField:
@@ -197,13 +249,15 @@ private:
     const bool hasReceiver = instruction.opcode != opcodes::InvokeStatic;
     const int count = SlotsOf(*slots) + (hasReceiver ? 1 : 0);
     const int slot = stack.findValue(count);
+    const int32_t receiverLocal = hasReceiver ? stack.at(count - 1).local : -1;
     stack.pop(count);
     if (slot < 0) {
       stack.push(false, slots->result);
       return true;
     }
     const bool constructor = member->ref.name == "<init>";
-    return consume({member, ArgumentAt(slot, hasReceiver, slots->arguments)}, slots->result, constructor);
+    return consume({member, ArgumentAt(slot, hasReceiver, slots->arguments)}, slots->result, constructor,
+                   receiverLocal);
   }
 
   bool invokeDynamic(const Instruction& instruction) {
@@ -229,10 +283,8 @@ private:
     const int object = instruction.opcode == opcodes::GetField || instruction.opcode == opcodes::PutField ? 1 : 0;
     const bool read = instruction.opcode == opcodes::GetStatic || instruction.opcode == opcodes::GetField;
     const bool storesValue = !read && stack.holds(0);
-    if (!drop(read ? object : object + slots)) {
-      if (storesValue) outcome.storedIn = member;
-      return false;
-    }
+    if (storesValue) outcome.storedIn = member;
+    if (!drop(read ? object : object + slots)) return false;
     stack.push(false, read ? slots : 0);
     return true;
   }
@@ -244,6 +296,8 @@ private:
   std::span<const Instruction> code;
   SlotStack stack;
   TraceOutcome outcome;
+  std::vector<int32_t> heldLocals;       // the local variables that hold the value
+  std::vector<std::size_t> loopsTaken;  // the backward jumps followed, each once
 };
 }  // namespace
 
@@ -286,6 +340,12 @@ TraceOutcome ValueTracer::follow(std::size_t start) const {
   Walk walk(*this, pool, code);
   walk.pushValue();
   return walk.run(start);
+}
+
+TraceOutcome ValueTracer::followLocal(int32_t local) const {
+  Walk walk(*this, pool, code);
+  walk.holdIn(local);
+  return walk.run(0);
 }
 
 TraceOutcome ValueTracer::followBootstrapArgument(std::size_t site, int argument) const {

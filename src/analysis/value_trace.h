@@ -22,6 +22,9 @@ public:
   explicit RuleLookup(const ClassFile& cls);
   // Each call and argument is looked up once per class: a literal's walk meets the same few.
   const CallRule* find(const PoolMember& member, int argument) const;
+  // Dotted; empty when the pool does not give them.
+  const std::string& thisClassName() const { return thisClass; }
+  const std::string& superClassName() const { return superClass; }
 
 private:
   const CallRule* lookUp(const MemberRef& member, int argument) const;
@@ -48,6 +51,8 @@ struct TraceOutcome {
     int argument = 0;
   };
   std::optional<Consumer> consumer;
+  // The calls the value reached after the first, from a local that kept it.
+  std::vector<Consumer> laterConsumers;
   bool indirect = false;
   // The field the value's last copy was written to.
   const PoolMember* storedIn = nullptr;
@@ -55,11 +60,13 @@ struct TraceOutcome {
   std::vector<std::size_t> arrayElements;
 };
 
-// Follows a value along one method's code by the stack slots it occupies, from where it is
-// pushed to the first call that pops it. Control is followed into the fall-through of a branch and
-// forward along a goto (verified code has the same stack at both ends of either); a backward jump,
-// a return, a throw, a switch or a subroutine ends the walk, as does a store or a field write of the
-// last copy of the value. An element loaded from an array that is followed is followed in turn.
+// Follows a value along one method's code by the stack slots and local variables it occupies, from
+// where it is pushed to the first call that pops it, or on to every call while a local keeps it.
+// Control is followed into the fall-through of a branch and forward along a goto (verified code has
+// the same stack at both ends of either); a backward jump is followed once while a local holds the
+// value, else it ends the walk, as do a return, a throw, a switch, a subroutine and a field write of
+// the last copy of the value. An element loaded from an array that is followed is followed in turn,
+// and so is a buffer kept in a local once the value is appended to it.
 class ValueTracer {
 public:
   ValueTracer(const ConstantPool& pool, PoolMembers& members, const RuleLookup& rules,
@@ -68,6 +75,8 @@ public:
 
   // The value is on top of the stack just before instruction `start`.
   TraceOutcome follow(std::size_t start) const;
+  // The value is in local variable `local` when the method starts: a parameter.
+  TraceOutcome followLocal(int32_t local) const;
   // The value is a static argument of the bootstrap method of the invokedynamic at `site`, at
   // position `argument`.
   TraceOutcome followBootstrapArgument(std::size_t site, int argument) const;

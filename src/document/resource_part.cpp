@@ -63,7 +63,7 @@ Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uin
   RecordFile file = FindRecordStrings(bytes);
   for (RecordString& string : file.strings) {
     // Records hold names of images and keys too; a word is what a player reads.
-    const Kind kind = ShapeOf(string.text) == TextShape::Plain ? Kind::Text : Kind::Technical;
+    const Kind kind = IsTechnicalShape(ShapeOf(string.text)) ? Kind::Technical : Kind::Text;
     part.units.push_back(Unit(std::move(string.text), kind));
   }
   part.resource.readOnlyReason = file.readOnlyReason;

@@ -12,6 +12,8 @@ std::string Describe(const CallRule* rule) {
     case Role::Text: return "text";
     case Role::Technical: return "technical";
     case Role::Carries: return "carries";
+    case Role::Debug: return "debug";
+    case Role::Compared: return "compared";
   }
   return "";
 }
@@ -27,6 +29,9 @@ TEST(CallRules, ArgumentPositionSelectsTheRule) {
   EXPECT_EQ(Describe(FindCallRule("javax.microedition.io.HttpConnection", "setRequestMethod", 0)), "technical");
   EXPECT_EQ(Describe(FindCallRule("java.net.HttpURLConnection", "setRequestMethod", 0)), "technical");
   EXPECT_EQ(Describe(FindCallRule("javax.microedition.lcdui.Alert", "<init>", 1)), "text");
+  EXPECT_EQ(Describe(FindCallRule("java.io.PrintStream", "println", 0)), "debug");
+  EXPECT_EQ(Describe(FindCallRule("java.lang.String", "equals", Receiver)), "compared");
+  EXPECT_EQ(Describe(FindCallRule("java.lang.String", "indexOf", Receiver)), "none");
 }
 
 TEST(CallRules, InheritedMethodsMatchAnyClassButOnlyByName) {

@@ -90,12 +90,12 @@ const UseCase UsesRows[] = {
     {"Connector", u"socket://example.com:80", Kind::Technical, "javax.microedition.io.Connector.open"},
     {"TableGetKey", u"menu", Kind::Technical, "java.util.Hashtable.get"},
     {"TablePutKey", u"title", Kind::Technical, "java.util.Hashtable.put"},
-    {"TablePutValue", u"Dragon Quest", Kind::Unknown, "java.util.Hashtable.put", 1},
+    {"TablePutValue", u"Dragon Quest", Kind::Text, "java.util.Hashtable.put", 1},
     {"ParsedNumber", u"25", Kind::Technical, "java.lang.Integer.parseInt"},
     {"StoredInField", u"Lonely", Kind::Unknown, ""},
     {"Returned", u"Named", Kind::Unknown, ""},
-    {"BetweenTwoSlotArguments", u"Between wide ones", Kind::Unknown, "Uses.show", 1},
-    {"Compared", u"Exit", Kind::Unknown, "java.lang.String.equals"},
+    {"BetweenTwoSlotArguments", u"Between wide ones", Kind::Text, "Uses.show", 1},
+    {"Compared", u"Exit", Kind::Technical, "java.lang.String.equals"},
     {"AwtDrawString", u"Desktop score", Kind::Text, "java.awt.Graphics.drawString"},
     {"SwingLabel", u"Name:", Kind::Text, "javax.swing.JLabel.<init>"},
     {"SwingButton", u"Start", Kind::Text, "javax.swing.JButton.<init>"},
@@ -148,16 +148,28 @@ TEST_F(UsesOfApis, FieldsAreFollowedToWhereTheyAreRead) {
 }
 
 TEST(DecideKind, CallsFirstThenShape) {
-  const auto uses = [](std::initializer_list<Kind> kinds) {
-    std::vector<LiteralUse> list;
-    for (const Kind kind : kinds) list.push_back({"m", "()V", 0, std::nullopt, false, kind, ""});
-    return list;
+  const auto uses = [](std::initializer_list<Kind> kinds, bool compared = false) {
+    SeenKinds seen;
+    for (const Kind kind : kinds) seen.mark(kind);
+    seen.compared = compared;
+    return seen;
   };
   EXPECT_EQ(DecideKind(uses({Kind::Text, Kind::Unknown}), TextShape::Path), Kind::Text);
   EXPECT_EQ(DecideKind(uses({Kind::Text, Kind::Technical}), TextShape::Plain), Kind::Technical);
   EXPECT_EQ(DecideKind(uses({Kind::Unknown}), TextShape::Identifier), Kind::Technical);
   EXPECT_EQ(DecideKind(uses({}), TextShape::Symbols), Kind::Technical);
   EXPECT_EQ(DecideKind(uses({Kind::Unknown}), TextShape::Plain), Kind::Unknown);
+  // Logged and shown is shown; only logged is debug, whatever its shape.
+  EXPECT_EQ(DecideKind(uses({Kind::Debug, Kind::Text}), TextShape::Plain), Kind::Text);
+  EXPECT_EQ(DecideKind(uses({Kind::Debug, Kind::Unknown}), TextShape::Words), Kind::Debug);
+  EXPECT_EQ(DecideKind(uses({Kind::Debug, Kind::Technical}), TextShape::Plain), Kind::Technical);
+  // Words that no call shows are text; a use found is never overruled by the shape.
+  EXPECT_EQ(DecideKind(uses({Kind::Unknown}), TextShape::Words), Kind::Text);
+  EXPECT_EQ(DecideKind(uses({Kind::Technical}), TextShape::Words), Kind::Technical);
+  // Compared only, a key; compared and shown, a label the game checks.
+  EXPECT_EQ(DecideKind(uses({}, true), TextShape::Plain), Kind::Technical);
+  EXPECT_EQ(DecideKind(uses({Kind::Text}, true), TextShape::Plain), Kind::Text);
+  EXPECT_EQ(DecideKind(uses({Kind::Debug}, true), TextShape::Words), Kind::Technical);
 }
 
 struct ConcatCase {

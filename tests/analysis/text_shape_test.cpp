@@ -18,12 +18,16 @@ TEST_P(Shapes, TextHasItsShape) { EXPECT_EQ(ShapeName(ShapeOf(GetParam().text)),
 INSTANTIATE_TEST_SUITE_P(
     Table, Shapes,
     testing::Values(
-        // Words and sentences, in any script and with any punctuation, are plain.
+        // A word, in any script and with any punctuation, is plain.
         ShapeCase{u"English", TextShape::Plain}, ShapeCase{u"Menu", TextShape::Plain},
-        ShapeCase{u"OK", TextShape::Plain}, ShapeCase{u"HIGH SCORES", TextShape::Plain},
+        ShapeCase{u"OK", TextShape::Plain},
         ShapeCase{u"Loading...", TextShape::Plain}, ShapeCase{u"Hello.", TextShape::Plain},
         ShapeCase{u"Level 1", TextShape::Plain}, ShapeCase{u"e-mail", TextShape::Plain},
-        ShapeCase{u"Press 5 to go on", TextShape::Plain}, ShapeCase{u"Quit? (y/n)", TextShape::Plain},
+        ShapeCase{u"Quit? (y/n)", TextShape::Plain}, ShapeCase{u"%d pts", TextShape::Plain},
+        // Several words, or any Chinese, Japanese or Korean, are written for a reader.
+        ShapeCase{u"HIGH SCORES", TextShape::Words}, ShapeCase{u"Press 5 to go on", TextShape::Words},
+        ShapeCase{u"获得金钱 ", TextShape::Words}, ShapeCase{u"ゲーム", TextShape::Words},
+        ShapeCase{u"Новая игра", TextShape::Words},
         ShapeCase{u"\u041d\u043e\u0432\u0430\u044f_\u0438\u0433\u0440\u0430", TextShape::Plain},
         ShapeCase{u"v1.0", TextShape::Plain}, ShapeCase{u"MIDlet-Name", TextShape::Plain},
         ShapeCase{u"Score:", TextShape::Plain},

@@ -1,0 +1,124 @@
+#include "analysis/game_methods.h"
+
+#include <algorithm>
+#include <span>
+
+#include "analysis/bytecode.h"
+#include "analysis/descriptors.h"
+#include "analysis/value_trace.h"
+#include "classfile/class_file.h"
+
+namespace {
+constexpr uint16_t AccStatic = 0x0008;
+// Calls nest a few methods deep; the bound only keeps a cycle of forged classes from looping on.
+constexpr int MaxRounds = 32, MaxSuperclasses = 64;
+
+bool IsStringType(std::string_view type) {
+  while (!type.empty() && type.front() == '[') type.remove_prefix(1);
+  return type == "Ljava/lang/String;";
+}
+
+// Where each string parameter of one method goes.
+struct ClassTracing {
+  PoolMembers& members;
+  const RuleLookup& rules;
+  std::span<const BootstrapMethod> bootstraps;
+};
+
+void SummariseMethod(const ClassFile& cls, const MethodInfo& method, const ClassTracing& parts,
+                     std::vector<ClassMethods::Parameter>& out) {
+  const CodeAttrInfo* code = CodeOf(method);
+  const std::optional<std::string> name = PoolText(*cls.pool, method.nameIndex);
+  const std::optional<std::string> descriptor = PoolText(*cls.pool, method.descriptorIndex);
+  if (!code || !name || !descriptor) return;
+  const std::optional<std::vector<std::string_view>> types = ParameterTypes(*descriptor);
+  if (!types || std::none_of(types->begin(), types->end(), IsStringType)) return;
+  const std::optional<std::vector<Instruction>> instructions = DecodeCode(code->code);
+  if (!instructions) return;
+  const ValueTracer tracer(*cls.pool, parts.members, parts.rules, parts.bootstraps, *instructions);
+  int32_t local = (method.accessFlags & AccStatic) ? 0 : 1;
+  for (std::size_t k = 0; k < types->size(); ++k) {
+    const std::string_view type = (*types)[k];
+    if (IsStringType(type)) {
+      ClassMethods::Parameter parameter{*name + *descriptor, static_cast<int>(k), {}, {}};
+      const TraceOutcome outcome = tracer.followLocal(local);
+      const auto take = [&](const TraceOutcome::Consumer& consumer) {
+        if (const CallRule* rule = parts.rules.find(*consumer.member, consumer.argument)) {
+          parameter.seen.mark(SeenInRole(rule->role));
+        } else {
+          parameter.passedTo.push_back(CallOf(consumer.member->ref, consumer.argument));
+        }
+      };
+      if (outcome.consumer) take(*outcome.consumer);
+      for (const TraceOutcome::Consumer& consumer : outcome.laterConsumers) take(consumer);
+      if (!(parameter.seen == SeenKinds{}) || !parameter.passedTo.empty()) out.push_back(std::move(parameter));
+    }
+    local += type == "J" || type == "D" ? 2 : 1;
+  }
+}
+}  // namespace
+
+GameCall CallOf(const MemberRef& method, int argument) {
+  return GameCall{method.owner, method.name + method.descriptor, argument};
+}
+
+ClassMethods SummariseMethods(const ClassFile& cls) {
+  ClassMethods summary;
+  PoolMembers members(*cls.pool);
+  const RuleLookup rules(cls);
+  const std::vector<BootstrapMethod> bootstraps = ReadBootstrapMethods(cls);
+  summary.name = rules.thisClassName();
+  summary.superClass = rules.superClassName();
+  const ClassTracing parts{members, rules, bootstraps};
+  for (const MethodInfo& method : cls.methods) SummariseMethod(cls, method, parts, summary.parameters);
+  return summary;
+}
+
+std::string GameMethods::Key(std::string_view owner, std::string_view method, int argument) {
+  std::string key;
+  key.reserve(owner.size() + method.size() + 8);
+  key.append(owner).append(1, '.').append(method).append(1, '#').append(std::to_string(argument));
+  return key;
+}
+
+void GameMethods::add(ClassMethods methods) {
+  if (methods.name.empty()) return;
+  if (!methods.superClass.empty()) superClasses.emplace(methods.name, std::move(methods.superClass));
+  for (ClassMethods::Parameter& parameter : methods.parameters) {
+    parameters.insert_or_assign(Key(methods.name, parameter.method, parameter.argument),
+                                Parameter{parameter.seen, std::move(parameter.passedTo)});
+  }
+}
+
+void GameMethods::settle() {
+  for (int round = 0; round < MaxRounds; ++round) {
+    bool changed = false;
+    for (auto& [key, parameter] : parameters) {
+      for (const GameCall& call : parameter.passedTo) {
+        const Parameter* callee = find(call);
+        if (!callee || callee == &parameter) continue;
+        const SeenKinds before = parameter.seen;
+        parameter.seen.mark(callee->seen);
+        changed = changed || !(before == parameter.seen);
+      }
+    }
+    if (!changed) return;
+  }
+}
+
+const GameMethods::Parameter* GameMethods::find(const GameCall& call) const {
+  std::string owner = call.owner;
+  for (int depth = 0; depth < MaxSuperclasses; ++depth) {
+    const auto found = parameters.find(Key(owner, call.method, call.argument));
+    if (found != parameters.end()) return &found->second;
+    const auto super = superClasses.find(owner);
+    if (super == superClasses.end()) return nullptr;
+    owner = super->second;
+  }
+  return nullptr;
+}
+
+std::optional<SeenKinds> GameMethods::kindOf(const GameCall& call) const {
+  const Parameter* parameter = find(call);
+  return parameter ? std::optional(parameter->seen) : std::nullopt;
+}
