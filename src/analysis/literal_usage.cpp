@@ -26,6 +26,36 @@ struct DecodedMethod {
   State state = State::Pending;
 };
 
+// More characters than digits and a few signs: a font for texts, not only for a score.
+constexpr std::size_t FontCharacters = 20;
+
+bool HasFontSizedCharacterSet(std::u16string_view text) {
+  if (text.size() < FontCharacters) return false;
+  std::u16string sorted(text);
+  std::sort(sorted.begin(), sorted.end());
+  return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin()) >= FontCharacters;
+}
+
+// Whether the class's code draws part of an image: a clip, a region or a sprite's frame, as a font
+// drawn from an image needs.
+bool DrawsImageParts(const ConstantPool& pool, PoolMembers& members) {
+  static constexpr std::pair<std::string_view, std::string_view> Calls[] = {
+      {"javax.microedition.lcdui.Graphics", "drawRegion"}, {"javax.microedition.lcdui.Graphics", "setClip"},
+      {"javax.microedition.lcdui.Graphics", "clipRect"},   {"javax.microedition.lcdui.game.Sprite", "setFrame"},
+      {"java.awt.Graphics", "setClip"},                    {"java.awt.Graphics", "clipRect"},
+      {"java.awt.Graphics", "drawImage"},
+  };
+  for (int32_t index = 1; index < pool.getCount(); ++index) {
+    const PoolMember* member = members.at(index);
+    if (!member || !member->method) continue;
+    const auto same = [&](const auto& call) { return member->ref.owner == call.first && member->ref.name == call.second; };
+    // A desktop game's drawImage draws a part only with both corners of source and destination.
+    const bool whole = member->ref.name == "drawImage" && member->method->arguments.size() < 9;
+    if (!whole && std::any_of(std::begin(Calls), std::end(Calls), same)) return true;
+  }
+  return false;
+}
+
 // Without an ldc, ldc_w or invokedynamic byte anywhere, code loads no literal.
 bool MayLoadConstants(std::span<const uint8_t> code) {
   return std::any_of(code.begin(), code.end(), [](uint8_t byte) {
@@ -38,9 +68,10 @@ bool MayLoadConstants(std::span<const uint8_t> code) {
 class ClassScan {
 public:
   // Without `keepUses`, a use only marks its literal with its kind.
-  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, bool keepUses,
-            const GameMethods* game)
-      : cls(cls), usage(usage), positions(std::move(positions)), keepUses(keepUses), game(game),
+  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, std::vector<bool> manyCharacters,
+            bool keepUses, const GameMethods* game)
+      : cls(cls), usage(usage), positions(std::move(positions)), manyCharacters(std::move(manyCharacters)),
+        keepUses(keepUses), game(game),
         members(*cls.pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
     for (const MethodInfo& method : cls.methods) {
       const CodeAttrInfo* code = CodeOf(method);
@@ -154,7 +185,7 @@ private:
     if (outcome.storedIn) hold(outcome.storedIn->ref, position);
     if (!outcome.consumer) {
       record(position, {}, [&] {
-        return LiteralUse{method.name, method.descriptor, pc, std::nullopt, outcome.indirect, Kind::Unknown, {}};
+        return LiteralUse{method.name, method.descriptor, pc, std::nullopt, outcome.indirect, Kind::Unknown, {}, false};
       });
     }
     addCalls(method, position, pc, outcome, {});
@@ -164,10 +195,12 @@ private:
   void addCalls(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
                 const std::string& field) {
     const auto one = [&](const TraceOutcome::Consumer& call) {
-      const SeenKinds seen = seenIn(position, call);
+      const bool fontMap = looksUpGlyph(position, call);
+      const SeenKinds seen = fontMap ? SeenInRole(Role::Technical) : seenIn(position, call);
+      if (fontMap) usage.literals[static_cast<std::size_t>(position)].fontMap = true;
       record(position, seen, [&] {
         return LiteralUse{method.name,      method.descriptor, pc, Call{call.member->ref, call.argument},
-                          outcome.indirect || !field.empty(), seen.decided(), field};
+                          outcome.indirect || !field.empty(), seen.decided(), field, fontMap};
       });
     };
     if (outcome.consumer) one(*outcome.consumer);
@@ -180,6 +213,19 @@ private:
     LiteralAnalysis& literal = usage.literals[static_cast<std::size_t>(position)];
     literal.seen.mark(seen);
     if (keepUses) literal.uses.push_back(use());
+  }
+
+  // A character looked up in a literal of many characters, in a class that draws parts of images:
+  // a glyph picked from a font drawn in an image.
+  bool looksUpGlyph(int position, const TraceOutcome::Consumer& call) {
+    const MemberRef& method = call.member->ref;
+    if (call.argument != Receiver || method.owner != "java.lang.String" ||
+        (method.name != "indexOf" && method.name != "charAt")) {
+      return false;
+    }
+    if (!manyCharacters[static_cast<std::size_t>(position)]) return false;
+    if (!drawsImageParts) drawsImageParts = DrawsImageParts(*cls.pool, members);
+    return *drawsImageParts;
   }
 
   // What the call shows; a call of a method without a rule is kept for the game's methods, when
@@ -199,6 +245,8 @@ private:
   const ClassFile& cls;
   LiteralUsage& usage;
   const std::vector<int> positions;
+  const std::vector<bool> manyCharacters;  // per literal: enough distinct ones for a font
+  std::optional<bool> drawsImageParts;      // found out when first asked
   const bool keepUses;
   const GameMethods* game;
   PoolMembers members;
@@ -238,11 +286,14 @@ LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> litera
   LiteralUsage usage;
   usage.literals.reserve(literals.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
+  std::vector<bool> manyCharacters;
+  manyCharacters.reserve(literals.size());
   for (const ListedLiteral& literal : literals) {
     positions.at(static_cast<std::size_t>(literal.stringIndex)) = static_cast<int>(usage.literals.size());
+    manyCharacters.push_back(HasFontSizedCharacterSet(literal.text));
     usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown, {}, {}});
   }
-  ClassScan(cls, usage, std::move(positions), keepUses, game).run();
+  ClassScan(cls, usage, std::move(positions), std::move(manyCharacters), keepUses, game).run();
   return usage;
 }
 

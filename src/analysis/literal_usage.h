@@ -38,6 +38,8 @@ struct LiteralUse {
   Kind kind = Kind::Unknown;
   // The field ("owner.name") the literal, or an array holding it, was read back from.
   std::string field;
+  // The call looks a character up in the literal to pick a glyph of the game's own font.
+  bool fontMap = false;
 };
 
 struct LiteralAnalysis {
@@ -49,6 +51,9 @@ struct LiteralAnalysis {
   // methods: known only once the whole game is read, when they were not given.
   SeenKinds seen;
   std::vector<GameCall> gameCalls;
+  // The literal lists the characters of a font the game draws from an image: a translation can
+  // use no other.
+  bool fontMap = false;
 };
 
 struct LiteralUsage {

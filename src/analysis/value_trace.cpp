@@ -96,9 +96,11 @@ int SlotsOf(const MethodSlots& slots) { return std::accumulate(slots.arguments.b
 constexpr uint8_t AALoad = 0x32, AAStore = 0x53;
 
 bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
+bool IsLocalLoad(uint8_t opcode) {
+  return opcode == opcodes::ALoad || (opcode >= opcodes::ALoad0 && opcode < opcodes::ALoad0 + 4);
+}
 bool IsLocalAccess(uint8_t opcode) {
-  return opcode == opcodes::ALoad || opcode == opcodes::AStore || (opcode >= opcodes::ALoad0 && opcode < opcodes::ALoad0 + 4) ||
-         (opcode >= opcodes::AStore0 && opcode < opcodes::AStore0 + 4);
+  return IsLocalLoad(opcode) || opcode == opcodes::AStore || (opcode >= opcodes::AStore0 && opcode < opcodes::AStore0 + 4);
 }
 
 // One walk from one starting point.
@@ -108,6 +110,11 @@ public:
       : tracer(tracer), rules(tracer.ruleLookup()), members(tracer.poolMembers()), pool(pool), code(code) {}
 
   void pushValue() { stack.push(true); }
+  // A reference loaded from a local that does not hold the value.
+  void pushLoaded(int32_t local) {
+    stack.push(false);
+    stack.setTopLocal(local);
+  }
   // Applies what a call does with the value; false once the walk is over. `receiverLocal` is the
   // local variable the object called was loaded from: a buffer kept there holds what is appended.
   bool consume(TraceOutcome::Consumer call, uint8_t resultSlots, bool constructor, int32_t receiverLocal = -1) {
@@ -180,9 +187,7 @@ private:
   // aload and astore: a local that is given the value holds it until it is given another.
   bool local(const Instruction& instruction) {
     const auto variable = static_cast<int32_t>(instruction.index);
-    const bool load = instruction.opcode == opcodes::ALoad ||
-                      (instruction.opcode >= opcodes::ALoad0 && instruction.opcode < opcodes::ALoad0 + 4);
-    if (load) {
+    if (IsLocalLoad(instruction.opcode)) {
       stack.push(std::find(heldLocals.begin(), heldLocals.end(), variable) != heldLocals.end());
       stack.setTopLocal(variable);
       return true;
@@ -338,6 +343,8 @@ const CallRule* RuleLookup::lookUp(const MemberRef& member, int argument) const 
 
 TraceOutcome ValueTracer::follow(std::size_t start) const {
   Walk walk(*this, pool, code);
+  // `sb.append("x")` loads the buffer just before the value: the walk has to know where from.
+  if (start >= 2 && IsLocalLoad(code[start - 2].opcode)) walk.pushLoaded(code[start - 2].index);
   walk.pushValue();
   return walk.run(start);
 }

@@ -142,7 +142,7 @@ Result<ClassUses> Document::uses(const DocumentPart& part) const {
   std::vector<ListedLiteral> literals;
   literals.reserve(part.units.size());
   for (const TextUnit& unit : part.units) literals.push_back({unit.stringIndex, unit.source});
-  return ClassUses{OwnClassName(cls), AnalyseLiterals(cls, literals)};
+  return ClassUses{OwnClassName(cls), AnalyseLiterals(cls, literals, &gameMethods)};
 }
 
 // A side file that is there keeps its encoding, a new one takes the one chosen for new side files;

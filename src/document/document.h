@@ -148,6 +148,9 @@ public:
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
+  // The characters of the fonts the game draws from images, sorted, each once; empty when it
+  // draws its texts with the phone's fonts only.
+  const std::u16string& gameFont() const { return fontCharacters; }
   // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
@@ -233,6 +236,9 @@ private:
   std::vector<OpenProblem> openProblems;
   std::vector<std::string> recovered;
   std::optional<Jar> jar;
+  // What the game's own methods do with the strings they are given, once every class is read.
+  GameMethods gameMethods;
+  std::u16string fontCharacters;
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;
   std::optional<std::string> gameTarget;  // a jar's last Save As

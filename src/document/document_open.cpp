@@ -25,8 +25,12 @@ public:
   Status openClass(const std::string& path) {
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
+    if (options.analyse) learnMethods(**loaded);
+    settleMethods();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
-    return deliver(prepared(path, path, side, std::move(*loaded), document.openProblems));
+    PreparedClass prepared = this->prepared(path, path, side, std::move(*loaded), document.openProblems);
+    keepFont(prepared.fontCharacters);
+    return deliver(std::move(*prepared.part));
   }
 
   Status openFolder(const std::string& path) {
@@ -37,6 +41,13 @@ public:
     }
     if (error) return Error{"Unable to read the folder " + path, path + ": " + error.message(), error.value()};
     std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+    // Classes handed on one by one are classified as they come: the game's methods are learnt first.
+    if (options.visit && options.analyse) {
+      for (const fs::path& file : found) {
+        if (Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(file.string())) learnMethods(**loaded);
+      }
+      settleMethods();
+    }
     for (std::size_t i = 0; i < found.size(); ++i) {
       if (!progressed(i, found.size())) return Cancelled();
       const std::string name = found[i].lexically_relative(path).generic_string();
@@ -45,12 +56,11 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      DocumentPart part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
-                                    document.openProblems);
-      // Classes without literals have nothing to show or translate.
-      if (part.units.empty()) continue;
-      if (Status delivered = deliver(std::move(part)); !delivered) return delivered;
+      PreparedClass prepared = this->prepared(name, found[i].string(), SideFilePath(found[i].string()),
+                                              std::move(*loaded), document.openProblems);
+      if (Status delivered = deliverClass(std::move(prepared)); !delivered) return delivered;
     }
+    settleMethods();
     return {};
   }
 
@@ -65,6 +75,7 @@ public:
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
     if (options.resources) finder.emplace(jar);
     if (options.visit) {
+      if (options.analyse) learnJarMethods(jar);
       if (Status done = visitJarClasses(jar, sideFolder); !done) return done;
     } else {
       std::vector<JarClass> classes(jar.entries().size());
@@ -73,10 +84,10 @@ public:
         JarClass& each = classes[index];
         std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
         if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
-        if (!each.part) continue;
-        classSideFiles.insert(each.part->sideFilePath);
-        document.allParts.push_back(std::move(*each.part));
+        if (each.part.part && !each.part.part->units.empty()) classSideFiles.insert(each.part.part->sideFilePath);
+        if (Status delivered = deliverClass(std::move(each.part)); !delivered) return delivered;
       }
+      settleMethods();
     }
     return finder ? openResources(jar, path, sideFolder) : Status{};
   }
@@ -95,12 +106,66 @@ private:
     return !options.progress || done % ProgressStep != 0 || options.progress(done, total);
   }
 
+  // A class read, with what it tells of the game's methods and the kinds that wait for them.
+  struct PreparedClass {
+    std::optional<DocumentPart> part;  // none for a class that did not load
+    ClassMethods methods;
+    std::vector<std::pair<std::size_t, LiteralAnalysis>> pending;  // by unit
+    std::u16string fontCharacters;                                 // of its font maps
+  };
+
   // What one entry of a jar gave: a class with literals, and what to tell about it.
   struct JarClass {
-    std::optional<DocumentPart> part;
+    PreparedClass part;
     std::vector<OpenProblem> problems;
     ClassResourceReads reads;  // where its code opens resources
   };
+
+  void learnMethods(const ClassFile& cls) { document.gameMethods.add(SummariseMethods(cls)); }
+
+  // Every class of the jar read for its methods alone, before they are handed on one by one.
+  void learnJarMethods(const Jar& jar) {
+    for (std::size_t index = 0; index < jar.entries().size(); ++index) {
+      if (!jar.entries()[index].isClass) continue;
+      Result<std::vector<uint8_t>> bytes = jar.read(index);
+      if (!bytes) continue;
+      if (Result<std::unique_ptr<ClassFile>> loaded = ReadClassFile(std::move(*bytes))) learnMethods(**loaded);
+    }
+    settleMethods();
+  }
+
+  // Once every class is read: the kinds that waited for the game's methods.
+  void settleMethods() {
+    if (methodsSettled) return;
+    document.gameMethods.settle();
+    methodsSettled = true;
+    for (auto& [part, units] : pendingKinds) {
+      for (const auto& [unit, literal] : units) {
+        document.allParts[part].units[unit].kindFound = SettledKind(literal, document.gameMethods);
+      }
+    }
+    pendingKinds.clear();
+  }
+
+  void keepFont(const std::u16string& characters) {
+    if (characters.empty()) return;
+    std::u16string& font = document.fontCharacters;
+    font += characters;
+    std::sort(font.begin(), font.end());
+    font.erase(std::unique(font.begin(), font.end()), font.end());
+  }
+
+  // Keeps what the class told of the game's methods, and its part when it has literals: a class
+  // without has nothing to show or translate.
+  Status deliverClass(PreparedClass prepared) {
+    if (!methodsSettled) document.gameMethods.add(std::move(prepared.methods));
+    keepFont(prepared.fontCharacters);
+    if (!prepared.part || prepared.part->units.empty()) return {};
+    if (!prepared.pending.empty() && !options.visit) {
+      pendingKinds.emplace_back(document.allParts.size(), std::move(prepared.pending));
+    }
+    return deliver(std::move(*prepared.part));
+  }
 
   // Each class is opened by this thread or, where the machine has a second core, by a helper,
   // whichever takes its entry first; `opened` keeps them in the jar's order all the same. Progress
@@ -138,9 +203,8 @@ private:
       JarClass opened = openJarEntry(jar, index, sideFolder);
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
       if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
-      if (!opened.part) continue;
-      classSideFiles.insert(opened.part->sideFilePath);
-      if (Status delivered = deliver(std::move(*opened.part)); !delivered) return delivered;
+      if (opened.part.part && !opened.part.part->units.empty()) classSideFiles.insert(opened.part.part->sideFilePath);
+      if (Status delivered = deliverClass(std::move(opened.part)); !delivered) return delivered;
     }
     return {};
   }
@@ -170,15 +234,16 @@ private:
     }
     // A name that could lead outside the side-file folder is never made a path.
     const bool safe = IsSafeEntryPath(name);
-    DocumentPart part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
-                                  std::move(*loaded), opened.problems);
+    opened.part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
+                           std::move(*loaded), opened.problems);
+    DocumentPart& part = *opened.part.part;
+    if (part.units.empty()) return opened;
     if (finder && part.cls) opened.reads = resourceReads(part);
     if (!options.visit) part.cls.reset();
-    if (!safe && !part.units.empty()) {
+    if (!safe) {
       opened.problems.push_back(
           {name, Error{"The class's name cannot be a file name; its translations cannot be kept.", {}}});
     }
-    if (!part.units.empty()) opened.part = std::move(part);
     return opened;
   }
 
@@ -259,26 +324,34 @@ private:
     return deliver(std::move(part));
   }
 
-  // The class with its literals and the translations of its side file.
-  DocumentPart prepared(std::string name, std::string classPath, std::string sideFilePath,
+  // The class with its literals and the translations of its side file. A literal handed to a
+  // method of the game waits for the game's methods, unless they are known already.
+  PreparedClass prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
-    DocumentPart part;
+    PreparedClass prepared;
+    if (options.analyse && !methodsSettled) prepared.methods = SummariseMethods(*cls);
+    DocumentPart& part = prepared.part.emplace();
     part.name = std::move(name);
     part.classPath = std::move(classPath);
     part.sideFilePath = std::move(sideFilePath);
     part.cls = std::move(cls);
     ItemList items;
     part.cls->collectStrings(items);
-    if (items.empty()) return part;
-    const LiteralUsage usage = options.analyse ? ClassifyLiterals(*part.cls, items) : LiteralUsage{};
+    if (items.empty()) return prepared;
+    const GameMethods* game = methodsSettled ? &document.gameMethods : nullptr;
+    LiteralUsage usage = options.analyse ? ClassifyLiterals(*part.cls, items, game) : LiteralUsage{};
     part.analysed = options.analyse;
     part.units.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       const Kind found = i < usage.literals.size() ? usage.literals[i].kind : Kind::Unknown;
       part.units.push_back({std::move(items[i].text), {}, found, {}, items[i].record.index, items[i].record.stringIndex});
+      if (i < usage.literals.size() && usage.literals[i].fontMap) prepared.fontCharacters += part.units.back().source;
+      if (i < usage.literals.size() && !usage.literals[i].gameCalls.empty()) {
+        prepared.pending.emplace_back(i, std::move(usage.literals[i]));
+      }
     }
     if (!part.readOnly() && options.readSideFiles && sideFilesMayExist) readSideFile(part, problems);
-    return part;
+    return prepared;
   }
 
   static void readSideFile(DocumentPart& part, std::vector<OpenProblem>& problems) {
@@ -309,6 +382,8 @@ private:
   bool sideFilesMayExist = true;
   std::optional<ResourceFinder> finder;  // a jar's, while its resources are looked for
   std::set<std::string> classSideFiles;  // of a jar's classes, which its resources' must not be
+  bool methodsSettled = false;
+  std::vector<std::pair<std::size_t, std::vector<std::pair<std::size_t, LiteralAnalysis>>>> pendingKinds;  // by part
 };
 
 bool HasExtension(const std::string& path, std::string_view extension) {

@@ -17,7 +17,11 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
   if (position >= uses.usage.literals.size()) return described;
   for (const LiteralUse& use : uses.usage.literals[position].uses) {
     std::string line = uses.owner + "." + use.method;
-    if (use.consumer) line += " \u2192 " + use.consumer->qualifiedName();
+    if (use.fontMap) {
+      line += " \u2192 font map";
+    } else if (use.consumer) {
+      line += " \u2192 " + use.consumer->qualifiedName();
+    }
     described.push_back(std::move(line));
   }
   return described;

@@ -18,7 +18,9 @@ QString ShortClassName(const std::string& name) {
 
 QString UseText(const QString& className, const LiteralUse& use) {
   QString target = QStringLiteral("?");
-  if (use.consumer) {
+  if (use.fontMap) {
+    target = QStringLiteral("font map");
+  } else if (use.consumer) {
     target = QString::fromStdString(use.consumer->qualifiedName());
   } else if (!use.field.empty()) {
     target = QString::fromStdString(use.field);

@@ -35,21 +35,28 @@ bool CompileFixtures(const fs::path& out, const std::string& release, const std:
 }
 
 std::vector<AnalysedLiteral> AnalyseClasses(const fs::path& root) {
-  std::vector<AnalysedLiteral> literals;
+  std::vector<std::pair<std::string, std::unique_ptr<ClassFile>>> classes;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".class") continue;
-    const Result<std::unique_ptr<ClassFile>> loaded = ReadClassFile(ReadFileBytes(entry.path().string()));
+    Result<std::unique_ptr<ClassFile>> loaded = ReadClassFile(ReadFileBytes(entry.path().string()));
     if (!loaded) {
       ADD_FAILURE() << entry.path() << " does not load: " << loaded.error().message;
       continue;
     }
-    const std::unique_ptr<ClassFile>& cls = *loaded;
-    const LiteralUsage usage = AnalyseClass(*cls);
+    classes.emplace_back(entry.path().stem().string(), std::move(*loaded));
+  }
+  // As a game is opened: what its methods do with strings first, then each class's literals.
+  GameMethods game;
+  for (const auto& [name, cls] : classes) game.add(SummariseMethods(*cls));
+  game.settle();
+  std::vector<AnalysedLiteral> literals;
+  for (const auto& [name, cls] : classes) {
+    const LiteralUsage usage = AnalyseClass(*cls, &game);
     std::size_t position = 0;
     cls->forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) {
       const LiteralAnalysis& analysis = usage.literals.at(position++);
       EXPECT_EQ(analysis.stringIndex, stringIndex) << "the analysis follows the list's order";
-      literals.push_back({entry.path().stem().string(), std::u16string(units), analysis});
+      literals.push_back({name, std::u16string(units), analysis});
     });
     EXPECT_EQ(position, usage.literals.size());
   }
