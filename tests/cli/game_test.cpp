@@ -207,14 +207,14 @@ TEST_F(GameCliTest, StringsWithContextAddsTheKindAndTheUsesOfEachLiteral) {
     for (int tabs = 0; tabs < 4; ++tabs) column = line.find('\t', column) + 1;
     contexts.push_back(line.substr(0, line.find('\t')) + " " + line.substr(column));
   }
-  EXPECT_EQ(contexts, (std::vector<std::string>{"a.class unknown\ta.main → java.io.PrintStream.println",
-                                                "com/x/B.class unknown\tcom.x.B.u", "b.class unknown\tb.t",
+  EXPECT_EQ(contexts, (std::vector<std::string>{"a.class debug\ta.main → java.io.PrintStream.println",
+                                                "com/x/B.class text\tcom.x.B.u", "b.class unknown\tb.t",
                                                 "META-INF/MANIFEST.MF text\t", "META-INF/MANIFEST.MF text\t"}));
 
   const ShellRun plain = RunShell(cli + " strings " + Quoted(dir.file("classes/a.class")));
   const ShellRun context = RunShell(cli + " strings --context " + Quoted(dir.file("classes/a.class")));
   ASSERT_EQ(context.code, 0) << context.out;
-  EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\tunknown\ta.main → java.io.PrintStream.println\n");
+  EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\tdebug\ta.main → java.io.PrintStream.println\n");
 }
 
 // A kind kept in a side file stands in for the one found in every listing, and an export without
@@ -270,7 +270,7 @@ TEST_F(GameCliTest, StringsAsJsonGivesEveryClassAndLiteralWithItsTranslation) {
   EXPECT_EQ(hello.at("position"), 0);
   EXPECT_GT(hello.at("utf8Index").get<int>(), 0);
   EXPECT_EQ(hello.at("text"), "Hello, traveller");
-  EXPECT_EQ(hello.at("kind"), "unknown");
+  EXPECT_EQ(hello.at("kind"), "debug");
   EXPECT_EQ(hello.at("translation"), "Привет, 旅人");
   EXPECT_EQ(hello.at("uses"), nlohmann::json::parse(R"([{"method": "a.main", "consumer": "java.io.PrintStream.println"}])"));
   const nlohmann::json& farewell = classes[2].at("literals").at(0);

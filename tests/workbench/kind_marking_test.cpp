@@ -14,6 +14,7 @@ namespace {
 constexpr int Text = static_cast<int>(Kind::Text);
 constexpr int Technical = static_cast<int>(Kind::Technical);
 constexpr int Unknown = static_cast<int>(Kind::Unknown);
+constexpr int Debug = static_cast<int>(Kind::Debug);
 
 QString Progress(const Workbench& window) {
   return window.form.findChild<QLabel*>(QStringLiteral("ProgressLabel"))->text();
@@ -69,7 +70,8 @@ private slots:
     QVERIFY(window.form.modified());
     QVERIFY2(Progress(window).endsWith(progress), qPrintable(Progress(window)));
     const QString tip = ToolTip(window, row);
-    QVERIFY2(tip.contains(QStringLiteral("(marked; found %1)").arg(found == Technical ? "technical" : "unknown")),
+    const std::string_view foundName = KindName(static_cast<Kind>(found));
+    QVERIFY2(tip.contains(QStringLiteral("(marked; found %1)").arg(QLatin1String(foundName.data(), static_cast<int>(foundName.size())))),
              qPrintable(tip));
 
     window.key(Qt::Key_Z, Qt::ControlModifier);
@@ -93,9 +95,9 @@ private slots:
     for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
     QCOMPARE(KindAt(window, 3), Technical);
     window.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(KindAt(window, 0), Unknown);
+    QCOMPARE(KindAt(window, 0), Debug);
     QCOMPARE(KindAt(window, 1), Technical);
-    QCOMPARE(KindAt(window, 2), Unknown);
+    QCOMPARE(KindAt(window, 2), Debug);
   }
 
   void asFoundGivesBackTheKindFound() {

@@ -86,11 +86,11 @@ private slots:
   // Markup in either text shows as written, and so do line breaks and spaces at the edges.
   void theTooltipShowsBothTextsAsTheyStand() {
     QCOMPARE(ShownTip(model->index(0)), QStringLiteral("Start\nNot translated\nunknown"));
-    QCOMPARE(ShownTip(model->index(1)), QStringLiteral("开始\nНачать\nunknown"));
+    QCOMPARE(ShownTip(model->index(1)), QStringLiteral("开始\nНачать\ntext"));
     model->apply({{Edit::Translation({0, 1}, u"<b>Go</b> & \"run\"\n  now ")}});
     QCOMPARE(ShownTip(model->index(1)),
              QStringLiteral("开始\n<b>Go</b> & \"run\"\n  now \nThe translation is 6.0 times as long as the source "
-                            "(24 characters wide against 4).\nunknown"));
+                            "(24 characters wide against 4).\ntext"));
   }
 
   // The check follows the translation as it is typed, and says so to the views.

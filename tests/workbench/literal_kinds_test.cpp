@@ -9,8 +9,8 @@
 #include "workbench/string_list_model.h"
 
 namespace {
-constexpr int Unknown = static_cast<int>(Kind::Unknown);
 constexpr int Technical = static_cast<int>(Kind::Technical);
+constexpr int Debug = static_cast<int>(Kind::Debug);
 }  // namespace
 
 class LiteralKindsTest : public QObject {
@@ -29,7 +29,7 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("uses");
-    QTest::newRow("a line printed") << 0 << "Play" << Unknown << "Kinds.main → java.io.PrintStream.println";
+    QTest::newRow("a line printed") << 0 << "Play" << Debug << "Kinds.main → java.io.PrintStream.println";
     QTest::newRow("a class looked up") << 1 << "java.util.Vector" << Technical << "Kinds.main → java.lang.Class.forName";
     QTest::newRow("a resource") << 3 << "/logo.png" << Technical << "Kinds.main → java.lang.Class.getResourceAsStream";
   }
@@ -50,7 +50,7 @@ private slots:
     const QString tip = shown.toPlainText();
     QVERIFY2(tip.startsWith(text + u'\n'), qPrintable(tip));
     QVERIFY2(tip.contains(uses), qPrintable(tip));
-    QVERIFY2(tip.contains(kind == Technical ? QStringLiteral("technical") : QStringLiteral("unknown")), qPrintable(tip));
+    QVERIFY2(tip.contains(QString::fromLatin1(KindName(static_cast<Kind>(kind)).data())), qPrintable(tip));
   }
 
   // Dimmed, yet as readable as any text of the list.
