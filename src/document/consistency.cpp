@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "document/game_font.h"
 #include "document/literal_context.h"
 #include "resource/charset.h"
 #include "sidefile/side_file_format.h"
@@ -127,6 +128,9 @@ void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vec
       findings.push_back({ConsistencyFinding::Kind::CharsetCannotHold, c, p,
                           "the game reads this file as " + *charset + ", which has no " + Utf16ToUtf8(missing)});
     }
+  }
+  if (const std::u16string missing = CharactersTheFontLacks(document, part, unit); !missing.empty()) {
+    findings.push_back({ConsistencyFinding::Kind::FontCannotDraw, c, p, "the game's font has no " + ListCharacters(missing)});
   }
   const FormatMarkers text = FindFormatMarkers(unit.source), translation = FindFormatMarkers(unit.translation);
   if (text != translation) {

@@ -26,6 +26,9 @@ void TForm1::ListBox1Click() {
   Panel1->showUnit(place, chosen.data(StringListModel::SourceTextRole).toString(),
                    chosen.data(StringListModel::TranslationRole).toString(),
                    chosen.data(StringListModel::ReadOnlyReasonRole).toString().isEmpty());
+  if (const QString lacking = chosen.data(StringListModel::FontLacksRole).toString(); !lacking.isEmpty()) {
+    statusBar()->showMessage(FontWarning(lacking));
+  }
 }
 
 // Which class the chosen literal is in, and its position there: its key in the side file.
@@ -75,6 +78,9 @@ void TForm1::TranslationEdited(UnitPlace place, const QString& text) {
     statusBar()->showMessage(QStringLiteral("Windows-1251 cannot hold this translation as typed: the side file of %1 "
                                             "will be saved in UTF-8")
                                  .arg(QString::fromStdString(part.name)));
+  } else if (const QString lacking = model->indexOf(place.part, place.position).data(StringListModel::FontLacksRole).toString();
+             !lacking.isEmpty()) {
+    statusBar()->showMessage(FontWarning(lacking));
   } else {
     statusBar()->clearMessage();
   }

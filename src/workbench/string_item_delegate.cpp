@@ -65,11 +65,11 @@ QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool techn
 // Under the text: its translation in green, a long one in the warning colour, and a muted dash
 // while there is none; dimmed like the text for a technical literal. On the highlight all reads
 // in the text's colour.
-QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool technical, bool tooLong) {
+QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool technical, bool warned) {
   if (option.state & QStyle::State_Selected) return TextColor(option, translated, technical);
   const QColor base = option.palette.color(Group(option), QPalette::Base);
   if (!translated) return Dimmed(option.palette.color(Group(option), QPalette::Text), base);
-  const QColor ink = tooLong ? TooLongColor : TranslatedColor;
+  const QColor ink = warned ? TooLongColor : TranslatedColor;
   return technical ? Dimmed(ink, base) : ink;
 }
 
@@ -80,16 +80,23 @@ void DrawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect
                     option.fontMetrics.elidedText(VisibleText(text), Qt::ElideRight, line.width()));
 }
 
-// A long translation gives up the end of its line to a mark of how much longer it is: "×2.1".
+// A translation gives up the end of its line to marks of what may not show in the game: the
+// characters the game's font lacks ("no Д, Ж") and how much longer a long one is ("×2.1").
 void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, QRect line,
                      const QColor& ink) {
   if (!index.data(StringListModel::TranslatedRole).toBool()) {
     DrawLine(painter, option, line, QStringLiteral("\u2014"), ink);
     return;
   }
+  QStringList marks;
+  if (const QString lacking = index.data(StringListModel::FontLacksRole).toString(); !lacking.isEmpty()) {
+    marks << QStringLiteral("no ") + lacking;
+  }
   if (index.data(StringListModel::TooLongRole).toBool()) {
-    const QString mark =
-        QStringLiteral("\u00D7%1").arg(index.data(StringListModel::LengthRatioRole).toDouble(), 0, 'f', 1);
+    marks << QStringLiteral("\u00D7%1").arg(index.data(StringListModel::LengthRatioRole).toDouble(), 0, 'f', 1);
+  }
+  if (!marks.isEmpty()) {
+    const QString mark = marks.join(QStringLiteral("  "));
     painter->setPen(ink);
     painter->drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, mark);
     line.setRight(line.right() - option.fontMetrics.horizontalAdvance(mark) - MarkSpacing);
@@ -118,13 +125,14 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   }
   painter->setFont(option.font);
   const bool technical = index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical);
-  const bool tooLong = index.data(StringListModel::TooLongRole).toBool();
+  const bool warned = index.data(StringListModel::TooLongRole).toBool() ||
+                       !index.data(StringListModel::FontLacksRole).toString().isEmpty();
   const QRect text = option.rect.adjusted(TextMargin, LinePadding, -TextMargin, -LinePadding);
   const QRect first(text.left(), text.top(), text.width(), option.fontMetrics.height());
   DrawLine(painter, option, first, index.data(StringListModel::SourceTextRole).toString(),
            TextColor(option, translated, technical));
   DrawTranslation(painter, option, index, first.translated(0, first.height()),
-                  TranslationColor(option, translated, technical, tooLong));
+                  TranslationColor(option, translated, technical, warned));
   painter->restore();
   if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/translation_length.h"
+#include "document/game_font.h"
 #include "document/document.h"
 #include "document/literal_context.h"
 #include "workbench/widget_text.h"
@@ -53,6 +54,8 @@ bool Holds(const QAbstractItemModel& model, const QModelIndex& index) {
 }
 }  // namespace
 
+QString FontWarning(const QString& lacking) { return QStringLiteral("The game's font has no ") + lacking; }
+
 QString AlsoIn(int others) {
   return others == 1 ? QStringLiteral("also in 1 place") : QStringLiteral("also in %1 places").arg(others);
 }
@@ -81,6 +84,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case TooLongRole: return TooLong(shown.source, shown.translation);
     case CopiesRole: return CopiesBesides(copies.of(at.part, at.position));
     case ReadOnlyReasonRole: return QString::fromStdString(part.resource.readOnlyReason);
+    case FontLacksRole: return QString::fromStdString(ListCharacters(CharactersTheFontLacks(*document, part, shown)));
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};
   }
@@ -156,6 +160,8 @@ QString StringListModel::toolTip(const UnitPlace& at) const {
   } else {
     tip += Verbatim(ToWidgetText(shown.translation));
     if (TooLong(shown.source, shown.translation)) tip += Verbatim(LengthWarning(shown));
+    const std::u16string lacking = CharactersTheFontLacks(*document, document->parts()[at.part], shown);
+    if (!lacking.empty()) tip += Verbatim(FontWarning(QString::fromStdString(ListCharacters(lacking))));
   }
   QString about = KindText(shown.kind());
   if (shown.kindGiven) about += QStringLiteral(" (marked; found ") + KindText(shown.kindFound) + u')';

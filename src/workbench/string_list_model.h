@@ -14,6 +14,8 @@
 
 // "also in 3 places": how many other literals of the document have a literal's text.
 QString AlsoIn(int others);
+// "The game's font has no Д, Ж, Я", given the characters listed.
+QString FontWarning(const QString& lacking);
 
 // The literals of the open document as the list shows them: every class's literals, class by
 // class. The document owns the units; the model shows them, and passes edits on to the document.
@@ -43,6 +45,8 @@ public:
   static constexpr int CopiesRole = Qt::UserRole + 14;
   // Why the literal cannot be translated (a resource the save could not write back); empty when it can.
   static constexpr int ReadOnlyReasonRole = Qt::UserRole + 15;
+  // The characters of the translation the game's own font lacks, listed ("Д, Ж"); empty for none.
+  static constexpr int FontLacksRole = Qt::UserRole + 16;
 
   using QAbstractListModel::QAbstractListModel;
 
