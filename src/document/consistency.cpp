@@ -1,9 +1,11 @@
 #include "document/consistency.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <utility>
 
+#include "analysis/translation_length.h"
 #include "document/literal_context.h"
 #include "resource/charset.h"
 #include "sidefile/side_file_format.h"
@@ -80,6 +82,15 @@ std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& t
   return out;
 }
 
+// "×1.8 as long as the text", in the list's notation.
+std::string LengthDetail(const Document& document, const TextUnit& unit) {
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "%.1f", LengthRatio(unit.source, unit.translation));
+  std::string detail = "\u00D7" + std::string(ratio) + " as long as the text";
+  if (document.measuresTexts()) detail += "; the game measures its texts, so it may wrap or cut this one";
+  return detail;
+}
+
 std::string Place(const Document& document, std::size_t classIndex, std::size_t position) {
   return document.parts()[classIndex].name + ":" + std::to_string(position);
 }
@@ -131,6 +142,9 @@ void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vec
   const FormatMarkers text = FindFormatMarkers(unit.source), translation = FindFormatMarkers(unit.translation);
   if (text != translation) {
     findings.push_back({ConsistencyFinding::Kind::MarkersDiffer, c, p, DescribeDifference(text, translation)});
+  }
+  if (TooLong(unit.source, unit.translation)) {
+    findings.push_back({ConsistencyFinding::Kind::TooLong, c, p, LengthDetail(document, unit)});
   }
 }
 }  // namespace

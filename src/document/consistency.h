@@ -14,6 +14,7 @@ struct ConsistencyFinding {
     SideFileCannotHold,     // some characters will not read back from the side file as typed
     MarkersDiffer,          // format markers, line breaks or edge spaces differ from the text's
     CharsetCannotHold,      // a resource's charset lacks characters of the translation
+    TooLong,                // much wider than the text (TooLong): it may not fit where the text did
   };
   Kind kind;
   std::size_t classIndex = 0;  // in Document::parts()

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
+#include "document/text_measuring.h"
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
 #include "jar/jad.h"
@@ -25,6 +26,7 @@ public:
   Status openClass(const std::string& path) {
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
+    document.textMeasured = MeasuresText(**loaded);
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
     return deliver(prepared(path, path, side, std::move(*loaded), document.openProblems));
   }
@@ -45,6 +47,7 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
+      document.textMeasured = document.textMeasured || MeasuresText(**loaded);
       DocumentPart part = prepared(name, found[i].string(), SideFilePath(found[i].string()), std::move(*loaded),
                                     document.openProblems);
       // Classes without literals have nothing to show or translate.
@@ -72,6 +75,7 @@ public:
       for (std::size_t index = 0; index < classes.size(); ++index) {
         JarClass& each = classes[index];
         std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
+        document.textMeasured = document.textMeasured || each.measuresText;
         if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
         if (!each.part) continue;
         classSideFiles.insert(each.part->sideFilePath);
@@ -100,6 +104,7 @@ private:
     std::optional<DocumentPart> part;
     std::vector<OpenProblem> problems;
     ClassResourceReads reads;  // where its code opens resources
+    bool measuresText = false;  // MeasuresText of the class, with literals or without
   };
 
   // Each class is opened by this thread or, where the machine has a second core, by a helper,
@@ -137,6 +142,7 @@ private:
       if (!jar.entries()[index].isClass) continue;
       JarClass opened = openJarEntry(jar, index, sideFolder);
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
+      document.textMeasured = document.textMeasured || opened.measuresText;
       if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
       if (!opened.part) continue;
       classSideFiles.insert(opened.part->sideFilePath);
@@ -168,6 +174,7 @@ private:
       opened.problems.push_back({name, loaded.error()});
       return opened;
     }
+    opened.measuresText = MeasuresText(**loaded);
     // A name that could lead outside the side-file folder is never made a path.
     const bool safe = IsSafeEntryPath(name);
     DocumentPart part = prepared(name, {}, safe ? (fs::path(sideFolder) / SideFilePath(name)).string() : "",
