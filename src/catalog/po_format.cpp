@@ -91,7 +91,8 @@ bool IsJavaFormat(std::string_view text) {
     if (text[at] == '}') return false;
     if (text[at] != '{') continue;
     const std::size_t digits = SkipDigits(text, at + 1);
-    if (digits >= text.size() || text[digits] != '}' || !ArgumentNumber(text.substr(at + 1, digits - at - 1))) return false;
+    if (digits >= text.size() || text[digits] != '}') return false;
+    if (!ArgumentNumber(text.substr(at + 1, digits - at - 1))) return false;
     ++placeholders;
     at = digits;
   }

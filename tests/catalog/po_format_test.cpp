@@ -85,9 +85,9 @@ TEST(GettextFormatsTest, MsgfmtReadsEveryTextAsTheFormatsGiven) {
   WriteText(dir.file("broken.po"), *bytes);
   EXPECT_NE(RunTool({MSGFMT, "--check-format", "-o", "/dev/null", dir.file("broken.po")}, dir.file("errors")), 0);
   const std::string errors = ReadText(dir.file("errors"));
+  const std::string refusal = "unlike 'msgid'";
   std::size_t refused = 0;
-  for (std::size_t at = errors.find("unlike 'msgid'"); at != std::string::npos; at = errors.find("unlike 'msgid'", at + 1))
-    ++refused;
+  for (std::size_t at = errors.find(refusal); at != std::string::npos; at = errors.find(refusal, at + 1)) ++refused;
   EXPECT_EQ(refused, messages.size()) << errors;
 }
 }  // namespace

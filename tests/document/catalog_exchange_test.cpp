@@ -87,7 +87,8 @@ TEST_F(CatalogExchangeTest, ExportOffersEachKindAsItIsToTranslate) {
     apply({Edit::KindGiven({0, 1}, row.kind)});
     const Result<CatalogExport> exported = ExportCatalog(*document, {});
     ASSERT_TRUE(exported.ok());
-    EXPECT_EQ(Contexts(exported->messages), row.offered ? std::vector<std::string>{"Menu.class:1"} : std::vector<std::string>{});
+    const std::vector<std::string> offered = row.offered ? std::vector<std::string>{"Menu.class:1"} : std::vector<std::string>{};
+    EXPECT_EQ(Contexts(exported->messages), offered);
     const Result<CatalogExport> all = ExportCatalog(*document, {.allKinds = true});
     ASSERT_TRUE(all.ok());
     ASSERT_EQ(Contexts(all->messages), (std::vector<std::string>{"Menu.class:0", "Menu.class:1"}));
@@ -183,7 +184,9 @@ TEST(CatalogFormatFlagsTest, MsgfmtChecksThePlaceholdersOfTheExportedCatalog) {
   const std::string path = dir.file("Texts.class");
   ClassBytes b;
   b.header(static_cast<uint32_t>(2 * rows.size() + 1));
-  for (std::size_t i = 0; i < rows.size(); ++i) b.utf8(Utf16ToUtf8(rows[i].first)).string(static_cast<uint32_t>(2 * i + 1));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    b.utf8(Utf16ToUtf8(rows[i].first)).string(static_cast<uint32_t>(2 * i + 1));
+  }
   WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
   Result<std::unique_ptr<Document>> opened = Document::Open(path);
   ASSERT_TRUE(opened.ok()) << opened.error().describe();

@@ -18,7 +18,9 @@ std::string Path(const QString& path) { return QFile::encodeName(path).toStdStri
 int TranslatableRows(const Workbench& window) {
   int rows = 0;
   const StringListModel& model = window.form.items();
-  for (int row = 0; row < model.rowCount(); ++row) rows += model.kind(row) != Kind::Technical && model.kind(row) != Kind::Debug;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    rows += model.kind(row) != Kind::Technical && model.kind(row) != Kind::Debug;
+  }
   return rows;
 }
 

@@ -138,7 +138,8 @@ private slots:
   void theListsContextMenuOffersTheCommands() {
     Workbench window;
     QCOMPARE(window.list()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    for (const char* name : {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkDebug1", "MarkAsFound1", "TranslateCopies1"}) {
+    for (const char* name :
+         {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkDebug1", "MarkAsFound1", "TranslateCopies1"}) {
       QVERIFY2(window.list()->actions().contains(window.action(name)), name);
     }
   }
