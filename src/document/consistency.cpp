@@ -1,6 +1,7 @@
 #include "document/consistency.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -82,11 +83,20 @@ std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& t
   return out;
 }
 
+// `value` to one decimal as the list shows it: Qt rounds a tie up (2.25 to 2.3), where printf
+// rounds it to the even digit. At one decimal a tie is an odd number of quarters, which `value`
+// times 4 gives exactly.
+std::string OneDecimal(double value) {
+  const double quarters = value * 4;
+  const bool tie = quarters == std::floor(quarters) && std::fmod(quarters, 2.0) != 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", tie ? value + 0.05 : value);
+  return text;
+}
+
 // "×1.8 as long as the text", in the list's notation.
 std::string LengthDetail(const Document& document, const TextUnit& unit) {
-  char ratio[32];
-  std::snprintf(ratio, sizeof ratio, "%.1f", LengthRatio(unit.source, unit.translation));
-  std::string detail = "\u00D7" + std::string(ratio) + " as long as the text";
+  std::string detail = "\u00D7" + OneDecimal(LengthRatio(unit.source, unit.translation)) + " as long as the text";
   if (document.measuresTexts()) detail += "; the game measures its texts, so it may wrap or cut this one";
   return detail;
 }

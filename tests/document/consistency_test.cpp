@@ -150,6 +150,31 @@ TEST_P(LengthFindingTest, SaysHowMuchLongerAndWhetherTheGameMeasures) {
 INSTANTIATE_TEST_SUITE_P(Classes, LengthFindingTest, testing::ValuesIn(kLengthCases),
                          [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
+// To one decimal as the list's mark shows it: a tie (9 cells over 4) rounds up, a ratio just under
+// one (41 over 20, held as 2.0499…) down.
+TEST(LengthFinding, RoundsTheRatioAsTheListDoes) {
+  const struct {
+    std::u16string text;
+    std::u16string translation;
+    std::string ratio;
+  } rows[] = {{u"Go", u"Вперёд!", "3.5"},
+              {u"Stop", u"Стоп-стоп", "2.3"},
+              {u"Back", u"Назад!!!!!!", "2.8"},
+              {u"Options", u"Настройки игры", "2.0"},
+              {u"Press any key to go", u"Нажмите любую клавишу, чтобы продолжить игру", "2.3"},
+              {u"A twenty cells text!", u"Текст перевода в сорок одну клетку ширины", "2.0"}};
+  for (const auto& row : rows) {
+    TempDir dir;
+    Result<std::unique_ptr<Document>> opened = Document::Open(WriteClass(dir, {row.text}));
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    const Edit edit = Edit::Translation({0, 0}, row.translation);
+    (*opened)->apply({&edit, 1});
+    const std::vector<ConsistencyFinding> findings = FindInconsistencies(**opened);
+    ASSERT_EQ(findings.size(), 1u) << row.ratio;
+    EXPECT_EQ(findings[0].detail, "\u00D7" + row.ratio + " as long as the text");
+  }
+}
+
 TEST(FormatMarkers, ListsConversionsAndPlaceholdersInOrder) {
   const FormatMarkers markers = FindFormatMarkers(u" %1$s got %ld {2} and {x}\n%");
   EXPECT_EQ(markers.conversions, (std::vector<std::u16string>{u"%1$s", u"%ld"}));
