@@ -14,6 +14,9 @@ struct CatalogMessage {
   std::vector<std::string> extractedComments;  // one line each ("kind: text")
   std::vector<std::string> references;         // where it is used ("a.class:run"), no white space
   bool fuzzy = false;  // the translation is a guess to review; never set without a translation
+  // The formats whose placeholders gettext's tools check in the translation, by their flag names
+  // ("c-format"), in the order po_format_list() gives them.
+  std::vector<std::string> formats;
 
   bool operator==(const CatalogMessage&) const = default;
 };

@@ -142,6 +142,8 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
     }
     // gettext's writer keeps the mark only on a translation: an untranslated message is just that.
     read.fuzzy = po_message_is_fuzzy(message) != 0 && !read.translation.empty();
+    for (const char* const* format = po_format_list(); *format != nullptr; ++format)
+      if (po_message_is_format(message, *format)) read.formats.emplace_back(*format);
   }
   return {};
 }

@@ -36,6 +36,12 @@ bool IsReference(std::string_view text) {
          !text.starts_with(':') && !text.ends_with(':') && HasPlainLineNumber(text);
 }
 
+bool IsKnownFormat(const std::string& name) {
+  for (const char* const* known = po_format_list(); *known != nullptr; ++known)
+    if (name == *known) return true;
+  return false;
+}
+
 // Why `message` cannot be written as it is, or empty when it can.
 std::string Unfit(const CatalogMessage& message) {
   if (!PoCatalogCanCarry(message.context)) return "its context is not UTF-8 text without U+0000 and U+0004";
@@ -46,6 +52,7 @@ std::string Unfit(const CatalogMessage& message) {
   if (!std::ranges::all_of(message.references, IsReference))
     return "a reference does not read back as written (white space, a colon or backslash at an end, a line "
            "number with leading zeros)";
+  if (!std::ranges::all_of(message.formats, IsKnownFormat)) return "a format is none that gettext knows";
   return {};
 }
 
@@ -90,6 +97,7 @@ po_message_t MakeMessage(const CatalogMessage& source) {
   for (const std::string& reference : source.references)
     po_message_add_filepos(message, reference.c_str(), static_cast<std::size_t>(-1));
   po_message_set_fuzzy(message, source.fuzzy);
+  for (const std::string& format : source.formats) po_message_set_format(message, format.c_str(), 1);
   return message;
 }
 

@@ -47,7 +47,7 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals) {
     case UnusableKey::Reason::BeyondTheList: return "is beyond the class's " + std::to_string(literals) + " literals";
     case UnusableKey::Reason::Repeated: return "repeats an earlier key";
     case UnusableKey::Reason::NotUtf8: return "has a value that is not valid UTF-8";
-    case UnusableKey::Reason::NotAKind: return "names no kind (text, technical or unknown)";
+    case UnusableKey::Reason::NotAKind: return "names no kind (text, technical, unknown or debug)";
   }
   return {};
 }

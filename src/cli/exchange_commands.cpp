@@ -20,7 +20,7 @@ std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
     if (args[i] == "-o" && i + 1 < args.size() && parsed.outPath.empty()) {
       parsed.outPath = args[++i];
     } else if (args[i] == "--all") {
-      parsed.options.technical = true;
+      parsed.options.allKinds = true;
     } else if (args[i] == "--translated") {
       parsed.options.translations = true;
     } else if (args[i] != "-o" && parsed.sourcePath.empty()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "catalog/po_format.h"
 #include "catalog/po_reader.h"
 #include "catalog/po_writer.h"
 #include "document/literal_context.h"
@@ -74,7 +75,7 @@ Status ExportClass(const Document& document, const DocumentPart& part, const Exp
   const Result<ClassUses> uses = document.uses(part);
   if (!uses) return uses.error();
   for (std::size_t i = 0; i < part.units.size(); ++i) {
-    if (!options.technical && KindOf(part, *uses, i) == Kind::Technical) continue;
+    if (!options.allKinds && !ForTranslation(KindOf(part, *uses, i))) continue;
     CatalogMessage message;
     message.context = MessageContext(document, part, i);
     message.source = Utf16ToUtf8(part.units[i].source);
@@ -86,6 +87,7 @@ Status ExportClass(const Document& document, const DocumentPart& part, const Exp
     }
     message.extractedComments = Comments(part, *uses, i);
     message.references = References(label, *uses, i);
+    message.formats = GettextFormats(message.source);
     if (Status taken = take(std::move(message)); !taken) return taken;
   }
   return {};

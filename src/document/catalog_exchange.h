@@ -18,7 +18,7 @@
 std::string MessageContext(const Document& document, const DocumentPart& part, std::size_t position);
 
 struct ExportOptions {
-  bool technical = false;     // offer technical literals too
+  bool allKinds = false;      // offer technical and debug literals too
   bool translations = false;  // fill each message's translation with the literal's current one
 };
 
@@ -28,9 +28,10 @@ struct CatalogExport {
   std::vector<std::string> uncarried;
 };
 
-// One message per literal to translate (text and unknown kinds unless `technical`), class by
-// class in the document's order, with the kind and the uses as comments and "class:method"
-// references. Fails only when a class of a game cannot be read again for its uses.
+// One message per literal to translate (text and unknown kinds unless `allKinds`), class by
+// class in the document's order, with the kind and the uses as comments, "class:method"
+// references and the formats gettext's tools are to check (GettextFormats). Fails only when a
+// class of a game cannot be read again for its uses.
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options);
 
 // The messages of one class, as ExportCatalog makes them, each handed to `take` as it is made, for

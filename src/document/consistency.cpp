@@ -1,9 +1,12 @@
 #include "document/consistency.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 
+#include "analysis/translation_length.h"
 #include "document/game_font.h"
 #include "document/literal_context.h"
 #include "resource/charset.h"
@@ -81,6 +84,24 @@ std::string DescribeDifference(const FormatMarkers& text, const FormatMarkers& t
   return out;
 }
 
+// `value` to one decimal as the list shows it: Qt rounds a tie up (2.25 to 2.3), where printf
+// rounds it to the even digit. At one decimal a tie is an odd number of quarters, which `value`
+// times 4 gives exactly.
+std::string OneDecimal(double value) {
+  const double quarters = value * 4;
+  const bool tie = quarters == std::floor(quarters) && std::fmod(quarters, 2.0) != 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", tie ? value + 0.05 : value);
+  return text;
+}
+
+// "×1.8 as long as the text", in the list's notation.
+std::string LengthDetail(const Document& document, const TextUnit& unit) {
+  std::string detail = "\u00D7" + OneDecimal(LengthRatio(unit.source, unit.translation)) + " as long as the text";
+  if (document.measuresTexts()) detail += "; the game measures its texts, so it may wrap or cut this one";
+  return detail;
+}
+
 std::string Place(const Document& document, std::size_t classIndex, std::size_t position) {
   return document.parts()[classIndex].name + ":" + std::to_string(position);
 }
@@ -135,6 +156,9 @@ void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vec
   const FormatMarkers text = FindFormatMarkers(unit.source), translation = FindFormatMarkers(unit.translation);
   if (text != translation) {
     findings.push_back({ConsistencyFinding::Kind::MarkersDiffer, c, p, DescribeDifference(text, translation)});
+  }
+  if (TooLong(unit.source, unit.translation)) {
+    findings.push_back({ConsistencyFinding::Kind::TooLong, c, p, LengthDetail(document, unit)});
   }
 }
 }  // namespace

@@ -15,6 +15,7 @@ struct ConsistencyFinding {
     MarkersDiffer,          // format markers, line breaks or edge spaces differ from the text's
     CharsetCannotHold,      // a resource's charset lacks characters of the translation
     FontCannotDraw,         // the font the game draws from an image lacks characters of it
+    TooLong,                // much wider than the text (TooLong): it may not fit where the text did
   };
   Kind kind;
   std::size_t classIndex = 0;  // in Document::parts()

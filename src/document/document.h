@@ -154,6 +154,8 @@ public:
   // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
+  // Whether any class read, with literals or without, measures texts in a font (MeasuresText).
+  bool measuresTexts() const { return textMeasured; }
 
   // Where the code of `part`, one of parts(), uses its literals: worked out when asked, since
   // the document keeps only their kinds.
@@ -242,6 +244,7 @@ private:
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;
   std::optional<std::string> gameTarget;  // a jar's last Save As
+  bool textMeasured = false;
 
   friend class DocumentOpener;
 };

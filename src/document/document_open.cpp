@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
+#include "document/text_measuring.h"
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
 #include "jar/jad.h"
@@ -30,6 +31,7 @@ public:
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
     PreparedClass prepared = this->prepared(path, path, side, std::move(*loaded), document.openProblems);
     keepFont(prepared.fontCharacters);
+    document.textMeasured = prepared.measuresText;
     return deliver(std::move(*prepared.part));
   }
 
@@ -112,6 +114,7 @@ private:
     ClassMethods methods;
     std::vector<std::pair<std::size_t, LiteralAnalysis>> pending;  // by unit
     std::u16string fontCharacters;                                 // of its font maps
+    bool measuresText = false;  // MeasuresText of the class, with literals or without
   };
 
   // What one entry of a jar gave: a class with literals, and what to tell about it.
@@ -159,6 +162,7 @@ private:
   // without has nothing to show or translate.
   Status deliverClass(PreparedClass prepared) {
     if (!methodsSettled) document.gameMethods.add(std::move(prepared.methods));
+    document.textMeasured = document.textMeasured || prepared.measuresText;
     keepFont(prepared.fontCharacters);
     if (!prepared.part || prepared.part->units.empty()) return {};
     if (!prepared.pending.empty() && !options.visit) {
@@ -330,6 +334,7 @@ private:
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
     PreparedClass prepared;
     if (options.analyse && !methodsSettled) prepared.methods = SummariseMethods(*cls);
+    prepared.measuresText = MeasuresText(*cls);
     DocumentPart& part = prepared.part.emplace();
     part.name = std::move(name);
     part.classPath = std::move(classPath);

@@ -8,6 +8,10 @@
 
 #include "analysis/kind.h"
 
+// Whether a translator is to translate texts of this kind: not a technical one, which a translation
+// may break, nor a debug one, which no player sees.
+constexpr bool ForTranslation(Kind kind) { return kind != Kind::Technical && kind != Kind::Debug; }
+
 // One text of a document that a translator works on: a literal of one of its classes.
 struct TextUnit {
   std::u16string source;       // the exact text, as the game holds it

@@ -5,7 +5,8 @@
 #include "workbench/widget_text.h"
 
 // A copy the user has translated otherwise keeps its translation; a technical one is never
-// touched, as the game may look it up by its text.
+// touched, as the game may look it up by its text. A debug copy takes the translation: no player
+// sees it, so it can do no harm, and should the kind found be wrong the text is already done.
 void TForm1::TranslateCopiesClick() {
   if (!ClassLoaded) return;
   StoreTypedText();

@@ -344,7 +344,7 @@ void TForm1::ExportClick() {
   const std::optional<QString> chosen = dialogs.saveCatalogFile(this);
   if (!chosen) return;
   const Result<CatalogExport> exported = SaveCatalog(
-      *CurrentDocument, {.technical = false, .translations = !IsTemplate(*chosen)}, QFile::encodeName(*chosen).toStdString());
+      *CurrentDocument, {.translations = !IsTemplate(*chosen)}, QFile::encodeName(*chosen).toStdString());
   if (!exported) {
     dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(exported.error().describe()));
     return;

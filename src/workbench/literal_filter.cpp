@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "analysis/kind.h"
+#include "document/text_unit.h"
 #include "workbench/string_list_model.h"
 
 namespace {
@@ -134,14 +134,14 @@ LiteralFilter::Row& LiteralFilter::row(int sourceRow) const {
   AppendFolded(folded, index.data(StringListModel::TranslationRole).toString());
   held.translationLength = folded.size() - held.start - held.textLength;
   held.translated = index.data(StringListModel::TranslatedRole).toBool();
-  held.technical = index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical);
+  held.leftAlone = !ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
   held.known = true;
   return held;
 }
 
 LiteralFilter::Verdict LiteralFilter::judge(const Row& held) const {
   if (criteria.untranslatedOnly && held.translated) return Verdict::Hidden;
-  if (criteria.hideTechnical && held.technical) return Verdict::Hidden;
+  if (criteria.hideTechnical && held.leftAlone) return Verdict::Hidden;
   if (needle.isEmpty()) return Verdict::Shown;
   const QStringView texts = QStringView(folded).sliced(held.start, held.textLength + held.translationLength);
   return Holds(texts, held.textLength, needle) ? Verdict::Shown : Verdict::Hidden;

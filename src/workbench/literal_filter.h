@@ -19,7 +19,7 @@ public:
   struct Criteria {
     QString text;  // in the literal's text or its translation, in any case; empty: any
     bool untranslatedOnly = false;
-    bool hideTechnical = false;
+    bool hideTechnical = false;  // and debug ones: every literal not to translate
   };
 
   explicit LiteralFilter(QObject* parent = nullptr);
@@ -38,7 +38,7 @@ private:
     qsizetype textLength = 0;
     qsizetype translationLength = 0;
     bool translated = false;
-    bool technical = false;
+    bool leftAlone = false;  // technical or debug: not to translate
     bool known = false;  // the fields above hold the row as it is now
     Verdict verdict = Verdict::Unknown;  // under the criteria last set
   };

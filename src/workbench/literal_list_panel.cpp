@@ -8,7 +8,7 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-#include "analysis/kind.h"
+#include "document/text_unit.h"
 #include "workbench/literal_filter.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
@@ -17,7 +17,7 @@
 namespace {
 bool WantsTranslation(const QModelIndex& index) {
   return !index.data(StringListModel::TranslatedRole).toBool() &&
-         index.data(StringListModel::KindRole).toInt() != static_cast<int>(Kind::Technical);
+         ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
 }
 }  // namespace
 
@@ -38,7 +38,7 @@ LiteralListPanel::LiteralListPanel(StringListModel& model, QWidget* parent) : QW
   auto* switches = new QHBoxLayout;
   untranslated = new QCheckBox(QStringLiteral("Untranslated only"), this);
   untranslated->setObjectName(QStringLiteral("UntranslatedOnly"));
-  technical = new QCheckBox(QStringLiteral("Hide technical"), this);
+  technical = new QCheckBox(QStringLiteral("Hide technical and debug"), this);
   technical->setObjectName(QStringLiteral("HideTechnical"));
   for (QCheckBox* box : {untranslated, technical}) {
     box->setFocusPolicy(Qt::NoFocus);

@@ -33,8 +33,8 @@ public:
   void choose(const QModelIndex& shown);
   // Chooses a literal of the document, clearing the filter when it hides it.
   void chooseLiteral(std::size_t part, std::size_t position);
-  // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or
-  // -1; false when there is none.
+  // Chooses the nearest untranslated literal to translate (neither technical nor debug), in view
+  // order, `step` 1 or -1; false when there is none.
   bool chooseUntranslated(int step);
   // Shows every literal: a new document starts unfiltered.
   void clearFilter();

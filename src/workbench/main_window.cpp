@@ -128,6 +128,7 @@ void TForm1::createActions() {
   MarkText1 = MakeAction(this, "MarkText1", QStringLiteral("&Text"));
   MarkTechnical1 = MakeAction(this, "MarkTechnical1", QStringLiteral("T&echnical"));
   MarkUnknown1 = MakeAction(this, "MarkUnknown1", QStringLiteral("&Unknown"));
+  MarkDebug1 = MakeAction(this, "MarkDebug1", QStringLiteral("&Debug"));
   MarkAsFound1 = MakeAction(this, "MarkAsFound1", QStringLiteral("As &Found"));
   TranslateCopies1 = MakeAction(this, "TranslateCopies1", QStringLiteral("Translate &Copies"));
   TranslateCopies1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -165,7 +166,7 @@ void TForm1::createMenu() {
   edit->addSeparator();
   QMenu* mark = edit->addMenu(QStringLiteral("&Mark As"));
   mark->setObjectName(QStringLiteral("MarkAs1"));
-  mark->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkAsFound1});
+  mark->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkDebug1, MarkAsFound1});
   edit->addAction(TranslateCopies1);
   edit->addSeparator();
   edit->addAction(CheckTranslations1);
@@ -198,7 +199,7 @@ void TForm1::createPanes() {
   model = new StringListModel(this);
   ListPanel = new LiteralListPanel(*model, Splitter1);
   ListBox1 = ListPanel->list();
-  ListBox1->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkAsFound1, TranslateCopies1});
+  ListBox1->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkDebug1, MarkAsFound1, TranslateCopies1});
   Panel1 = new TranslationEditor(Splitter1);
   Splitter2 = Panel1->splitter();
   Memo1 = Panel1->sourcePane();
@@ -231,7 +232,8 @@ void TForm1::bindEvents() {
   connect(NextUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::NextUntranslatedClick));
   connect(PreviousUntranslated1, &QAction::triggered, this, guardedSlot(&TForm1::PreviousUntranslatedClick));
   const std::pair<QAction*, std::optional<Kind>> marks[] = {
-      {MarkText1, Kind::Text}, {MarkTechnical1, Kind::Technical}, {MarkUnknown1, Kind::Unknown}, {MarkAsFound1, {}}};
+      {MarkText1, Kind::Text},   {MarkTechnical1, Kind::Technical}, {MarkUnknown1, Kind::Unknown},
+      {MarkDebug1, Kind::Debug}, {MarkAsFound1, {}}};
   for (const auto& [action, kind] : marks) {
     connect(action, &QAction::triggered, this, [this, kind] { guarded([this, kind] { MarkKind(kind); }); });
   }

@@ -147,6 +147,7 @@ private:
   QAction* MarkText1 = nullptr;
   QAction* MarkTechnical1 = nullptr;
   QAction* MarkUnknown1 = nullptr;
+  QAction* MarkDebug1 = nullptr;
   QAction* MarkAsFound1 = nullptr;
   QAction* TranslateCopies1 = nullptr;
   QAction* CheckTranslations1 = nullptr;

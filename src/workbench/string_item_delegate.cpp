@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/text_unit.h"
 #include "workbench/string_list_model.h"
 #include "workbench/visible_text.h"
 
@@ -51,11 +52,11 @@ QPalette::ColorGroup Group(const QStyleOptionViewItem& option) {
 }
 
 // On the highlight, translated items are told by their marker alone: green text there is unreadable.
-// A technical literal, which is not to be translated, is drawn dimmed off the highlight.
-QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool technical) {
+// A technical or debug literal, which is not to be translated, is drawn dimmed off the highlight.
+QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool dimmed) {
   if (!(option.state & QStyle::State_Selected)) {
     const QColor text = translated ? TranslatedColor : option.palette.color(Group(option), QPalette::Text);
-    return technical ? Dimmed(text, option.palette.color(Group(option), QPalette::Base)) : text;
+    return dimmed ? Dimmed(text, option.palette.color(Group(option), QPalette::Base)) : text;
   }
   const QColor highlight = option.palette.color(Group(option), QPalette::Highlight);
   if (!(option.state & QStyle::State_HasFocus)) return Readable(Qt::white, highlight);
@@ -63,14 +64,14 @@ QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool techn
 }
 
 // Under the text: its translation in green, a long one in the warning colour, and a muted dash
-// while there is none; dimmed like the text for a technical literal. On the highlight all reads
-// in the text's colour.
-QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool technical, bool warned) {
-  if (option.state & QStyle::State_Selected) return TextColor(option, translated, technical);
+// while there is none; dimmed like the text for a literal not to translate. On the highlight all
+// reads in the text's colour.
+QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool dimmed, bool warned) {
+  if (option.state & QStyle::State_Selected) return TextColor(option, translated, dimmed);
   const QColor base = option.palette.color(Group(option), QPalette::Base);
   if (!translated) return Dimmed(option.palette.color(Group(option), QPalette::Text), base);
   const QColor ink = warned ? TooLongColor : TranslatedColor;
-  return technical ? Dimmed(ink, base) : ink;
+  return dimmed ? Dimmed(ink, base) : ink;
 }
 
 void DrawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line, const QString& text,
@@ -124,15 +125,15 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                       TranslatedColor);
   }
   painter->setFont(option.font);
-  const bool technical = index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical);
+  const bool dimmed = !ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
   const bool warned = index.data(StringListModel::TooLongRole).toBool() ||
-                       !index.data(StringListModel::FontLacksRole).toString().isEmpty();
+                      !index.data(StringListModel::FontLacksRole).toString().isEmpty();
   const QRect text = option.rect.adjusted(TextMargin, LinePadding, -TextMargin, -LinePadding);
   const QRect first(text.left(), text.top(), text.width(), option.fontMetrics.height());
   DrawLine(painter, option, first, index.data(StringListModel::SourceTextRole).toString(),
-           TextColor(option, translated, technical));
+           TextColor(option, translated, dimmed));
   DrawTranslation(painter, option, index, first.translated(0, first.height()),
-                  TranslationColor(option, translated, technical, warned));
+                  TranslationColor(option, translated, dimmed, warned));
   painter->restore();
   if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option);
 }

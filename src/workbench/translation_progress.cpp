@@ -5,7 +5,7 @@
 TranslationProgress ClassProgress(const DocumentPart& part) {
   TranslationProgress progress;
   for (const TextUnit& unit : part.units) {
-    if (unit.kind() == Kind::Technical) continue;
+    if (!ForTranslation(unit.kind())) continue;
     ++progress.translatable;
     progress.translated += unit.translated();
   }

@@ -6,7 +6,7 @@ class Document;
 struct DocumentPart;
 
 // How far the translation has got: translated literals of those to translate (text and unknown
-// kinds; technical ones are left as they are).
+// kinds; technical and debug ones are left as they are).
 struct TranslationProgress {
   std::size_t translated = 0;
   std::size_t translatable = 0;

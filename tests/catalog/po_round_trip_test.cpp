@@ -108,6 +108,19 @@ TEST(PoCatalogTest, MsgfmtChecksTheWrittenCatalogWithoutAWord) {
   EXPECT_EQ(ReadText(dir.file("errors")), "");
 }
 
+// Written as gettext's flags, beside fuzzy, and read back in gettext's order.
+TEST(PoCatalogTest, FormatFlagsReadBack) {
+  CatalogMessage message = MessageWith("a.class:1", "%d points, {0}");
+  message.fuzzy = true;
+  message.formats = {"c-format", "java-format"};
+  const Result<std::string> bytes = WritePoCatalog({&message, 1}, FilledHeader());
+  ASSERT_TRUE(bytes) << bytes.error().describe();
+  EXPECT_NE(bytes->find("\n#, fuzzy, c-format, java-format\n"), std::string::npos) << *bytes;
+  const Result<PoCatalog> read = ReadPoCatalog(*bytes, "game.po");
+  ASSERT_TRUE(read) << read.error().describe();
+  EXPECT_EQ(read->messages, std::vector<CatalogMessage>{message});
+}
+
 TEST(PoCatalogTest, TemplateHasAnEmptyTranslationForEveryTextAndAFuzzyHeader) {
   std::vector<CatalogMessage> messages = AllTexts();
   for (CatalogMessage& message : messages) message.translation.clear();
@@ -214,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"ReferenceEndingWithAColon", Changed([](CatalogMessage& m) { m.references = {"a.class:", "12"}; }),
                    kReferenceRefused},
         RefusalRow{"ReferenceWithALeadingZero", Changed([](CatalogMessage& m) { m.references = {"a.class:012"}; }),
-                   kReferenceRefused}),
+                   kReferenceRefused},
+        RefusalRow{"UnknownFormat", Changed([](CatalogMessage& m) { m.formats = {"c-format", "printf"}; }),
+                   "a format is none that gettext knows"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PoCatalogTest, HeaderFieldsAreOneLineEach) {

@@ -126,7 +126,7 @@ TEST_F(GreeterTest, ApplyNamesEachUnusableKeyAndWritesNothing) {
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.out.find(side + ":3: key \"notes\" is not a list position"), std::string::npos) << refused.out;
   EXPECT_NE(refused.out.find(side + ":4: key \"9\" is beyond the class's 4 literals"), std::string::npos) << refused.out;
-  EXPECT_NE(refused.out.find(side + ":6: key \"0\" names no kind (text, technical or unknown)"), std::string::npos)
+  EXPECT_NE(refused.out.find(side + ":6: key \"0\" names no kind (text, technical, unknown or debug)"), std::string::npos)
       << refused.out;
   EXPECT_NE(refused.out.find("--ignore-unknown-keys"), std::string::npos) << refused.out;
   EXPECT_EQ(ReadFileBytes(cls), before);

@@ -161,7 +161,7 @@ TEST_F(ExchangeTest, ExportOffersTechnicalLiteralsOnlyWithAll) {
   const std::string source = dir.file("T.java");
   const std::string java =
       "public class T { public static void main(String[] a) throws Exception {"
-      " System.out.println(Class.forName(\"java.lang.String\").getName() + \"Done\"); } }";
+      " new java.io.PrintWriter(System.out, true).println(Class.forName(\"java.lang.String\").getName() + \"Done\"); } }";
   WriteFileBytes(source, {java.begin(), java.end()});
   ASSERT_EQ(RunShell(std::string(JAVAC) + " -d " + Quoted(dir.file("classes")) + " " + Quoted(source)).code, 0);
   const ShellRun plain = Cli("export " + Quoted(cls) + " -o " + Quoted(pot));

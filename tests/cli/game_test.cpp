@@ -207,50 +207,63 @@ TEST_F(GameCliTest, StringsWithContextAddsTheKindAndTheUsesOfEachLiteral) {
     for (int tabs = 0; tabs < 4; ++tabs) column = line.find('\t', column) + 1;
     contexts.push_back(line.substr(0, line.find('\t')) + " " + line.substr(column));
   }
-  EXPECT_EQ(contexts, (std::vector<std::string>{"a.class debug\ta.main → java.io.PrintStream.println",
+  EXPECT_EQ(contexts, (std::vector<std::string>{"a.class text\ta.main → java.io.PrintWriter.println",
                                                 "com/x/B.class text\tcom.x.B.u", "b.class unknown\tb.t",
                                                 "META-INF/MANIFEST.MF text\t", "META-INF/MANIFEST.MF text\t"}));
 
   const ShellRun plain = RunShell(cli + " strings " + Quoted(dir.file("classes/a.class")));
   const ShellRun context = RunShell(cli + " strings --context " + Quoted(dir.file("classes/a.class")));
   ASSERT_EQ(context.code, 0) << context.out;
-  EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\tdebug\ta.main → java.io.PrintStream.println\n");
+  EXPECT_EQ(context.out, plain.out.substr(0, plain.out.size() - 1) + "\ttext\ta.main → java.io.PrintWriter.println\n");
 }
 
 // A kind kept in a side file stands in for the one found in every listing, and an export without
-// --all leaves out what the user marked technical.
+// --all leaves out what the user marked technical or debug.
 TEST_F(GameCliTest, KindsGivenInTheSideFilesCountInListingsAndExports) {
   WriteText(dir.file("Game.rus/b.rus"), "[data]\r\n0=\r\n[kinds]\r\n0=technical\r\n");
   WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=\r\n[kinds]\r\n0=text\r\n");
+  WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=\r\n[kinds]\r\n0=debug\r\n");
   const ShellRun context = RunShell(cli + " strings --context " + Quoted(game));
   ASSERT_EQ(context.code, 0) << context.out;
   EXPECT_NE(context.out.find("\tHello, traveller\ttext\t"), std::string::npos) << context.out;
   EXPECT_NE(context.out.find("\tFarewell\ttechnical\tb.t\n"), std::string::npos) << context.out;
+  EXPECT_NE(context.out.find("\tdebug\tcom.x.B.u\n"), std::string::npos) << context.out;
 
   const ShellRun listed = RunShell(cli + " strings --json " + Quoted(game) + " 2>/dev/null");
   ASSERT_EQ(listed.code, 0) << listed.out;
   const nlohmann::json classes = nlohmann::json::parse(listed.out).at("classes");
+  EXPECT_EQ(classes[1].at("literals").at(0).at("kind"), "debug");
   EXPECT_EQ(classes[2].at("literals").at(0).at("kind"), "technical");
 
-  const ShellRun exported = RunShell(cli + " export " + Quoted(game) + " -o " + Quoted(dir.file("game.pot")));
-  ASSERT_EQ(exported.code, 0) << exported.out;
-  const std::vector<uint8_t> catalog = ReadFileBytes(dir.file("game.pot"));
-  const std::string text(catalog.begin(), catalog.end());
-  EXPECT_NE(text.find("msgctxt \"a.class:0\""), std::string::npos) << text;
-  EXPECT_EQ(text.find("msgctxt \"b.class:0\""), std::string::npos) << text;
+  const auto exportedContexts = [&](const std::string& options) {
+    const ShellRun exported = RunShell(cli + " export " + Quoted(game) + " -o " + Quoted(dir.file("game.pot")) + options);
+    EXPECT_EQ(exported.code, 0) << exported.out;
+    const std::vector<uint8_t> catalog = ReadFileBytes(dir.file("game.pot"));
+    const std::string text(catalog.begin(), catalog.end());
+    std::vector<std::string> contexts;
+    for (const char* context : {"a.class:0", "com/x/B.class:0", "b.class:0"}) {
+      if (text.find("msgctxt \"" + std::string(context) + "\"") != std::string::npos) contexts.emplace_back(context);
+    }
+    return contexts;
+  };
+  EXPECT_EQ(exportedContexts(""), std::vector<std::string>{"a.class:0"});
+  EXPECT_EQ(exportedContexts(" --all"), (std::vector<std::string>{"a.class:0", "com/x/B.class:0", "b.class:0"}));
 }
 
 TEST_F(GameCliTest, CheckTranslationsReportsEachFindingAndExitsOneUntilClean) {
   WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=Привет, %s\r\n");
   WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + " \r\n");
+  WriteText(dir.file("Game.rus/b.rus"), "\xEF\xBB\xBF[data]\r\n0=До скорой встречи путник\r\n");
   const ShellRun found = RunShell(cli + " check-translations " + Quoted(game));
   EXPECT_EQ(found.code, 1) << found.out;
   EXPECT_EQ(found.out,
             "a.class:0: conversions none in the text, %s in the translation\n"
-            "com/x/B.class:0: trailing spaces 0 in the text, 1 in the translation\n");
+            "com/x/B.class:0: trailing spaces 0 in the text, 1 in the translation\n"
+            "b.class:0: \u00D73.0 as long as the text\n");
 
   WriteText(dir.file("Game.rus/a.rus"), "[data]\r\n0=Привет, 旅人\r\n");
   WriteText(dir.file("Game.rus/com/x/B.rus"), "[data]\r\n0=" + kDeepInside1251 + "\r\n");
+  WriteText(dir.file("Game.rus/b.rus"), "\xEF\xBB\xBF[data]\r\n0=Прощай\r\n");
   const ShellRun clean = RunShell(cli + " check-translations " + Quoted(game));
   EXPECT_EQ(clean.code, 0) << clean.out;
   EXPECT_EQ(clean.out, "");
@@ -270,9 +283,9 @@ TEST_F(GameCliTest, StringsAsJsonGivesEveryClassAndLiteralWithItsTranslation) {
   EXPECT_EQ(hello.at("position"), 0);
   EXPECT_GT(hello.at("utf8Index").get<int>(), 0);
   EXPECT_EQ(hello.at("text"), "Hello, traveller");
-  EXPECT_EQ(hello.at("kind"), "debug");
+  EXPECT_EQ(hello.at("kind"), "text");
   EXPECT_EQ(hello.at("translation"), "Привет, 旅人");
-  EXPECT_EQ(hello.at("uses"), nlohmann::json::parse(R"([{"method": "a.main", "consumer": "java.io.PrintStream.println"}])"));
+  EXPECT_EQ(hello.at("uses"), nlohmann::json::parse(R"([{"method": "a.main", "consumer": "java.io.PrintWriter.println"}])"));
   const nlohmann::json& farewell = classes[2].at("literals").at(0);
   EXPECT_EQ(farewell.at("translation"), "");
   EXPECT_EQ(farewell.at("uses"), nlohmann::json::parse(R"([{"method": "b.t", "consumer": null}])"));

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "catalog/catalog_test_support.h"
 #include "classfile/class_bytes.h"
 #include "document/catalog_exchange.h"
 #include "support/temp_dir.h"
+#include "text/utf8.h"
 
 namespace {
 // A lone class with the literals "Start", "Start" and "a<U+0000>b", the first technical.
@@ -33,7 +38,7 @@ protected:
 
   CatalogMessage Message(const std::string& context, const std::string& source, const std::string& translation,
                          bool fuzzy = false) {
-    return {context, source, translation, {}, {}, fuzzy};
+    return {context, source, translation, {}, {}, fuzzy, {}};
   }
 
   TempDir dir;
@@ -68,6 +73,27 @@ TEST_F(CatalogExchangeTest, ExportFollowsTheKindsTheUserGave) {
   EXPECT_EQ(Contexts(exported->messages), (std::vector<std::string>{"Menu.class:0"}));
   ASSERT_FALSE(exported->messages.empty());
   EXPECT_EQ(exported->messages[0].extractedComments, (std::vector<std::string>{"kind: text"}));
+}
+
+// Technical and debug literals are not to translate: only --all offers them, with their kind.
+TEST_F(CatalogExchangeTest, ExportOffersEachKindAsItIsToTranslate) {
+  const struct {
+    Kind kind;
+    bool offered;
+  } rows[] = {{Kind::Text, true}, {Kind::Unknown, true}, {Kind::Technical, false}, {Kind::Debug, false}};
+  for (const auto& row : rows) {
+    const std::string name(KindName(row.kind));
+    SCOPED_TRACE(name);
+    apply({Edit::KindGiven({0, 1}, row.kind)});
+    const Result<CatalogExport> exported = ExportCatalog(*document, {});
+    ASSERT_TRUE(exported.ok());
+    const std::vector<std::string> offered = row.offered ? std::vector<std::string>{"Menu.class:1"} : std::vector<std::string>{};
+    EXPECT_EQ(Contexts(exported->messages), offered);
+    const Result<CatalogExport> all = ExportCatalog(*document, {.allKinds = true});
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(Contexts(all->messages), (std::vector<std::string>{"Menu.class:0", "Menu.class:1"}));
+    EXPECT_EQ(all->messages[1].extractedComments, (std::vector<std::string>{"kind: " + name}));
+  }
 }
 
 TEST_F(CatalogExchangeTest, ImportGivesEditsByContextAndCountsWhatItSkips) {
@@ -133,6 +159,57 @@ TEST_F(CatalogExchangeTest, ASideFileThatCannotHoldATranslationIsSavedInUtf8) {
   const std::vector<uint8_t> written = ReadFileBytes(side);
   EXPECT_NE(std::string(written.begin(), written.end()).find("; мой"), std::string::npos)
       << "the other lines are kept, in UTF-8";
+}
+
+// The program `name` as the shell would find it, or empty when it is not installed.
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+// Every text is exported with the formats gettext reads it in and no other, so msgfmt --check
+// passes a catalog whose translations are the texts, and checks the placeholders of those it marks.
+TEST(CatalogFormatFlagsTest, MsgfmtChecksThePlaceholdersOfTheExportedCatalog) {
+  const std::string msgfmt = FindOnPath("msgfmt");
+  if (msgfmt.empty()) GTEST_SKIP() << "gettext's msgfmt is not installed";
+  const std::vector<std::pair<std::u16string, std::vector<std::string>>> rows = {
+      {u"%d coins", {"c-format"}}, {u"100%", {}},  {u"%b", {}},  {u"{0} found", {"java-format"}},
+      {u"It's {0}", {}},           {u"{0", {}},    {u"%s of %d", {"c-format"}}};
+  TempDir dir;
+  const std::string path = dir.file("Texts.class");
+  ClassBytes b;
+  b.header(static_cast<uint32_t>(2 * rows.size() + 1));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    b.utf8(Utf16ToUtf8(rows[i].first)).string(static_cast<uint32_t>(2 * i + 1));
+  }
+  WriteFileBytes(path, b.classInfo().noMembers().u2(0).bytes);
+  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  Document& document = **opened;
+  std::vector<Edit> copies;
+  for (std::size_t i = 0; i < rows.size(); ++i) copies.push_back(Edit::Translation({0, i}, rows[i].first));
+  document.apply(copies);
+
+  const std::string po = dir.file("texts.po"), errors = dir.file("errors");
+  ASSERT_TRUE(SaveCatalog(document, {.allKinds = true, .translations = true}, po).ok());
+  EXPECT_EQ(RunTool({msgfmt, "--check", "-o", "/dev/null", po}, errors), 0) << ReadText(errors);
+  const Result<PoCatalog> catalog = LoadCatalog(po);
+  ASSERT_TRUE(catalog.ok()) << catalog.error().describe();
+  ASSERT_EQ(catalog->messages.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(catalog->messages[i].formats, rows[i].second) << i;
+
+  const Edit dropped = Edit::Translation({0, 0}, u"монеты");
+  document.apply({&dropped, 1});
+  ASSERT_TRUE(SaveCatalog(document, {.allKinds = true, .translations = true}, po).ok());
+  EXPECT_NE(RunTool({msgfmt, "--check", "-o", "/dev/null", po}, errors), 0);
+  EXPECT_NE(ReadText(errors).find("number of format specifications in 'msgid' and 'msgstr' does not match"),
+            std::string::npos)
+      << ReadText(errors);
 }
 
 TEST_F(CatalogExchangeTest, ATranslationNoClassFileCanHoldIsRefused) {

@@ -458,6 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[data]\r\n0=\r\n1=\r\n"},
         KindsWriteRow{"NewFile", "", {std::nullopt, Kind::Technical},
                       "[data]\r\n0=\r\n1=\r\n[kinds]\r\n1=technical\r\n"},
+        KindsWriteRow{"Debug", "", {Kind::Debug, std::nullopt}, "[data]\r\n0=\r\n1=\r\n[kinds]\r\n0=debug\r\n"},
         KindsWriteRow{"SetInPlaceOthersKept", "[kinds]\n; mine\n0=text\n7=text\nx=y\n[data]\r\n0=\r\n1=\r\n",
                       {Kind::Unknown, Kind::Text},
                       "[kinds]\n; mine\n0=unknown\r\n7=text\nx=y\n1=text\r\n[data]\r\n0=\r\n1=\r\n"},

@@ -14,11 +14,13 @@
 namespace {
 std::string Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// The rows a catalog offers: every literal but the technical ones.
+// The rows a catalog offers: every literal but the technical and debug ones.
 int TranslatableRows(const Workbench& window) {
   int rows = 0;
   const StringListModel& model = window.form.items();
-  for (int row = 0; row < model.rowCount(); ++row) rows += model.kind(row) != Kind::Technical;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    rows += model.kind(row) != Kind::Technical && model.kind(row) != Kind::Debug;
+  }
   return rows;
 }
 
@@ -57,9 +59,12 @@ private slots:
     classPath = fixtures.copy(QStringLiteral("Greeter"), *work);
   }
 
+  // A literal marked debug is left out with the technical ones.
   void exportWritesTheDocumentWithTheTranslationsTypedSoFar() {
     Workbench window;
     window.open(classPath);
+    window.clickRow(1);
+    window.action("MarkDebug1")->trigger();
     window.translate(0, QStringLiteral("Привет"));
     const QString po = work->filePath(QStringLiteral("greeter.po"));
     window.dialogs.saveAnswers.push_back(po);
@@ -69,6 +74,7 @@ private slots:
     QVERIFY2(catalog.ok(), catalog ? "" : catalog.error().describe().c_str());
     QCOMPARE(static_cast<int>(catalog->messages.size()), TranslatableRows(window));
     QCOMPARE(catalog->messages.front().context, std::string("Greeter.class:0"));
+    for (const CatalogMessage& message : catalog->messages) QVERIFY(message.context != "Greeter.class:1");
     QCOMPARE(QString::fromStdString(catalog->messages.front().source), window.itemText(0));
     QCOMPARE(QString::fromStdString(catalog->messages.front().translation), QStringLiteral("Привет"));
     QCOMPARE(window.form.statusBar()->currentMessage(),

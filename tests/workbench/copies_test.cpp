@@ -146,6 +146,16 @@ private slots:
     QCOMPARE(window->translation(2), QString());
   }
 
+  // No player sees a debug copy: translating it does no harm, so it is translated with the rest.
+  void aDebugCopyTakesTheTranslation() {
+    window->clickRow(2);
+    window->action("MarkDebug1")->trigger();
+    window->translate(5, QStringLiteral("Vyhod"));
+    window->key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(window->translation(2), QStringLiteral("Vyhod"));
+    QCOMPARE(window->form.statusBar()->currentMessage(), QStringLiteral("Translated 1 copy"));
+  }
+
   void anUntranslatedLiteralGivesNothing() {
     window->clickRow(0);
     window->key(Qt::Key_D, Qt::ControlModifier);

@@ -52,6 +52,7 @@ private slots:
     QTest::newRow("text marked technical") << 0 << "MarkTechnical1" << Technical << "0/2";
     QTest::newRow("technical marked text") << 1 << "MarkText1" << Text << "0/4";
     QTest::newRow("technical marked unknown") << 3 << "MarkUnknown1" << Unknown << "0/4";
+    QTest::newRow("text marked debug") << 0 << "MarkDebug1" << Debug << "0/2";
   }
 
   // The kind given counts where the kind matters, tells in the tooltip what was found, and one
@@ -95,9 +96,9 @@ private slots:
     for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
     QCOMPARE(KindAt(window, 3), Technical);
     window.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(KindAt(window, 0), Debug);
+    QCOMPARE(KindAt(window, 0), Unknown);
     QCOMPARE(KindAt(window, 1), Technical);
-    QCOMPARE(KindAt(window, 2), Debug);
+    QCOMPARE(KindAt(window, 2), Text);
   }
 
   void asFoundGivesBackTheKindFound() {
@@ -115,13 +116,20 @@ private slots:
     QCOMPARE(KindAt(window, 1), Text);
   }
 
-  // Hidden by "Hide technical" once the filter is applied again, as a translated literal leaves
-  // "Untranslated only".
-  void aLiteralMarkedTechnicalIsHiddenWithTheTechnicalOnes() {
+  void aLiteralMarkedTechnicalOrDebugIsHiddenWithTheTechnicalOnes_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("technical") << "MarkTechnical1";
+    QTest::newRow("debug") << "MarkDebug1";
+  }
+
+  // Hidden by "Hide technical and debug" once the filter is applied again, as a translated literal
+  // leaves "Untranslated only".
+  void aLiteralMarkedTechnicalOrDebugIsHiddenWithTheTechnicalOnes() {
+    QFETCH(QString, action);
     Workbench window;
     window.open(classPath);
     window.clickRow(0);
-    window.action("MarkTechnical1")->trigger();
+    window.action(qPrintable(action))->trigger();
     window.form.findChild<QCheckBox*>(QStringLiteral("HideTechnical"))->setChecked(true);
     QCOMPARE(window.list()->model()->rowCount(), 2);
     QCOMPARE(window.list()->model()->index(0, 0).data(StringListModel::SourceTextRole).toString(),
@@ -131,30 +139,42 @@ private slots:
   void theListsContextMenuOffersTheCommands() {
     Workbench window;
     QCOMPARE(window.list()->contextMenuPolicy(), Qt::ActionsContextMenu);
-    for (const char* name : {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkAsFound1", "TranslateCopies1"}) {
+    for (const char* name :
+         {"MarkText1", "MarkTechnical1", "MarkUnknown1", "MarkDebug1", "MarkAsFound1", "TranslateCopies1"}) {
       QVERIFY2(window.list()->actions().contains(window.action(name)), name);
     }
   }
 
-  // Saved with the class, kept in its side file, and there on the next open; closing after the
-  // save asks nothing, as nothing is left unsaved.
+  void aSavedKindComesBack_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("technical") << "MarkTechnical1" << Technical;
+    QTest::newRow("debug") << "MarkDebug1" << Debug;
+  }
+
+  // Saved with the class, kept in its side file by the kind's name, and there on the next open;
+  // closing after the save asks nothing, as nothing is left unsaved.
   void aSavedKindComesBack() {
+    QFETCH(QString, action);
+    QFETCH(int, kind);
+    const std::string_view name = KindName(static_cast<Kind>(kind));
     {
       Workbench window;
       window.open(classPath);
       window.clickRow(4);
-      window.action("MarkTechnical1")->trigger();
+      window.action(qPrintable(action))->trigger();
       window.key(Qt::Key_S, Qt::ControlModifier);
       QVERIFY(!window.form.modified());
       window.form.close();
       QVERIFY(window.dialogs.questions.isEmpty());
     }
-    QVERIFY2(ReadBytes(work.filePath(QStringLiteral("Kinds.rus"))).contains("[kinds]\r\n4=technical\r\n"),
-             ReadBytes(work.filePath(QStringLiteral("Kinds.rus"))).constData());
+    const QByteArray saved = ReadBytes(work.filePath(QStringLiteral("Kinds.rus")));
+    QVERIFY2(saved.contains("[kinds]\r\n4=" + QByteArray(name.data(), static_cast<qsizetype>(name.size())) + "\r\n"),
+             saved.constData());
     Workbench window;
     window.open(classPath);
-    QCOMPARE(KindAt(window, 4), Technical);
-    QCOMPARE(window.list()->model()->index(4, 0).data(StringListModel::KindOverrideRole).toInt(), Technical);
+    QCOMPARE(KindAt(window, 4), kind);
+    QCOMPARE(window.list()->model()->index(4, 0).data(StringListModel::KindOverrideRole).toInt(), kind);
   }
 
 private:

@@ -23,12 +23,12 @@ QStringList Shown(const Workbench& window) {
 }
 
 // A source with the roles the filter reads: a text, its translation (none when empty), its kind.
-void Add(QStandardItemModel& model, const QString& text, const QString& translation, bool technical = false) {
+void Add(QStandardItemModel& model, const QString& text, const QString& translation, Kind kind = Kind::Text) {
   auto* item = new QStandardItem(text);
   item->setData(text, StringListModel::SourceTextRole);
   item->setData(translation, StringListModel::TranslationRole);
   item->setData(!translation.isEmpty(), StringListModel::TranslatedRole);
-  item->setData(static_cast<int>(technical ? Kind::Technical : Kind::Text), StringListModel::KindRole);
+  item->setData(static_cast<int>(kind), StringListModel::KindRole);
   model.appendRow(item);
 }
 
@@ -50,9 +50,8 @@ QStringList Fresh(const QStandardItemModel& source, const LiteralFilter::Criteri
   for (int row = 0; row < source.rowCount(); ++row) {
     const QModelIndex index = source.index(row, 0);
     if (criteria.untranslatedOnly && index.data(StringListModel::TranslatedRole).toBool()) continue;
-    if (criteria.hideTechnical && index.data(StringListModel::KindRole).toInt() == static_cast<int>(Kind::Technical)) {
-      continue;
-    }
+    const auto kind = static_cast<Kind>(index.data(StringListModel::KindRole).toInt());
+    if (criteria.hideTechnical && (kind == Kind::Technical || kind == Kind::Debug)) continue;
     if (index.data(StringListModel::SourceTextRole).toString().contains(criteria.text, Qt::CaseInsensitive) ||
         index.data(StringListModel::TranslationRole).toString().contains(criteria.text, Qt::CaseInsensitive)) {
       texts << index.data().toString();
@@ -65,10 +64,13 @@ void Fill(QStandardItemModel& model) {
   Add(model, QStringLiteral("Game over"), QStringLiteral("Игра окончена"));
   Add(model, QStringLiteral("Level 2"), QStringLiteral("Уровень 2"));
   Add(model, QStringLiteral("Options"), QString());
-  Add(model, QStringLiteral("/logo.png"), QString(), true);
+  Add(model, QStringLiteral("/logo.png"), QString(), Kind::Technical);
   Add(model, QStringLiteral("Ωμέγα"), QString());
   Add(model, QStringLiteral("Hall of fame"), QString());
-  Add(model, QStringLiteral("java.lang.Object"), QStringLiteral("java.lang.Object"), true);
+  Add(model, QStringLiteral("java.lang.Object"), QStringLiteral("java.lang.Object"), Kind::Technical);
+  Add(model, QStringLiteral("Save failed"), QString(), Kind::Debug);
+  Add(model, QStringLiteral("Loaded level"), QStringLiteral("Уровень загружен"), Kind::Debug);
+  Add(model, QStringLiteral("Pause"), QString(), Kind::Unknown);
   Add(model, QStringLiteral("\U00010400 Deseret"), QString());
   Add(model, QStringLiteral("Press 5"), QStringLiteral("Нажмите 5"));
   Add(model, QStringLiteral("Bananas"), QString());

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int Technical = static_cast<int>(Kind::Technical);
-constexpr int Debug = static_cast<int>(Kind::Debug);
+constexpr int Unknown = static_cast<int>(Kind::Unknown);
 }  // namespace
 
 class LiteralKindsTest : public QObject {
@@ -29,7 +29,7 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("uses");
-    QTest::newRow("a line printed") << 0 << "Play" << Debug << "Kinds.main → java.io.PrintStream.println";
+    QTest::newRow("a line printed") << 0 << "Play" << Unknown << "Kinds.main → java.io.PrintWriter.println";
     QTest::newRow("a class looked up") << 1 << "java.util.Vector" << Technical << "Kinds.main → java.lang.Class.forName";
     QTest::newRow("a resource") << 3 << "/logo.png" << Technical << "Kinds.main → java.lang.Class.getResourceAsStream";
   }

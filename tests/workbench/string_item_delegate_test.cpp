@@ -15,7 +15,7 @@ namespace {
 struct Literal {
   QString text;
   QString translation;
-  bool technical = false;
+  Kind kind = Kind::Text;
 };
 
 QStandardItem* Item(const Literal& literal) {
@@ -25,7 +25,7 @@ QStandardItem* Item(const Literal& literal) {
   item->setData(literal.text, StringListModel::SourceTextRole);
   item->setData(literal.translation, StringListModel::TranslationRole);
   item->setData(!literal.translation.isEmpty(), StringListModel::TranslatedRole);
-  item->setData(static_cast<int>(literal.technical ? Kind::Technical : Kind::Text), StringListModel::KindRole);
+  item->setData(static_cast<int>(literal.kind), StringListModel::KindRole);
   item->setData(LengthRatio(text, translation), StringListModel::LengthRatioRole);
   item->setData(TooLong(text, translation), StringListModel::TooLongRole);
   return item;
@@ -86,29 +86,31 @@ private slots:
   void theTranslationLineTellsItsState_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("translation");
-    QTest::addColumn<bool>("technical");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<QString>("ink");  // of the translation line: green, warning, muted or dimmed
     QTest::addColumn<bool>("mark");    // a long translation's ratio at the line's right end
-    QTest::newRow("untranslated: a muted dash") << "Quit game" << "" << false << false << "muted" << false;
-    QTest::newRow("translated: green") << "Quit game" << "Выход" << false << false << "green" << false;
-    QTest::newRow("just within the ratio") << "Continue" << "Продолжить!!" << false << false << "green" << false;
+    QTest::newRow("untranslated: a muted dash") << "Quit game" << "" << Kind::Text << false << "muted" << false;
+    QTest::newRow("translated: green") << "Quit game" << "Выход" << Kind::Text << false << "green" << false;
+    QTest::newRow("just within the ratio") << "Continue" << "Продолжить!!" << Kind::Text << false << "green" << false;
     QTest::newRow("too long: warned and marked")
-        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << false << false << "warning" << true;
-    QTest::newRow("technical: dimmed") << "/logo.png" << "/лого.png" << true << false << "dimmed" << false;
-    QTest::newRow("selected: readable") << "Quit game" << "Выход" << false << true << "readable" << false;
+        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << false << "warning" << true;
+    QTest::newRow("technical: dimmed") << "/logo.png" << "/лого.png" << Kind::Technical << false << "dimmed" << false;
+    QTest::newRow("debug: dimmed") << "Level saved" << "Сохранено" << Kind::Debug << false << "dimmed" << false;
+    QTest::newRow("unknown: green") << "Quit game" << "Выход" << Kind::Unknown << false << "green" << false;
+    QTest::newRow("selected: readable") << "Quit game" << "Выход" << Kind::Text << true << "readable" << false;
     QTest::newRow("selected and too long: readable, still marked")
-        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << false << true << "readable" << true;
+        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << true << "readable" << true;
   }
 
   void theTranslationLineTellsItsState() {
     QFETCH(QString, text);
     QFETCH(QString, translation);
-    QFETCH(bool, technical);
+    QFETCH(Kind, kind);
     QFETCH(bool, selected);
     QFETCH(QString, ink);
     QFETCH(bool, mark);
-    ShownList list({{QStringLiteral("Other"), QString()}, {text, translation, technical}});
+    ShownList list({{QStringLiteral("Other"), QString()}, {text, translation, kind}});
     if (selected) list.select(1);
     const QColor background = list.color(selected ? QPalette::Highlight : QPalette::Base);
     const QColor textColor = list.color(QPalette::Text);
@@ -138,7 +140,7 @@ private slots:
       QVERIFY2(edge < line.left() + line.width() / 2, qPrintable(QString::number(edge)));
     }
     // The text's line above keeps its own colour whatever the translation.
-    if (!selected && !technical) {
+    if (!selected && (kind == Kind::Text || kind == Kind::Unknown)) {
       const QColor first = Ink(image, list.line(1, 0), background);
       QVERIFY2(Near(first, translation.isEmpty() ? textColor : TranslatedColor), qPrintable(first.name()));
     }

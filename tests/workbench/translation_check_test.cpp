@@ -53,13 +53,14 @@ private slots:
     window.translate(0, QStringLiteral("Igrat %s"));
     window.translate(1, QStringLiteral("java.util.Stack"));
     window.clickRow(4);
-    window.dialogs.lineAnswers.push_back(1);
+    window.dialogs.lineAnswers.push_back(2);
     Check(window);
     QCOMPARE(window.dialogs.listsShown.size(), std::size_t{1});
     const QStringList lines = window.dialogs.listsShown[0];
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], classPath + QStringLiteral(":0: conversions none in the text, %s in the translation"));
-    QVERIFY2(lines[1].startsWith(classPath + QStringLiteral(":1: a technical literal is translated")), qPrintable(lines[1]));
+    QCOMPARE(lines[1], classPath + QStringLiteral(":0: \u00D72.0 as long as the text"));
+    QVERIFY2(lines[2].startsWith(classPath + QStringLiteral(":1: a technical literal is translated")), qPrintable(lines[2]));
     QCOMPARE(ChosenText(window), QStringLiteral("java.util.Vector"));
     QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("java.util.Vector"));
     QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 1);

@@ -45,6 +45,24 @@ private slots:
     QVERIFY(!window.form.statusBar()->currentMessage().isEmpty());
   }
 
+  // No player sees a debug literal: neither F3 nor Ctrl+Enter stops at one.
+  void aDebugLiteralIsPassedOver() {
+    Workbench window;
+    window.open(classPath);
+    window.clickRow(2);
+    window.action("MarkDebug1")->trigger();
+    window.clickRow(0);
+    window.key(Qt::Key_F3);
+    QCOMPARE(ChosenRow(window), 4);
+    window.key(Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(ChosenRow(window), 4);
+
+    window.clickRow(0);
+    window.key(Qt::Key_Return);
+    window.key(Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(ChosenRow(window), 4);
+  }
+
   void ctrlEnterCommitsAndGoesOn() {
     Workbench window;
     window.open(classPath);

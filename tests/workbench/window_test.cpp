@@ -84,7 +84,7 @@ private slots:
                                 "Check &Translations..."}));
     QStringList marks;
     for (QAction* action : menus[1]->findChild<QMenu*>(QStringLiteral("MarkAs1"))->actions()) marks << action->text();
-    QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "As &Found"}));
+    QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "&Debug", "As &Found"}));
     QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[2]->actions().size(), 7);
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

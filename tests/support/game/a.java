@@ -1,9 +1,12 @@
 // The game's entry point: its own text, then the texts of the other classes.
 public class a {
+  // Printed through a writer, which is the program's output rather than a log.
+  static final java.io.PrintWriter OUT = new java.io.PrintWriter(System.out, true);
+
   public static void main(String[] args) {
-    System.out.println("Hello, traveller");
-    System.out.println(b.t());
-    System.out.println(com.x.B.u());
-    System.out.println(c.n());
+    OUT.println("Hello, traveller");
+    OUT.println(b.t());
+    OUT.println(com.x.B.u());
+    OUT.println(c.n());
   }
 }
