@@ -4,6 +4,7 @@
 #include <map>
 
 #include "analysis/bytecode.h"
+#include "analysis/fragments.h"
 #include "analysis/value_trace.h"
 #include "classfile/class_file.h"
 
@@ -68,10 +69,10 @@ bool MayLoadConstants(std::span<const uint8_t> code) {
 class ClassScan {
 public:
   // Without `keepUses`, a use only marks its literal with its kind.
-  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions, std::vector<bool> manyCharacters,
-            bool keepUses, const GameMethods* game)
-      : cls(cls), usage(usage), positions(std::move(positions)), manyCharacters(std::move(manyCharacters)),
-        keepUses(keepUses), game(game),
+  // `texts` are the listed literals', which outlive the scan.
+  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions,
+            std::vector<std::u16string_view> texts, bool keepUses, const GameMethods* game)
+      : cls(cls), usage(usage), positions(std::move(positions)), texts(std::move(texts)), keepUses(keepUses), game(game),
         members(*cls.pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
     for (const MethodInfo& method : cls.methods) {
       const CodeAttrInfo* code = CodeOf(method);
@@ -126,7 +127,9 @@ private:
       const Instruction& instruction = method.code[at];
       if (IsLdc(instruction.opcode)) {
         const int position = listed(instruction.index);
-        if (position >= 0) add(method, position, instruction.pc, trace.follow(at + 1));
+        if (position < 0) continue;
+        const TraceOutcome outcome = trace.follow(at + 1);
+        add(method, position, instruction.pc, outcome, outcome.indirect ? patternAt(method, at) : std::u16string());
       } else if (instruction.opcode == opcodes::InvokeDynamic) {
         scanBootstrapArguments(method, trace, at);
       } else if (!loadsLiterals) {
@@ -166,7 +169,8 @@ private:
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       const int position = listed(arguments[k]);
       if (position < 0) continue;
-      add(method, position, method.code[at].pc, trace.followBootstrapArgument(at, static_cast<int>(k)));
+      add(method, position, method.code[at].pc, trace.followBootstrapArgument(at, static_cast<int>(k)),
+          keepUses ? RecipePattern(texts[static_cast<std::size_t>(position)]).value_or(u"") : std::u16string());
     }
   }
 
@@ -181,26 +185,38 @@ private:
     if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
   }
 
-  void add(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome) {
+  void add(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
+           const std::u16string& pattern) {
     if (outcome.storedIn) hold(outcome.storedIn->ref, position);
     if (!outcome.consumer) {
       record(position, {}, [&] {
-        return LiteralUse{method.name, method.descriptor, pc, std::nullopt, outcome.indirect, Kind::Unknown, {}, false};
+        return LiteralUse{method.name, method.descriptor, pc, std::nullopt, outcome.indirect, Kind::Unknown, {}, false,
+                          pattern};
       });
     }
-    addCalls(method, position, pc, outcome, {});
+    addCalls(method, position, pc, outcome, {}, pattern);
+  }
+
+  // The text the literal loaded at `at` is appended into, when the uses are kept.
+  std::u16string patternAt(const DecodedMethod& method, std::size_t at) {
+    if (!keepUses) return {};
+    const auto textOf = [&](const Instruction& load) -> std::optional<std::u16string_view> {
+      const int position = IsLdc(load.opcode) ? listed(load.index) : -1;
+      return position >= 0 ? std::optional(texts[static_cast<std::size_t>(position)]) : std::nullopt;
+    };
+    return AssembledPattern(method.code, at, members, *cls.pool, textOf).value_or(u"");
   }
 
   // A use for each call the value reached; `field` is the one it was read back from, if any.
   void addCalls(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
-                const std::string& field) {
+                const std::string& field, const std::u16string& pattern = {}) {
     const auto one = [&](const TraceOutcome::Consumer& call) {
       const bool fontMap = looksUpGlyph(position, call);
       const SeenKinds seen = fontMap ? SeenInRole(Role::Technical) : seenIn(position, call);
       if (fontMap) usage.literals[static_cast<std::size_t>(position)].fontMap = true;
       record(position, seen, [&] {
         return LiteralUse{method.name,      method.descriptor, pc, Call{call.member->ref, call.argument},
-                          outcome.indirect || !field.empty(), seen.decided(), field, fontMap};
+                          outcome.indirect || !field.empty(), seen.decided(), field, fontMap, pattern};
       });
     };
     if (outcome.consumer) one(*outcome.consumer);
@@ -223,7 +239,7 @@ private:
         (method.name != "indexOf" && method.name != "charAt")) {
       return false;
     }
-    if (!manyCharacters[static_cast<std::size_t>(position)]) return false;
+    if (!HasFontSizedCharacterSet(texts[static_cast<std::size_t>(position)])) return false;
     if (!drawsImageParts) drawsImageParts = DrawsImageParts(*cls.pool, members);
     return *drawsImageParts;
   }
@@ -245,7 +261,7 @@ private:
   const ClassFile& cls;
   LiteralUsage& usage;
   const std::vector<int> positions;
-  const std::vector<bool> manyCharacters;  // per literal: enough distinct ones for a font
+  const std::vector<std::u16string_view> texts;  // per literal
   std::optional<bool> drawsImageParts;      // found out when first asked
   const bool keepUses;
   const GameMethods* game;
@@ -286,14 +302,14 @@ LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> litera
   LiteralUsage usage;
   usage.literals.reserve(literals.size());
   std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
-  std::vector<bool> manyCharacters;
-  manyCharacters.reserve(literals.size());
+  std::vector<std::u16string_view> texts;
+  texts.reserve(literals.size());
   for (const ListedLiteral& literal : literals) {
     positions.at(static_cast<std::size_t>(literal.stringIndex)) = static_cast<int>(usage.literals.size());
-    manyCharacters.push_back(HasFontSizedCharacterSet(literal.text));
+    texts.push_back(literal.text);
     usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown, {}, {}});
   }
-  ClassScan(cls, usage, std::move(positions), std::move(manyCharacters), keepUses, game).run();
+  ClassScan(cls, usage, std::move(positions), std::move(texts), keepUses, game).run();
   return usage;
 }
 

@@ -40,6 +40,9 @@ struct LiteralUse {
   std::string field;
   // The call looks a character up in the literal to pick a glyph of the game's own font.
   bool fontMap = false;
+  // The text the literal is one piece of, others standing as "{n}": "获得金钱 {n}"; empty when
+  // it is not assembled into another.
+  std::u16string pattern;
 };
 
 struct LiteralAnalysis {

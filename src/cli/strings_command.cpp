@@ -135,8 +135,10 @@ nlohmann::json LiteralJson(const DocumentPart& part, const ClassUses& classUses,
   nlohmann::json uses = nlohmann::json::array();
   if (position < classUses.usage.literals.size()) {
     for (const LiteralUse& use : classUses.usage.literals[position].uses) {
-      uses.push_back({{"method", classUses.owner + "." + use.method},
-                      {"consumer", use.consumer ? nlohmann::json(use.consumer->qualifiedName()) : nlohmann::json()}});
+      nlohmann::json described = {{"method", classUses.owner + "." + use.method},
+                                   {"consumer", use.consumer ? nlohmann::json(use.consumer->qualifiedName()) : nlohmann::json()}};
+      if (!use.pattern.empty()) described["pattern"] = Utf16ToUtf8(use.pattern);
+      uses.push_back(std::move(described));
     }
   }
   return {{"position", position},

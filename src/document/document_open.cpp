@@ -26,7 +26,7 @@ public:
   Status openClass(const std::string& path) {
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(path);
     if (!loaded) return loaded.error();
-    if (options.analyse) learnMethods(**loaded);
+    learnMethods(**loaded);
     settleMethods();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
     PreparedClass prepared = this->prepared(path, path, side, std::move(*loaded), document.openProblems);
@@ -43,8 +43,9 @@ public:
     }
     if (error) return Error{"Unable to read the folder " + path, path + ": " + error.message(), error.value()};
     std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
-    // Classes handed on one by one are classified as they come: the game's methods are learnt first.
-    if (options.visit && options.analyse) {
+    // Classes handed on one by one are classified, or their uses found, as they come: the game's
+    // methods are learnt first.
+    if (options.visit) {
       for (const fs::path& file : found) {
         if (Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile(file.string())) learnMethods(**loaded);
       }
@@ -77,7 +78,7 @@ public:
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
     if (options.resources) finder.emplace(jar);
     if (options.visit) {
-      if (options.analyse) learnJarMethods(jar);
+      learnJarMethods(jar);
       if (Status done = visitJarClasses(jar, sideFolder); !done) return done;
     } else {
       std::vector<JarClass> classes(jar.entries().size());

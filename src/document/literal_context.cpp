@@ -4,6 +4,7 @@
 
 #include "analysis/member_refs.h"
 #include "classfile/class_file.h"
+#include "text/utf8.h"
 
 std::string OwnClassName(const ClassFile& cls) {
   const auto* entry = cls.pool->getEntryAs<ClassCpInfo>(cls.thisClass, tags::Class);
@@ -22,6 +23,7 @@ std::vector<std::string> DescribeUses(const ClassUses& uses, std::size_t positio
     } else if (use.consumer) {
       line += " \u2192 " + use.consumer->qualifiedName();
     }
+    if (!use.pattern.empty()) line += " in \u201c" + Utf16ToUtf8(use.pattern) + "\u201d";
     described.push_back(std::move(line));
   }
   return described;

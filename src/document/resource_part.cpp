@@ -154,7 +154,7 @@ ClassUses ResourceUses(const DocumentPart& part) {
   const std::string method =
       decoding.methodName + (part.resource.charsetGuessed ? " (charset guessed: " + part.resource.charset + ")" : "");
   for (const TextUnit& unit : part.units) {
-    LiteralUse use{method, decoding.methodDescriptor, 0, Call{*decoding.call, 0}, false, unit.kindFound, {}};
+    LiteralUse use{method, decoding.methodDescriptor, 0, Call{*decoding.call, 0}, false, unit.kindFound, {}, false, {}};
     uses.usage.literals.push_back({0, ShapeOf(unit.source), {std::move(use)}, unit.kindFound, {}, {}});
   }
   return uses;

@@ -26,7 +26,9 @@ QString UseText(const QString& className, const LiteralUse& use) {
   } else if (!use.field.empty()) {
     target = QString::fromStdString(use.field);
   }
-  return className + u'.' + QString::fromStdString(use.method) + QStringLiteral(" \u2192 ") + target;
+  QString text = className + u'.' + QString::fromStdString(use.method) + QStringLiteral(" \u2192 ") + target;
+  if (!use.pattern.empty()) text += QStringLiteral(" in \u201c") + ToWidgetText(use.pattern) + QStringLiteral("\u201d");
+  return text;
 }
 
 // A paragraph that shows `text` as it stands: markup in it is escaped, spaces and breaks kept.

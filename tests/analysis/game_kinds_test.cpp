@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/fragments.h"
 #include "compiled_classes.h"
 #include "support/temp_dir.h"
 #include "text/utf8.h"
@@ -76,5 +77,23 @@ TEST_F(GameKindsTest, UsesNameTheFontMapAndTheGameMethod) {
   ASSERT_TRUE(key->analysis.uses[0].consumer.has_value());
   EXPECT_EQ(key->analysis.uses[0].consumer->qualifiedName(), "b.a");
   EXPECT_EQ(key->analysis.uses[0].kind, Kind::Technical);
+}
+}  // namespace
+
+namespace {
+// A piece of a text the game assembles shows the whole, what is not a constant standing as {n}.
+TEST_F(GameKindsTest, AFragmentShowsTheTextItIsAssembledInto) {
+  const AnalysedLiteral* fragment = FindLiteral(literals, u"\u83b7\u5f97\u91d1\u94b1 ");
+  ASSERT_NE(fragment, nullptr);
+  ASSERT_EQ(fragment->analysis.uses.size(), 1u);
+  EXPECT_EQ(Utf16ToUtf8(fragment->analysis.uses[0].pattern), "\u83b7\u5f97\u91d1\u94b1 {n}");
+  const AnalysedLiteral* whole = FindLiteral(literals, u"Paused");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_TRUE(whole->analysis.uses.at(0).pattern.empty());
+}
+
+TEST(RecipePattern, MarksOfArgumentsBecomePlaceholders) {
+  EXPECT_EQ(Utf16ToUtf8(RecipePattern(u"Score: \u0001 of \u0001").value_or(u"none")), "Score: {n} of {n}");
+  EXPECT_FALSE(RecipePattern(u"Score").has_value());
 }
 }  // namespace
