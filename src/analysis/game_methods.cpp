@@ -45,7 +45,7 @@ void SummariseMethod(const ClassFile& cls, const MethodInfo& method, const Class
       const auto take = [&](const TraceOutcome::Consumer& consumer) {
         if (const CallRule* rule = parts.rules.find(*consumer.member, consumer.argument)) {
           parameter.seen.mark(SeenInRole(rule->role));
-        } else {
+        } else if (MayBeGameClass(consumer.member->ref.owner)) {
           parameter.passedTo.push_back(CallOf(consumer.member->ref, consumer.argument));
         }
       };
@@ -58,17 +58,22 @@ void SummariseMethod(const ClassFile& cls, const MethodInfo& method, const Class
 }
 }  // namespace
 
+bool MayBeGameClass(std::string_view dottedName) {
+  return !dottedName.starts_with("java.") && !dottedName.starts_with("javax.");
+}
+
 GameCall CallOf(const MemberRef& method, int argument) {
   return GameCall{method.owner, method.name + method.descriptor, argument};
 }
 
 ClassMethods SummariseMethods(const ClassFile& cls) {
   ClassMethods summary;
-  PoolMembers members(*cls.pool);
   const RuleLookup rules(cls);
-  const std::vector<BootstrapMethod> bootstraps = ReadBootstrapMethods(cls);
   summary.name = rules.thisClassName();
   summary.superClass = rules.superClassName();
+  if (!MayBeGameClass(summary.name)) return summary;
+  PoolMembers members(*cls.pool);
+  const std::vector<BootstrapMethod> bootstraps = ReadBootstrapMethods(cls);
   const ClassTracing parts{members, rules, bootstraps};
   for (const MethodInfo& method : cls.methods) SummariseMethod(cls, method, parts, summary.parameters);
   return summary;

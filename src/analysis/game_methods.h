@@ -20,6 +20,8 @@ struct GameCall {
   int argument = 0;
 };
 GameCall CallOf(const MemberRef& method, int argument);
+// Whether a class of that name can be the game's: the platform's packages are the call rules'.
+bool MayBeGameClass(std::string_view dottedName);
 
 // What one class's methods do with their string parameters (a String or an array of them).
 struct ClassMethods {

@@ -248,6 +248,7 @@ private:
   // they are not known yet.
   SeenKinds seenIn(int position, const TraceOutcome::Consumer& call) {
     if (const CallRule* rule = rules.find(*call.member, call.argument)) return SeenInRole(rule->role);
+    if (!MayBeGameClass(call.member->ref.owner)) return {};
     GameCall gameCall = CallOf(call.member->ref, call.argument);
     if (game) return game->kindOf(gameCall).value_or(SeenKinds{});
     std::vector<GameCall>& calls = usage.literals[static_cast<std::size_t>(position)].gameCalls;

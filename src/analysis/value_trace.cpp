@@ -133,8 +133,8 @@ public:
     } else {
       outcome.laterConsumers.push_back(call);
     }
-    // A value kept in a local goes on to its other uses.
-    if (heldLocals.empty()) return false;
+    // A parameter goes on to its other uses; a literal is told by its first.
+    if (!allConsumers || heldLocals.empty()) return false;
     stack.push(false, resultSlots);
     return true;
   }
@@ -177,6 +177,7 @@ private:
   }
 
 public:
+  void followToEveryCall() { allConsumers = true; }
   void holdIn(int32_t local) {
     if (std::find(heldLocals.begin(), heldLocals.end(), local) == heldLocals.end()) heldLocals.push_back(local);
   }
@@ -302,6 +303,7 @@ private:
   SlotStack stack;
   TraceOutcome outcome;
   std::vector<int32_t> heldLocals;       // the local variables that hold the value
+  bool allConsumers = false;            // on past the first call that takes the value
   std::vector<std::size_t> loopsTaken;  // the backward jumps followed, each once
 };
 }  // namespace
@@ -352,6 +354,7 @@ TraceOutcome ValueTracer::follow(std::size_t start) const {
 TraceOutcome ValueTracer::followLocal(int32_t local) const {
   Walk walk(*this, pool, code);
   walk.holdIn(local);
+  walk.followToEveryCall();
   return walk.run(0);
 }
 

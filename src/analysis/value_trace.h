@@ -51,7 +51,7 @@ struct TraceOutcome {
     int argument = 0;
   };
   std::optional<Consumer> consumer;
-  // The calls the value reached after the first, from a local that kept it.
+  // The calls a parameter reached after the first.
   std::vector<Consumer> laterConsumers;
   bool indirect = false;
   // The field the value's last copy was written to.
@@ -61,7 +61,7 @@ struct TraceOutcome {
 };
 
 // Follows a value along one method's code by the stack slots and local variables it occupies, from
-// where it is pushed to the first call that pops it, or on to every call while a local keeps it.
+// where it is pushed to the first call that pops it; a parameter on to every call that takes it.
 // Control is followed into the fall-through of a branch and forward along a goto (verified code has
 // the same stack at both ends of either); a backward jump is followed once while a local holds the
 // value, else it ends the walk, as do a return, a throw, a switch, a subroutine and a field write of
