@@ -59,7 +59,9 @@ void SummariseMethod(const ClassFile& cls, const MethodInfo& method, const Class
 }  // namespace
 
 bool MayBeGameClass(std::string_view dottedName) {
-  return !dottedName.starts_with("java.") && !dottedName.starts_with("javax.");
+  constexpr std::string_view Platform[] = {"java.", "javax.", "jdk.", "sun.", "com.sun."};
+  return std::none_of(std::begin(Platform), std::end(Platform),
+                      [&](std::string_view package) { return dottedName.starts_with(package); });
 }
 
 GameCall CallOf(const MemberRef& method, int argument) {

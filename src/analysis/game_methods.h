@@ -20,7 +20,8 @@ struct GameCall {
   int argument = 0;
 };
 GameCall CallOf(const MemberRef& method, int argument);
-// Whether a class of that name can be the game's: the platform's packages are the call rules'.
+// Whether a class of that name can be the game's: the Java platform's own packages are described
+// by the call rules, and no game defines classes in them.
 bool MayBeGameClass(std::string_view dottedName);
 
 // What one class's methods do with their string parameters (a String or an array of them).

@@ -289,8 +289,10 @@ private:
     const int object = instruction.opcode == opcodes::GetField || instruction.opcode == opcodes::PutField ? 1 : 0;
     const bool read = instruction.opcode == opcodes::GetStatic || instruction.opcode == opcodes::GetField;
     const bool storesValue = !read && stack.holds(0);
-    if (storesValue) outcome.storedIn = member;
-    if (!drop(read ? object : object + slots)) return false;
+    if (!drop(read ? object : object + slots)) {
+      if (storesValue) outcome.storedIn = member;
+      return false;
+    }
     stack.push(false, read ? slots : 0);
     return true;
   }
