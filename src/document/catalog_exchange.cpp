@@ -39,8 +39,11 @@ std::vector<std::string> References(const std::string& label, const ClassUses& u
 std::vector<std::string> Comments(const DocumentPart& part, const ClassUses& uses, std::size_t position) {
   std::vector<std::string> comments = {"kind: " + std::string(KindName(KindOf(part, uses, position)))};
   for (const std::string& use : DescribeUses(uses, position)) {
-    // A comment is one line: a name with a line break in it is not worth a broken catalog.
-    if (use.find_first_of("\r\n") == std::string::npos && !use.ends_with('\\')) comments.push_back("use: " + use);
+    // A comment is one line of UTF-8: a name or an assembled text with a line break or a lone
+    // surrogate in it is not worth a broken catalog.
+    if (use.find_first_of("\r\n") == std::string::npos && !use.ends_with('\\') && FindInvalidUtf8(use) == std::string::npos) {
+      comments.push_back("use: " + use);
+    }
   }
   return comments;
 }

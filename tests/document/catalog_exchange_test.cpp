@@ -221,3 +221,25 @@ TEST_F(CatalogExchangeTest, ATranslationNoClassFileCanHoldIsRefused) {
   EXPECT_TRUE(report.edits.empty());
 }
 }  // namespace
+
+namespace {
+// A literal assembled into a text shows the whole in its use comment; one whose whole a catalog
+// comment cannot carry (a lone surrogate) is exported without that comment, never refused.
+TEST(CatalogFragmentsTest, AssembledTextsGoIntoTheUseCommentsThatCanCarryThem) {
+  TempDir dir;
+  const std::string source = dir.file("F.java");
+  const std::string java = "class F { String f(int n) { return \"\\uD800 left \" + n + \"ok \" + n; }"
+                           " void g(java.io.PrintWriter w, int n) { w.println(\"Got \" + n + \" coins\"); } }";
+  WriteFileBytes(source, {java.begin(), java.end()});
+  ASSERT_EQ(std::system((std::string(JAVAC) + " --release 8 -d " + dir.file("classes") + " " + source).c_str()), 0);
+  Result<std::unique_ptr<Document>> opened = Document::Open(dir.file("classes/F.class"));
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  const std::string pot = dir.file("f.pot");
+  ASSERT_TRUE(SaveCatalog(**opened, {}, pot).ok());
+  const std::string written = ReadText(pot);
+  EXPECT_NE(written.find("#. use: F.g \u2192 java.io.PrintWriter.println in \u201cGot {n} coins\u201d\n"), std::string::npos)
+      << written;
+  EXPECT_EQ(written.find("left {n}"), std::string::npos) << written;
+  EXPECT_NE(written.find("msgid \"ok \""), std::string::npos) << written;
+}
+}  // namespace
