@@ -207,7 +207,7 @@ private:
     return AssembledPattern(method.code, at, members, *cls.pool, textOf).value_or(u"");
   }
 
-  // A use for each call the value reached; `field` is the one it was read back from, if any.
+  // The use of the call the value reached; `field` is the one it was read back from, if any.
   void addCalls(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
                 const std::string& field, const std::u16string& pattern = {}) {
     const auto one = [&](const TraceOutcome::Consumer& call) {
@@ -220,7 +220,6 @@ private:
       });
     };
     if (outcome.consumer) one(*outcome.consumer);
-    for (const TraceOutcome::Consumer& call : outcome.laterConsumers) one(call);
   }
 
   // `use` makes the use only when it is kept.

@@ -29,10 +29,7 @@ public:
     learnMethods(**loaded);
     settleMethods();
     const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
-    PreparedClass prepared = this->prepared(path, path, side, std::move(*loaded), document.openProblems);
-    keepFont(prepared.fontCharacters);
-    document.textMeasured = prepared.measuresText;
-    return deliver(std::move(*prepared.part));
+    return deliverClass(prepared(path, path, side, std::move(*loaded), document.openProblems), Empty::Kept);
   }
 
   Status openFolder(const std::string& path) {
@@ -87,7 +84,6 @@ public:
         JarClass& each = classes[index];
         std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
         if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
-        if (each.part.part && !each.part.part->units.empty()) classSideFiles.insert(each.part.part->sideFilePath);
         if (Status delivered = deliverClass(std::move(each.part)); !delivered) return delivered;
       }
       settleMethods();
@@ -159,16 +155,19 @@ private:
     font.erase(std::unique(font.begin(), font.end()), font.end());
   }
 
-  // Keeps what the class told of the game's methods, and its part when it has literals: a class
-  // without has nothing to show or translate.
-  Status deliverClass(PreparedClass prepared) {
+  // Whether a class without literals is kept: in a folder or a jar it has nothing to show or
+  // translate; a lone class is the document.
+  enum class Empty : bool { Dropped, Kept };
+
+  // Keeps what the class told of the game's methods, and its part. Kinds wait only while the
+  // methods are not settled, which a streamed open settles before its first class.
+  Status deliverClass(PreparedClass prepared, Empty empty = Empty::Dropped) {
     if (!methodsSettled) document.gameMethods.add(std::move(prepared.methods));
     document.textMeasured = document.textMeasured || prepared.measuresText;
     keepFont(prepared.fontCharacters);
-    if (!prepared.part || prepared.part->units.empty()) return {};
-    if (!prepared.pending.empty() && !options.visit) {
-      pendingKinds.emplace_back(document.allParts.size(), std::move(prepared.pending));
-    }
+    if (!prepared.part || (prepared.part->units.empty() && empty == Empty::Dropped)) return {};
+    classSideFiles.insert(prepared.part->sideFilePath);
+    if (!prepared.pending.empty()) pendingKinds.emplace_back(document.allParts.size(), std::move(prepared.pending));
     return deliver(std::move(*prepared.part));
   }
 
@@ -208,7 +207,6 @@ private:
       JarClass opened = openJarEntry(jar, index, sideFolder);
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
       if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
-      if (opened.part.part && !opened.part.part->units.empty()) classSideFiles.insert(opened.part.part->sideFilePath);
       if (Status delivered = deliverClass(std::move(opened.part)); !delivered) return delivered;
     }
     return {};
@@ -387,7 +385,7 @@ private:
   // False for a game whose side-file folder is not there: no class then looks for its side file.
   bool sideFilesMayExist = true;
   std::optional<ResourceFinder> finder;  // a jar's, while its resources are looked for
-  std::set<std::string> classSideFiles;  // of a jar's classes, which its resources' must not be
+  std::set<std::string> classSideFiles;  // of the classes, which a jar's resources' must not be
   bool methodsSettled = false;
   std::vector<std::pair<std::size_t, std::vector<std::pair<std::size_t, LiteralAnalysis>>>> pendingKinds;  // by part
 };
