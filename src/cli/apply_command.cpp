@@ -48,6 +48,7 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals) {
     case UnusableKey::Reason::Repeated: return "repeats an earlier key";
     case UnusableKey::Reason::NotUtf8: return "has a value that is not valid UTF-8";
     case UnusableKey::Reason::NotAKind: return "names no kind (text, technical, unknown or debug)";
+    case UnusableKey::Reason::NotAState: return "names no review state (needed)";
   }
   return {};
 }
@@ -77,6 +78,17 @@ bool CheckSideFile(const ApplyArgs& args, const DocumentPart& part) {
   }
   if (load.unusableKeyCount > load.unusableKeys.size()) {
     std::cerr << path << ": " << load.unusableKeyCount - load.unusableKeys.size() << " more unusable keys\n";
+  }
+  for (const SourceMismatch& mismatch : load.mismatches) {
+    std::cerr << path << ":" << mismatch.line << ": the translation of " << mismatch.position << " was made for \""
+              << Utf16ToUtf8(mismatch.madeFor) << "\", and the class has \""
+              << Utf16ToUtf8(part.units[mismatch.position].source) << "\" there\n";
+  }
+  if (!load.mismatches.empty()) {
+    std::cerr << "verdalune-cli: " << load.mismatches.size() << " translations of " << path
+              << " were made for other texts; " << (args.ignoreUnknownKeys ? "the rest written" : "nothing written")
+              << "\n";
+    if (!args.ignoreUnknownKeys) return false;
   }
   if (load.unusableKeyCount > 0 && !args.ignoreUnknownKeys) {
     std::cerr << "verdalune-cli: " << load.unusableKeyCount << " keys of " << path
@@ -162,5 +174,8 @@ int RunApply(std::span<const std::string> args) {
   if (!saved) return Failure(saved.error());
   for (const std::string& notice : saved->notices) std::cout << notice << "\n";
   std::cout << "applied " << applied << " translations to " << parsed->outPath << "\n";
-  return 0;
+  // Translations made for other texts were not applied, whatever the flags say.
+  const auto& parts = document.parts();
+  return std::any_of(parts.begin(), parts.end(),
+                     [](const DocumentPart& part) { return part.sideFile && !part.sideFile->mismatches.empty(); });
 }

@@ -144,7 +144,10 @@ void TellUnreadableValues(const Document& document) {
   for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
     for (const UnusableKey& key : part.sideFile->unusableKeys) {
-      if (key.reason != UnusableKey::Reason::NotUtf8 && key.reason != UnusableKey::Reason::NotAKind) continue;
+      if (key.reason != UnusableKey::Reason::NotUtf8 && key.reason != UnusableKey::Reason::NotAKind &&
+          key.reason != UnusableKey::Reason::NotAState) {
+        continue;
+      }
       std::cerr << "verdalune-cli: " << part.sideFilePath << ":" << key.line << ": key \"" << Utf16ToUtf8(key.key)
                 << "\" " << WhyUnusable(key, part.units.size()) << "; kept as it is\n";
     }

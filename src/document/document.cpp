@@ -36,6 +36,22 @@ std::vector<std::u16string> TranslationsOf(const DocumentPart& part) {
   return translations;
 }
 
+// The positions whose translations need review.
+std::vector<std::size_t> ToReviewOf(const DocumentPart& part) {
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < part.units.size(); ++i) {
+    if (part.units[i].needsReview) positions.push_back(i);
+  }
+  return positions;
+}
+
+std::vector<std::u16string> SourcesOf(const DocumentPart& part) {
+  std::vector<std::u16string> sources;
+  sources.reserve(part.units.size());
+  for (const TextUnit& unit : part.units) sources.push_back(unit.source);
+  return sources;
+}
+
 // The kinds given by position; none at all while no unit has one.
 KindOverrides KindsGivenOf(const DocumentPart& part) {
   if (!HasKindGiven(part)) return {};
@@ -87,6 +103,16 @@ void CommitTranslatedClass(BuiltClass& built) {
   }
 }
 
+// Emptying a translation ends its review too; the undo puts the review back after the text.
+void ChangeTranslation(TextUnit& unit, UnitPlace place, const std::u16string& translation, std::vector<Edit>& undo) {
+  if (translation == unit.translation) return;
+  if (translation.empty() && unit.needsReview) {
+    undo.push_back(Edit::ReviewState(place, Review::Needed));
+    unit.needsReview = false;
+  }
+  undo.push_back(Edit::Translation(place, std::exchange(unit.translation, translation)));
+}
+
 bool HoldsEveryTranslation(const DocumentPart& part, SideFileEncoding encoding) {
   return std::all_of(part.units.begin(), part.units.end(), [encoding](const TextUnit& unit) {
     return PreviewReadBack(unit.translation, encoding).changes.empty();
@@ -111,18 +137,23 @@ std::vector<Edit> Document::apply(std::span<const Edit> edits) {
     // A resource the save could not write back keeps its texts.
     if (!unit(edit.place) || !allParts[edit.place.part].resource.readOnlyReason.empty()) continue;
     TextUnit& changed = allParts[edit.place.part].units[edit.place.position];
-    const SavedUnit before{changed.translation, changed.kindGiven};
+    const SavedUnit before{changed.translation, changed.kindGiven, changed.needsReview};
+    const std::size_t undone = undo.size();
     if (const auto* translation = std::get_if<std::u16string>(&edit.change)) {
-      if (*translation == changed.translation) continue;
-      undo.push_back(Edit::Translation(edit.place, std::exchange(changed.translation, *translation)));
+      ChangeTranslation(changed, edit.place, *translation, undo);
+    } else if (const auto* kind = std::get_if<std::optional<Kind>>(&edit.change)) {
+      if (*kind != changed.kindGiven) undo.push_back(Edit::KindGiven(edit.place, std::exchange(changed.kindGiven, *kind)));
     } else {
-      const std::optional<Kind> kind = std::get<std::optional<Kind>>(edit.change);
-      if (kind == changed.kindGiven) continue;
-      undo.push_back(Edit::KindGiven(edit.place, std::exchange(changed.kindGiven, kind)));
+      const bool needed = std::get<Review>(edit.change) == Review::Needed;
+      if (needed != changed.needsReview && (changed.translated() || !needed)) {
+        undo.push_back(Edit::ReviewState(edit.place, changed.needsReview ? Review::Needed : Review::Done));
+        changed.needsReview = needed;
+      }
     }
+    if (undo.size() == undone) continue;
     // Whether the unit now differs from what is on disk, against what it held when first changed.
     const auto [saved, first] = unsaved.try_emplace(edit.place, before);
-    if (!first && saved->second.translation == changed.translation && saved->second.kindGiven == changed.kindGiven) {
+    if (!first && saved->second == SavedUnit{changed.translation, changed.kindGiven, changed.needsReview}) {
       unsaved.erase(saved);
     }
   }
@@ -246,9 +277,12 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
     const SideFileEncoding encoding =
         kindsOnly && part.sideFile ? part.sideFileEncoding : sideFileEncodingFor(part);
     const std::vector<std::u16string> translations = TranslationsOf(part);
+    const std::vector<std::u16string> sources = kindsOnly ? std::vector<std::u16string>() : SourcesOf(part);
     const KindOverrides kinds = KindsGivenOf(part);
-    Result<SideFileText> text = kindsOnly ? SideFileKindsContent(part.sideFilePath, translations, encoding, kinds)
-                                          : SideFileContent(part.sideFilePath, translations, encoding, kinds);
+    const std::vector<std::size_t> toReview = ToReviewOf(part);
+    const StoredUnits units{translations, sources, kinds, toReview};
+    Result<SideFileText> text = kindsOnly ? SideFileKindsContent(part.sideFilePath, units, encoding)
+                                          : SideFileContent(part.sideFilePath, units, encoding);
     if (!text) return text.error();
     if (text->unchanged) continue;
     if (part.sideFile && encoding != part.sideFileEncoding) {

@@ -230,6 +230,9 @@ private:
   struct SavedUnit {
     std::u16string translation;
     std::optional<Kind> kindGiven;
+    bool needsReview = false;
+
+    bool operator==(const SavedUnit&) const = default;
   };
 
   DocumentKind sourceKind;

@@ -360,7 +360,8 @@ private:
 
   static void readSideFile(DocumentPart& part, std::vector<OpenProblem>& problems) {
     std::vector<std::u16string> translations(part.units.size());
-    Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, translations);
+    const auto sourceAt = [&part](std::size_t position) -> std::u16string_view { return part.units[position].source; };
+    Result<SideFileLoad> load = ReadTranslations(part.sideFilePath, translations, sourceAt);
     if (!load) {
       if (load.error().code != ENOENT) problems.push_back({part.name, load.error()});
       return;
@@ -369,6 +370,7 @@ private:
       part.units[i].translation = std::move(translations[i]);
       if (i < load->kinds.size()) part.units[i].kindGiven = load->kinds[i];
     }
+    for (const std::size_t i : load->toReview) part.units[i].needsReview = part.units[i].translated();
     part.sideFileEncoding = load->encoding;
     part.sideFile = std::move(*load);
   }

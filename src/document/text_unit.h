@@ -20,9 +20,13 @@ struct TextUnit {
   std::optional<Kind> kindGiven;  // the user's, in place of the one found
   int32_t utf8Index = 0;    // the class's Utf8 entry that holds `source`
   int32_t stringIndex = 0;  // the class's String entry a translation is given to
+  // A translation a translator has yet to confirm: carried from another text, taken from a
+  // similar one, or fuzzy in a catalog. Never set while untranslated.
+  bool needsReview = false;
 
   Kind kind() const { return kindGiven.value_or(kindFound); }
   bool translated() const { return !translation.empty(); }
+  bool done() const { return translated() && !needsReview; }
 };
 
 // A unit of a document: its class's index in the document and its position in that class.
@@ -33,12 +37,16 @@ struct UnitPlace {
   auto operator<=>(const UnitPlace&) const = default;
 };
 
-// One change to one unit: a new translation (empty: untranslated), or a kind given, where nothing
-// gives it back the kind found.
+// Whether a translation needs review, as an edit sets it.
+enum class Review : uint8_t { Done, Needed };
+
+// One change to one unit: a new translation (empty: untranslated, which also ends its review), a
+// kind given, where nothing gives it back the kind found, or its review state.
 struct Edit {
   UnitPlace place;
-  std::variant<std::u16string, std::optional<Kind>> change;
+  std::variant<std::u16string, std::optional<Kind>, Review> change;
 
   static Edit Translation(UnitPlace place, std::u16string text) { return {place, std::move(text)}; }
   static Edit KindGiven(UnitPlace place, std::optional<Kind> kind) { return {place, kind}; }
+  static Edit ReviewState(UnitPlace place, Review review) { return {place, review}; }
 };

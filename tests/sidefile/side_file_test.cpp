@@ -114,7 +114,7 @@ class SideFileTest : public testing::Test, protected SideFileFolder {
 protected:
   Loaded load(std::size_t count) const { return Load(sidePath, count); }
   void save(const std::vector<std::u16string>& translations, Encoding encoding = Encoding::Windows1251) const {
-    const Status saved = SaveTranslations(sidePath, Texts(translations), encoding);
+    const Status saved = SaveTranslations(sidePath, {.translations = Texts(translations)}, encoding);
     ASSERT_TRUE(saved.ok()) << saved.error().describe();
   }
 };
@@ -150,7 +150,7 @@ TEST_P(EncodingRoundTripTest, ReadsBackWhatItWroteInTheSameEncoding) {
       saved.push_back(typed);
     }
   }
-  const Status written = SaveTranslations(sidePath, Texts(saved), encoding);
+  const Status written = SaveTranslations(sidePath, {.translations = Texts(saved)}, encoding);
   ASSERT_TRUE(written.ok()) << written.error().describe();
   const Loaded loaded = Load(sidePath, saved.size());
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
@@ -162,7 +162,7 @@ TEST_P(EncodingRoundTripTest, ReadsBackWhatItWroteInTheSameEncoding) {
 TEST_P(EncodingRoundTripTest, PlainAsciiKeepsItsEncoding) {
   const Encoding encoding = GetParam();
   const std::vector<std::u16string> saved{u"Hello", u"a_b"};
-  ASSERT_TRUE(SaveTranslations(sidePath, Texts(saved), encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts(saved)}, encoding).ok());
   const Loaded loaded = Load(sidePath, saved.size());
   ASSERT_TRUE(loaded.result.ok());
   EXPECT_EQ(EncodingName(loaded.result->encoding), EncodingName(encoding));
@@ -235,7 +235,7 @@ TEST_P(ByteExactTest, SavingWhatWasReadKeepsEveryByte) {
   writeSide(row.content);
   const Loaded loaded = Load(sidePath, row.items);
   ASSERT_TRUE(loaded.result.ok()) << loaded.result.error().describe();
-  const Status saved = SaveTranslations(sidePath, loaded.translations, loaded.result->encoding);
+  const Status saved = SaveTranslations(sidePath, {.translations = loaded.translations}, loaded.result->encoding);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(readSide(), row.content);
 }
@@ -302,11 +302,11 @@ TEST_P(UnreadableValueTest, IsKeptUntilItsPositionIsTranslated) {
   EXPECT_EQ(loaded.result->unusableKeys[0].reason, Reason::NotUtf8);
 
   loaded.translations[2] = u"\u0442";
-  ASSERT_TRUE(SaveTranslations(sidePath, loaded.translations, loaded.result->encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = loaded.translations}, loaded.result->encoding).ok());
   EXPECT_EQ(readSide(), kBom + "[data]\r\n1=" + GetParam().value + "\n2=" + Utf8(u"\u0442") + "\r\n0=\r\n" + kMarker);
 
   loaded.translations[1] = u"x";
-  ASSERT_TRUE(SaveTranslations(sidePath, loaded.translations, loaded.result->encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = loaded.translations}, loaded.result->encoding).ok());
   EXPECT_EQ(readSide(), kBom + "[data]\r\n1=x\r\n2=" + Utf8(u"\u0442") + "\r\n0=\r\n" + kMarker);
 }
 
@@ -439,7 +439,7 @@ class KindsWriteTest : public testing::TestWithParam<KindsWriteRow>, protected S
 TEST_P(KindsWriteTest, WritesTheKindsGivenAndKeepsEveryOtherLine) {
   const auto& row = GetParam();
   if (!row.before.empty()) writeSide(row.before);
-  const Status saved = SaveTranslations(sidePath, Texts({u"", u""}), Encoding::Windows1251, row.kinds);
+  const Status saved = SaveTranslations(sidePath, {.translations = Texts({u"", u""}), .kinds = row.kinds}, Encoding::Windows1251);
   ASSERT_TRUE(saved.ok()) << saved.error().describe();
   EXPECT_EQ(readSide(), row.after);
   const Loaded again = Load(sidePath, 2);
@@ -490,7 +490,7 @@ TEST_P(PreviewTest, SaysWhatReadsBackAndItIsWhatTheFileGivesBack) {
   }
   EXPECT_EQ(changes, row.changes);
 
-  ASSERT_TRUE(SaveTranslations(sidePath, Texts({row.typed}), row.encoding).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts({row.typed})}, row.encoding).ok());
   const Loaded loaded = Load(sidePath, 1);
   ASSERT_TRUE(loaded.result.ok());
   EXPECT_EQ(loaded.translations[0], preview.text);
@@ -530,7 +530,7 @@ TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
   const Loaded loaded = load(1);
   ASSERT_FALSE(loaded.result.ok());
   EXPECT_NE(loaded.result.error().code, ENOENT);
-  const Status saved = SaveTranslations(sidePath, Texts({u"a"}), Encoding::Windows1251);
+  const Status saved = SaveTranslations(sidePath, {.translations = Texts({u"a"})}, Encoding::Windows1251);
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message, "Unable to write to " + sidePath);
   EXPECT_EQ(saved.error().detail, sidePath + ": Is a directory");
@@ -539,7 +539,7 @@ TEST_F(SideFileTest, DirectoryInPlaceOfTheFile) {
 
 TEST_F(SideFileTest, MissingFolder) {
   const std::string missing = (dir / "gone" / "Main.rus").string();
-  const Status saved = SaveTranslations(missing, Texts({u"a"}), Encoding::Windows1251);
+  const Status saved = SaveTranslations(missing, {.translations = Texts({u"a"})}, Encoding::Windows1251);
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message, "Unable to write to " + missing);
   EXPECT_EQ(saved.error().detail, (dir / "gone").string() + ": No such file or directory");
@@ -572,7 +572,7 @@ TEST_F(SideFileTest, FailedWriteLeavesTheOldFile) {
   std::optional<Status> saved;
   {
     const FileSizeLimit limit(1024);
-    saved = SaveTranslations(sidePath, Texts({std::u16string(4096, u'x')}), Encoding::Windows1251);
+    saved = SaveTranslations(sidePath, {.translations = Texts({std::u16string(4096, u'x')})}, Encoding::Windows1251);
   }
   ASSERT_FALSE(saved->ok());
   EXPECT_EQ(saved->error().message, "Unable to write to " + sidePath);
@@ -613,7 +613,7 @@ TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
   EXPECT_LE(readPeak, bound) << readPeak / content.size() << " bytes per byte";
   {
     const AllocationMeter meter(2 * bound);
-    const Status saved = SaveTranslations(sidePath, items, SideFileEncoding::Windows1251);
+    const Status saved = SaveTranslations(sidePath, {.translations = items}, SideFileEncoding::Windows1251);
     savePeak = meter.peak();
     ASSERT_TRUE(saved.ok()) << saved.error().describe();
   }
@@ -700,7 +700,7 @@ TEST_F(OutOfMemoryTest, Reading) {
 TEST_F(OutOfMemoryTest, Saving) {
   const Texts items(300, u"\u65E5");
   const std::size_t allocations =
-      Allocations([&] { ASSERT_TRUE(SaveTranslations(sidePath, items, Encoding::Utf8WithBom).ok()); });
+      Allocations([&] { ASSERT_TRUE(SaveTranslations(sidePath, {.translations = items}, Encoding::Utf8WithBom).ok()); });
   const std::string saved = readSide();
   ASSERT_NE(saved, content);
   writeSide(content);
@@ -708,14 +708,109 @@ TEST_F(OutOfMemoryTest, Saving) {
     std::optional<Status> status;
     {
       const AllocationMeter meter(AllocationMeter::kNone, failing);
-      status = SaveTranslations(sidePath, items, Encoding::Utf8WithBom);
+      status = SaveTranslations(sidePath, {.translations = items}, Encoding::Utf8WithBom);
     }
     ASSERT_FALSE(status->ok()) << "allocation " << failing;
     ExpectMessage(status->error(), "Unable to write to " + sidePath, failing);
     ASSERT_EQ(readSide(), content) << "allocation " << failing;
     ASSERT_EQ(entries(), 1u) << "a temporary file was left at allocation " << failing;
   }
-  ASSERT_TRUE(SaveTranslations(sidePath, items, Encoding::Utf8WithBom).ok());
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = items}, Encoding::Utf8WithBom).ok());
   EXPECT_EQ(readSide(), saved);
+}
+}  // namespace
+
+namespace {
+// Each translation's source and its review state, kept beside the translations.
+struct SourcesRow {
+  const char* name;
+  Encoding encoding;
+  Texts sources;
+  Texts translations;
+  std::vector<std::size_t> toReview;
+  std::string written;  // the whole file written from nothing
+};
+
+void PrintTo(const SourcesRow& row, std::ostream* os) { *os << row.name; }
+
+class SourcesTest : public testing::TestWithParam<SourcesRow>, protected SideFileFolder {};
+
+TEST_P(SourcesTest, RecordsEachTranslationsSourceAndReadsItBack) {
+  const auto& row = GetParam();
+  ASSERT_TRUE(SaveTranslations(sidePath, {row.translations, row.sources, {}, row.toReview}, row.encoding).ok());
+  EXPECT_EQ(readSide(), row.written);
+  Texts translations(row.sources.size());
+  const SourceAt sameSources = [&](std::size_t i) -> std::u16string_view { return row.sources[i]; };
+  const Result<SideFileLoad> loaded = ReadTranslations(sidePath, translations, sameSources);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(translations, row.translations);
+  EXPECT_EQ(loaded->toReview, row.toReview);
+  EXPECT_TRUE(loaded->mismatches.empty());
+  EXPECT_EQ(loaded->unusableKeyCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SourcesTest,
+    testing::Values(
+        SourcesRow{"OnlyTranslatedOnes", Encoding::Windows1251, {u"Back", u"Menu"}, {u"", u"Меню"}, {},
+                   "[data]\r\n0=\r\n1=\xCC\xE5\xED\xFE\r\n[sources]\r\n1=Menu\r\n"},
+        // Windows-1251 cannot hold Chinese; escapes keep it, and a line break and end spaces too.
+        SourcesRow{"ChineseInWindows1251", Encoding::Windows1251, {u"取消", u" a\nb "}, {u"Отмена", u"x"}, {1},
+                   "[data]\r\n0=\xCE\xF2\xEC\xE5\xED\xE0\r\n1=x\r\n[sources]\r\n0=\\u53D6\\u6D88\r\n1=\\sa\\nb\\s\r\n"
+                   "[review]\r\n1=needed\r\n"},
+        SourcesRow{"ChineseInUtf8", Encoding::Utf8, {u"取消\t\x01"}, {u"Отмена"}, {0},
+                   "[data]\r\n0=Отмена\r\n[format]\r\nescapes=backslash\r\n[sources]\r\n0=取消\\t\\u0001\r\n"
+                   "[review]\r\n0=needed\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SideFileTest, TranslationMadeForAnotherTextIsToldNotApplied) {
+  writeSide("[data]\r\n0=Назад\r\n1=Меню\r\n2=Игра\r\n[sources]\r\n0=Back\r\n1=Menu\r\n");
+  const Texts now = {u"Back", u"Options", u"Game"};  // 2 has no source recorded: applied as ever
+  Texts translations(3);
+  const Result<SideFileLoad> loaded =
+      ReadTranslations(sidePath, translations, [&](std::size_t i) -> std::u16string_view { return now[i]; });
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(translations, (Texts{u"Назад", u"", u"Игра"}));
+  ASSERT_EQ(loaded->mismatches.size(), 1u);
+  const SourceMismatch& mismatch = loaded->mismatches.front();
+  EXPECT_EQ(mismatch.line, 3u);
+  EXPECT_EQ(mismatch.position, 1u);
+  EXPECT_EQ(mismatch.madeFor, u"Menu");
+  EXPECT_EQ(mismatch.translation, u"Меню");
+  EXPECT_EQ(loaded->usedKeys, 2u);
+}
+
+// The translator has not seen a translation that was not applied: a save keeps it until the
+// position is translated anew, and then records the new source.
+TEST_F(SideFileTest, SaveKeepsAMismatchUntilTranslatedAnew) {
+  const std::string before = "[data]\r\n0=Carte\r\n1=\r\n[sources]\r\n0=Menu\r\n";
+  writeSide(before);
+  const Texts sources = {u"Options", u"Back"};
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts{u"", u""}, .sources = sources}, Encoding::Windows1251).ok());
+  EXPECT_EQ(readSide(), before);
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts{u"", u"Retour"}, .sources = sources}, Encoding::Windows1251).ok());
+  EXPECT_EQ(readSide(), "[data]\r\n0=Carte\r\n1=Retour\r\n[sources]\r\n0=Menu\r\n1=Back\r\n");
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts{u"Reglages", u""}, .sources = sources}, Encoding::Windows1251).ok());
+  EXPECT_EQ(readSide(), "[data]\r\n0=Reglages\r\n1=\r\n[sources]\r\n0=Options\r\n1=\r\n");
+}
+
+TEST_F(SideFileTest, FileWithoutTranslationsKeepsItsBytes) {
+  const std::string before = "[data]\n0=\n; mine\n";
+  writeSide(before);
+  const Texts sources = {u"Back"};
+  const Result<SideFileText> text = SideFileContent(sidePath, {.translations = Texts{u""}, .sources = sources}, Encoding::Windows1251);
+  ASSERT_TRUE(text.ok());
+  EXPECT_TRUE(text->unchanged);
+}
+
+TEST_F(SideFileTest, ConfirmedTranslationLeavesReviewAndAnUnknownStateIsTold) {
+  writeSide("[data]\r\n0=a\r\n1=b\r\n[review]\r\n0=needed\r\n1=maybe\r\n");
+  const Loaded loaded = load(2);
+  ASSERT_TRUE(loaded.result.ok());
+  EXPECT_EQ(loaded.result->toReview, (std::vector<std::size_t>{0}));
+  ASSERT_EQ(loaded.result->unusableKeys.size(), 1u);
+  EXPECT_EQ(loaded.result->unusableKeys.front().reason, Reason::NotAState);
+  ASSERT_TRUE(SaveTranslations(sidePath, {.translations = Texts{u"a", u"b"}}, Encoding::Windows1251).ok());
+  EXPECT_EQ(readSide(), "[data]\r\n0=a\r\n1=b\r\n[review]\r\n0=\r\n1=maybe\r\n");
 }
 }  // namespace

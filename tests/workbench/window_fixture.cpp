@@ -178,7 +178,7 @@ void WriteSideFile(const QString& classPath, const std::vector<std::string>& tra
   std::vector<std::u16string> texts;
   for (const std::string& translation : translations) texts.push_back(Windows1251().decode(translation));
   const Status saved =
-      SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), texts, SideFileEncoding::Windows1251);
+      SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), {.translations = texts}, SideFileEncoding::Windows1251);
   if (!saved) qFatal("%s", saved.error().describe().c_str());
 }
 
