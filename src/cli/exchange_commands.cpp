@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <future>
 #include <iostream>
 
@@ -23,6 +24,8 @@ std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
       parsed.options.allKinds = true;
     } else if (args[i] == "--translated") {
       parsed.options.translations = true;
+    } else if (args[i] == "--by-text") {
+      parsed.options.byText = true;
     } else if (args[i] != "-o" && parsed.sourcePath.empty()) {
       parsed.sourcePath = args[i];
     } else {
@@ -51,6 +54,8 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--lossy") {
       parsed.options.readBack = true;
+    } else if (args[i] == "--skip-fuzzy") {
+      parsed.options.skipFuzzy = true;
     } else if (args[i] == "--encoding" && i + 1 < args.size()) {
       parsed.options.keptSideFiles = EncodingNamed(args[++i]);
       if (!parsed.options.keptSideFiles) return std::nullopt;
@@ -81,8 +86,9 @@ void TellMismatches(const ImportReport& report) {
 }
 
 void TellSummary(const ImportReport& report) {
-  std::cout << "applied " << report.applied << ", skipped " << report.skippedFuzzy << " fuzzy, skipped "
-            << report.skippedEmpty << " empty, " << report.mismatched.size() << " mismatched\n";
+  std::cout << "applied " << report.applied << ", " << report.toReview << " to review, skipped "
+            << report.skippedFuzzy << " fuzzy, skipped " << report.skippedEmpty << " empty, "
+            << report.mismatched.size() << " mismatched\n";
 }
 
 // A PO catalog written as its messages come, a batch at a time, so that it is never held whole.
@@ -191,15 +197,24 @@ int RunExport(std::span<const std::string> args) {
   const ContentWriter write = [&](SaveOutput& out) -> Status {
     CatalogStream catalog(out);
     OpenOptions options = kWithoutAnalysis;
+    // A catalog by text is written once every class has given its texts.
+    MessagesByText byText;
     options.visit = [&](const Document& opened, DocumentPart& part) -> Status {
       catalog.start(ExportHeader(opened));
-      const auto take = [&catalog](CatalogMessage&& message) { return catalog.add(std::move(message)); };
+      const auto take = [&](CatalogMessage&& message) -> Status {
+        if (!parsed->options.byText) return catalog.add(std::move(message));
+        byText.add(std::move(message));
+        return {};
+      };
       return ExportClass(opened, part, parsed->options, take, uncarried);
     };
     Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, options);
     if (!opened) return opened.error();
     document = std::move(*opened);
     catalog.start(ExportHeader(*document));
+    for (CatalogMessage& message : byText.take()) {
+      if (Status added = catalog.add(std::move(message)); !added) return added;
+    }
     messages = catalog.count();
     return catalog.finish();
   };
@@ -223,6 +238,10 @@ int RunImport(std::span<const std::string> args) {
   CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath, true);
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
+  // A catalog by text leaves out technical literals, which only the kinds tell.
+  if (catalog->messages.end() != std::find_if(catalog->messages.begin(), catalog->messages.end(), NamesAText)) {
+    loaded.document = Document::Open(parsed->sourcePath);
+  }
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
   TellProblems(document);
@@ -254,7 +273,8 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
   TellProblems(document);
-  const ImportReport report = ImportCatalog(document, *catalog, {});
+  // As a compiled catalog, the game takes no guesses.
+  const ImportReport report = ImportCatalog(document, *catalog, {.keptSideFiles = {}, .readBack = false, .skipFuzzy = true});
   TellMismatches(report);
   if (RefuseUnfit(report)) return 1;
   document.apply(report.edits);

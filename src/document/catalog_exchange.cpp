@@ -82,7 +82,10 @@ Status ExportClass(const Document& document, const DocumentPart& part, const Exp
     CatalogMessage message;
     message.context = MessageContext(document, part, i);
     message.source = Utf16ToUtf8(part.units[i].source);
-    if (options.translations) message.translation = Utf16ToUtf8(part.units[i].translation);
+    if (options.translations) {
+      message.translation = Utf16ToUtf8(part.units[i].translation);
+      message.fuzzy = part.units[i].needsReview && !message.translation.empty();
+    }
     if (!PoCatalogCanCarry(message.source) || !PoCatalogCanCarry(message.context) ||
         !PoCatalogCanCarry(message.translation)) {
       uncarried.push_back(message.context);
@@ -91,20 +94,51 @@ Status ExportClass(const Document& document, const DocumentPart& part, const Exp
     message.extractedComments = Comments(part, *uses, i);
     message.references = References(label, *uses, i);
     message.formats = GettextFormats(message.source);
+    if (options.byText) {
+      message.extractedComments.insert(message.extractedComments.begin() + 1, "at: " + message.context);
+      message.context = KindName(KindOf(part, *uses, i));
+    }
     if (Status taken = take(std::move(message)); !taken) return taken;
   }
   return {};
 }
 
+bool NamesAText(const CatalogMessage& message) { return KindNamed(message.context).has_value(); }
+
+void MessagesByText::add(CatalogMessage&& message) {
+  const auto [found, first] = byContextAndText.try_emplace({message.context, message.source}, messages.size());
+  if (first) {
+    messages.push_back(std::move(message));
+    return;
+  }
+  CatalogMessage& merged = messages[found->second];
+  // Its own comments say where it is; the first literal's say what the text is.
+  for (const std::string& comment : message.extractedComments) {
+    if (comment.starts_with("at: ")) merged.extractedComments.push_back(comment);
+  }
+  for (std::string& reference : message.references) {
+    if (std::find(merged.references.begin(), merged.references.end(), reference) == merged.references.end()) {
+      merged.references.push_back(std::move(reference));
+    }
+  }
+  if (merged.translation.empty() && !message.translation.empty()) {
+    merged.translation = std::move(message.translation);
+    merged.fuzzy = message.fuzzy;
+  }
+}
+
 Result<CatalogExport> ExportCatalog(const Document& document, const ExportOptions& options) {
   CatalogExport exported;
-  const auto keep = [&exported](CatalogMessage&& message) -> Status {
-    exported.messages.push_back(std::move(message));
+  MessagesByText byText;
+  const auto keep = [&](CatalogMessage&& message) -> Status {
+    if (options.byText) byText.add(std::move(message));
+    else exported.messages.push_back(std::move(message));
     return {};
   };
   for (const DocumentPart& part : document.parts()) {
     if (Status done = ExportClass(document, part, options, keep, exported.uncarried); !done) return done.error();
   }
+  if (options.byText) exported.messages = byText.take();
   return exported;
 }
 
@@ -131,49 +165,105 @@ CatalogHeader ExportHeader(const Document& document) {
   return header;
 }
 
-ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options) {
-  std::map<std::string, UnitPlace> places;
-  const std::vector<DocumentPart>& parts = document.parts();
-  for (std::size_t c = 0; c < parts.size(); ++c) {
-    for (std::size_t i = 0; i < parts[c].units.size(); ++i) places.emplace(MessageContext(document, parts[c], i), UnitPlace{c, i});
+namespace {
+// Where each message of a catalog goes: the literal its context names, or, for a message made by
+// text, every literal of that text that is not technical.
+class MessagePlaces {
+public:
+  explicit MessagePlaces(const Document& document) : document(document) {
+    const std::vector<DocumentPart>& parts = document.parts();
+    for (std::size_t c = 0; c < parts.size(); ++c) {
+      for (std::size_t i = 0; i < parts[c].units.size(); ++i) {
+        byContext.emplace(MessageContext(document, parts[c], i), UnitPlace{c, i});
+      }
+    }
   }
+
+  // Nothing when the message names no literal: a context unknown, or a text no literal has.
+  std::vector<UnitPlace> of(const CatalogMessage& message, const std::u16string& source) {
+    if (NamesAText(message)) return ofText(source);
+    const auto found = byContext.find(message.context);
+    if (found == byContext.end()) return {};
+    return {found->second};
+  }
+
+private:
+  std::vector<UnitPlace> ofText(const std::u16string& source) {
+    if (byText.empty()) {
+      const std::vector<DocumentPart>& parts = document.parts();
+      for (std::size_t c = 0; c < parts.size(); ++c) {
+        for (std::size_t i = 0; i < parts[c].units.size(); ++i) {
+          if (parts[c].units[i].kind() != Kind::Technical) byText[parts[c].units[i].source].push_back({c, i});
+        }
+      }
+    }
+    const auto found = byText.find(source);
+    return found == byText.end() ? std::vector<UnitPlace>() : found->second;
+  }
+
+  const Document& document;
+  std::map<std::string, UnitPlace> byContext;
+  std::map<std::u16string, std::vector<UnitPlace>> byText;
+};
+
+// The translation a message gives a literal, or why it gives none.
+std::optional<std::u16string> TranslationFor(const CatalogMessage& message, const ImportOptions& options,
+                                             const DocumentPart& part, ImportReport& report) {
+  std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
+  if (!translation) {
+    report.mismatched.push_back({message.context, "the translation is not UTF-8"});
+    return std::nullopt;
+  }
+  if (const std::size_t length = EncodeModifiedUtf8(*translation).size(); length > MaxEncodedLength) {
+    report.tooLong.push_back({message.context, "the translation takes " + std::to_string(length) +
+                                                   " bytes in a class file, which holds at most 65535"});
+    return std::nullopt;
+  }
+  if (const std::optional<SideFileEncoding> encoding = KeptIn(part, options)) {
+    ReadBack back = PreviewReadBack(*translation, *encoding);
+    if (!back.changes.empty()) {
+      report.lossy.push_back({message.context, "the side file keeps \"" + Utf16ToUtf8(back.text) + "\" of \"" +
+                                                   message.translation + "\""});
+      if (options.readBack) translation = std::move(back.text);
+    }
+  }
+  return translation;
+}
+}  // namespace
+
+ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options) {
+  MessagePlaces places(document);
   ImportReport report;
   for (const CatalogMessage& message : catalog.messages) {
     if (message.translation.empty()) {
       ++report.skippedEmpty;
       continue;
     }
-    if (message.fuzzy) {
+    if (message.fuzzy && options.skipFuzzy) {
       ++report.skippedFuzzy;
       continue;
     }
-    const auto found = places.find(message.context);
-    if (found == places.end()) {
+    const std::optional<std::u16string> source = Utf8ToUtf16(message.source);
+    const std::vector<UnitPlace> targets = places.of(message, source.value_or(std::u16string()));
+    if (targets.empty()) {
       report.mismatched.push_back({message.context, "names no literal of " + document.path()});
       continue;
     }
-    const TextUnit& unit = *document.unit(found->second);
-    const std::optional<std::u16string> source = Utf8ToUtf16(message.source);
-    std::optional<std::u16string> translation = Utf8ToUtf16(message.translation);
-    if (!source || *source != unit.source || !translation) {
-      report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(unit.source) + "\""});
-      continue;
-    }
-    if (const std::size_t length = EncodeModifiedUtf8(*translation).size(); length > MaxEncodedLength) {
-      report.tooLong.push_back({message.context, "the translation takes " + std::to_string(length) +
-                                                     " bytes in a class file, which holds at most 65535"});
-      continue;
-    }
-    if (const std::optional<SideFileEncoding> encoding = KeptIn(parts[found->second.part], options)) {
-      ReadBack back = PreviewReadBack(*translation, *encoding);
-      if (!back.changes.empty()) {
-        report.lossy.push_back({message.context, "the side file keeps \"" + Utf16ToUtf8(back.text) + "\" of \"" +
-                                                     message.translation + "\""});
-        if (options.readBack) translation = std::move(back.text);
+    for (const UnitPlace place : targets) {
+      const TextUnit& unit = *document.unit(place);
+      if (!source || *source != unit.source) {
+        report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(unit.source) + "\""});
+        continue;
       }
+      std::optional<std::u16string> translation = TranslationFor(message, options, document.parts()[place.part], report);
+      if (!translation) continue;
+      if (unit.translation != *translation) report.edits.push_back(Edit::Translation(place, std::move(*translation)));
+      if (message.fuzzy != unit.needsReview) {
+        report.edits.push_back(Edit::ReviewState(place, message.fuzzy ? Review::Needed : Review::Done));
+      }
+      ++report.applied;
+      if (message.fuzzy) ++report.toReview;
     }
-    if (unit.translation != *translation) report.edits.push_back(Edit::Translation(found->second, std::move(*translation)));
-    ++report.applied;
   }
   return report;
 }

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_message.h"
@@ -20,6 +22,9 @@ std::string MessageContext(const Document& document, const DocumentPart& part, s
 struct ExportOptions {
   bool allKinds = false;      // offer technical and debug literals too
   bool translations = false;  // fill each message's translation with the literal's current one
+  // One message per distinct text of a kind, named by the kind ("text") and listing the literals'
+  // contexts in "at:" comments; its translation goes to every literal of that text on import.
+  bool byText = false;
 };
 
 struct CatalogExport {
@@ -40,6 +45,20 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
 Status ExportClass(const Document& document, const DocumentPart& part, const ExportOptions& options,
                    const std::function<Status(CatalogMessage&&)>& take, std::vector<std::string>& uncarried);
 
+// The messages of literals as ExportClass makes them with `byText`, merged into one per text.
+class MessagesByText {
+public:
+  void add(CatalogMessage&& message);
+  std::vector<CatalogMessage> take() { return std::move(messages); }
+
+private:
+  std::vector<CatalogMessage> messages;
+  std::map<std::pair<std::string, std::string>, std::size_t> byContextAndText;
+};
+
+// Whether a message was made by text, for every literal of its text, rather than for one literal.
+bool NamesAText(const CatalogMessage& message);
+
 // The header of an exported catalog: the game's name and the time of the export.
 CatalogHeader ExportHeader(const Document& document);
 
@@ -57,6 +76,8 @@ struct ImportOptions {
   std::optional<SideFileEncoding> keptSideFiles;
   // Takes each translation as its side file will give it back, losing what it cannot hold.
   bool readBack = false;
+  // Leaves fuzzy messages out, where they otherwise give translations that need review.
+  bool skipFuzzy = false;
 };
 
 // A message that was not applied, or applied with a loss, for the user.
@@ -68,6 +89,7 @@ struct ImportNote {
 struct ImportReport {
   std::size_t applied = 0;
   std::vector<Edit> edits;  // the translations that differ from the ones there, for Document::apply
+  std::size_t toReview = 0;  // of those applied, the fuzzy ones
   std::size_t skippedFuzzy = 0;
   std::size_t skippedEmpty = 0;
   std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
@@ -75,7 +97,10 @@ struct ImportReport {
   std::vector<ImportNote> tooLong;     // translations a class file cannot hold: nothing may be applied
 };
 
-// The translations the catalog gives the literals it names, as edits; fuzzy and empty messages
-// give none, and neither does a message whose text is no longer the literal's. Changes nothing:
-// the caller applies the edits, or not when `lossy` or `tooLong` holds anything it will not accept.
+// The translations the catalog gives the literals it names, as edits: a fuzzy message's needs
+// review, any other's is done. Empty messages give none (nor fuzzy ones with `skipFuzzy`), and
+// neither does a message whose text is no longer the literal's. A message of a catalog made by
+// text goes to every literal of its text that is not technical, which needs the document's kinds.
+// Changes nothing: the caller applies the edits, or not when `lossy` or `tooLong` holds anything
+// it will not accept.
 ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options);

@@ -99,6 +99,7 @@ void ListNotes(QStringList& lines, const QString& heading, const std::vector<Imp
 
 QString ImportSummary(const ImportReport& report) {
   QStringList lines{QStringLiteral("Applied %1 translations.").arg(report.applied)};
+  if (report.toReview > 0) lines << QStringLiteral("%1 of them were fuzzy and need review.").arg(report.toReview);
   if (report.skippedFuzzy > 0) lines << QStringLiteral("Skipped %1 fuzzy messages.").arg(report.skippedFuzzy);
   if (report.skippedEmpty > 0) lines << QStringLiteral("Skipped %1 untranslated messages.").arg(report.skippedEmpty);
   ListNotes(lines, QStringLiteral("Not applied, %1 messages whose literal is no longer in the game as they say:"),

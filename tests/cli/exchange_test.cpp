@@ -54,7 +54,7 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
   const ShellRun untranslated = Cli("import " + Quoted(pot) + " " + Quoted(game));
   EXPECT_EQ(untranslated.code, 0) << untranslated.out;
   // The three literals, and the game's name and label from its JAD.
-  EXPECT_NE(untranslated.out.find("applied 0, skipped 0 fuzzy, skipped 5 empty, 0 mismatched"), std::string::npos)
+  EXPECT_NE(untranslated.out.find("applied 0, 0 to review, skipped 0 fuzzy, skipped 5 empty, 0 mismatched"), std::string::npos)
       << untranslated.out;
 
   // Straight from the catalog: no side file is read or written.
@@ -72,7 +72,7 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
 
   const ShellRun imported = Cli("import --encoding utf-8 " + Quoted(po) + " " + Quoted(game));
   ASSERT_EQ(imported.code, 0) << imported.out;
-  EXPECT_NE(imported.out.find("applied 5, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
+  EXPECT_NE(imported.out.find("applied 5, 0 to review, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
       << imported.out;
   const ShellRun applied = Cli("apply " + Quoted(game) + " -o " + Quoted(dir.file("Out.jar")));
   ASSERT_EQ(applied.code, 0) << applied.out;
@@ -92,7 +92,7 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
       << compared.out;
 }
 
-TEST_F(ExchangeTest, ImportSkipsFuzzyAndChangedMessagesAndKeepsAWindows1251SideFileUnlessLossy) {
+TEST_F(ExchangeTest, ImportKeepsFuzzyToReviewSkipsChangedMessagesAndKeepsAWindows1251SideFileUnlessLossy) {
   ASSERT_NO_FATAL_FAILURE(TranslateCatalog(
       R"(s/^msgstr "Hello, traveller"$/msgstr "Привет, 旅人"/)" "\n"
       R"(s/^msgid "Farewell"$/msgid "Farewell!"/)" "\n"
@@ -114,10 +114,20 @@ TEST_F(ExchangeTest, ImportSkipsFuzzyAndChangedMessagesAndKeepsAWindows1251SideF
   ASSERT_EQ(lossy.code, 0) << lossy.out;
   EXPECT_NE(lossy.out.find("b.class:0: not applied: the literal's text is now \"Farewell\""), std::string::npos)
       << lossy.out;
-  // a.class:0 and the game's name and label, which msgen gives their own texts.
-  EXPECT_NE(lossy.out.find("applied 3, skipped 1 fuzzy, skipped 0 empty, 1 mismatched"), std::string::npos) << lossy.out;
+  // a.class:0, the fuzzy com/x/B.class:0, and the game's name and label, which msgen gives their own texts.
+  EXPECT_NE(lossy.out.find("applied 4, 1 to review, skipped 0 fuzzy, skipped 0 empty, 1 mismatched"), std::string::npos)
+      << lossy.out;
   const ShellRun listed = Cli("strings --json " + Quoted(game));
   EXPECT_NE(listed.out.find("\"translation\": \"Привет, ??\""), std::string::npos) << listed.out;
+  const std::vector<uint8_t> bytes = ReadFileBytes(dir.file("Game.rus/com/x/B.rus"));
+  const std::string bSide(bytes.begin(), bytes.end());
+  EXPECT_NE(bSide.find("[review]\r\n0=needed\r\n"), std::string::npos) << bSide;
+
+  const ShellRun skipping = Cli("import --lossy --skip-fuzzy " + Quoted(po) + " " + Quoted(game));
+  ASSERT_EQ(skipping.code, 0) << skipping.out;
+  EXPECT_NE(skipping.out.find("applied 3, 0 to review, skipped 1 fuzzy, skipped 0 empty, 1 mismatched"),
+            std::string::npos)
+      << skipping.out;
 }
 
 TEST_F(ExchangeTest, ABadCatalogIsToldWithItsLineAndNothingIsWritten) {

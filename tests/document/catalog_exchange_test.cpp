@@ -96,26 +96,76 @@ TEST_F(CatalogExchangeTest, ExportOffersEachKindAsItIsToTranslate) {
   }
 }
 
+// A fuzzy message gives a translation to review, unless fuzzy ones are skipped.
 TEST_F(CatalogExchangeTest, ImportGivesEditsByContextAndCountsWhatItSkips) {
   PoCatalog catalog;
   catalog.messages = {Message("Menu.class:1", "Start", "Начать"), Message("Menu.class:0", "Start", "Старт", true),
                       Message("Menu.class:0", "Start", ""),       Message("Menu.class:9", "Start", "x"),
                       Message("Other.class:1", "Start", "x"),     Message("Menu.class:2", "ab", "x")};
   const ImportReport report = ImportCatalog(*document, catalog, {});
-  EXPECT_EQ(report.applied, 1u);
-  ASSERT_EQ(report.edits.size(), 1u);
+  EXPECT_EQ(report.applied, 2u);
+  EXPECT_EQ(report.toReview, 1u);
+  ASSERT_EQ(report.edits.size(), 3u);
   EXPECT_EQ(report.edits[0].place, (UnitPlace{0, 1}));
   EXPECT_EQ(std::get<std::u16string>(report.edits[0].change), u"Начать");
-  EXPECT_EQ(report.skippedFuzzy, 1u);
+  EXPECT_EQ(report.skippedFuzzy, 0u);
   EXPECT_EQ(report.skippedEmpty, 1u);
   EXPECT_EQ(report.mismatched.size(), 3u);
   EXPECT_TRUE(report.lossy.empty());
   EXPECT_FALSE(unit(1).translated()) << "the import itself changes nothing";
   apply(report.edits);
-  EXPECT_EQ(unit(0).translation, u"");
+  EXPECT_EQ(unit(0).translation, u"Старт");
+  EXPECT_TRUE(unit(0).needsReview);
   EXPECT_EQ(unit(1).translation, u"Начать");
+  EXPECT_FALSE(unit(1).needsReview);
   EXPECT_EQ(unit(2).translation, u"");
   EXPECT_TRUE(document->modified());
+
+  // The same message, no longer fuzzy, confirms the translation there.
+  catalog.messages = {Message("Menu.class:0", "Start", "Старт"), Message("Menu.class:1", "Start", "Go", true)};
+  const ImportReport skipping = ImportCatalog(*document, catalog, {.keptSideFiles = {}, .readBack = false, .skipFuzzy = true});
+  EXPECT_EQ(skipping.skippedFuzzy, 1u);
+  ASSERT_EQ(skipping.edits.size(), 1u);
+  EXPECT_EQ(std::get<Review>(skipping.edits[0].change), Review::Done);
+  apply(skipping.edits);
+  EXPECT_TRUE(unit(0).done());
+}
+
+TEST_F(CatalogExchangeTest, ExportMarksTranslationsToReviewFuzzy) {
+  apply({Edit::Translation({0, 1}, u"Начать"), Edit::ReviewState({0, 1}, Review::Needed)});
+  const Result<CatalogExport> exported = ExportCatalog(*document, {.allKinds = false, .translations = true});
+  ASSERT_TRUE(exported.ok());
+  ASSERT_EQ(exported->messages.size(), 1u);
+  EXPECT_TRUE(exported->messages[0].fuzzy);
+  apply({Edit::ReviewState({0, 1}, Review::Done)});
+  EXPECT_FALSE(ExportCatalog(*document, {.allKinds = false, .translations = true})->messages[0].fuzzy);
+}
+
+// By text: one message for both "Start"s of a kind, and its translation back to each literal of
+// that text that is not technical.
+TEST_F(CatalogExchangeTest, ByTextOneMessagePerTextAndBackToEveryPlaceNotTechnical) {
+  apply({Edit::KindGiven({0, 0}, Kind::Text)});
+  const Result<CatalogExport> exported = ExportCatalog(*document, {.allKinds = false, .translations = false, .byText = true});
+  ASSERT_TRUE(exported.ok());
+  ASSERT_EQ(exported->messages.size(), 1u);
+  const CatalogMessage& message = exported->messages[0];
+  EXPECT_EQ(message.context, "text");
+  EXPECT_EQ(message.source, "Start");
+  EXPECT_EQ(message.extractedComments,
+            (std::vector<std::string>{"kind: text", "at: Menu.class:0", "at: Menu.class:1"}));
+
+  PoCatalog catalog;
+  catalog.messages = {Message("text", "Start", "Старт"), Message("text", "Gone", "x")};
+  apply({Edit::KindGiven({0, 0}, Kind::Technical)});
+  const ImportReport technicalLeft = ImportCatalog(*document, catalog, {});
+  EXPECT_EQ(technicalLeft.applied, 1u);
+  EXPECT_EQ(technicalLeft.mismatched.size(), 1u);
+  apply({Edit::KindGiven({0, 0}, Kind::Debug)});
+  const ImportReport both = ImportCatalog(*document, catalog, {});
+  EXPECT_EQ(both.applied, 2u);
+  apply(both.edits);
+  EXPECT_EQ(unit(0).translation, u"Старт");
+  EXPECT_EQ(unit(1).translation, u"Старт");
 }
 
 // As the command line imports, keeping side files in their encodings: what Windows-1251 cannot

@@ -462,6 +462,60 @@ TEST_F(GameJarTest, UndoEditsRestoreAStepThatEditsAUnitTwice) {
   EXPECT_EQ(document->unit(farewell)->translation, u"two");
 }
 
+// A review state goes through the side file; emptying a translation ends it, and its undo brings
+// both back.
+TEST_F(GameJarTest, ReviewStateIsKeptAndEndsWithItsTranslation) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  const std::vector<Edit> carried = {Edit::Translation(farewell, u"Пока"), Edit::ReviewState(farewell, Review::Needed)};
+  document->apply(carried);
+  ASSERT_TRUE(document->saveTranslations().ok());
+  document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(document->unit(farewell)->needsReview);
+
+  const Edit emptied = Edit::Translation(farewell, u"");
+  const std::vector<Edit> undo = document->apply({&emptied, 1});
+  EXPECT_FALSE(document->unit(farewell)->needsReview);
+  EXPECT_TRUE(document->apply(std::vector<Edit>{Edit::ReviewState(farewell, Review::Needed)}).empty())
+      << "an untranslated literal has nothing to review";
+  document->apply(undo);
+  EXPECT_EQ(document->unit(farewell)->translation, u"Пока");
+  EXPECT_TRUE(document->unit(farewell)->needsReview);
+  EXPECT_FALSE(document->modified());
+}
+
+// A side file whose recorded source is not the literal's text any more: the translation is not
+// applied, is told, and survives a save until the literal is translated anew.
+TEST_F(GameJarTest, ATranslationMadeForAnotherTextIsNotAppliedAndSurvivesASave) {
+  std::unique_ptr<Document> document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  Translate(*document);
+  ASSERT_TRUE(document->saveTranslations().ok());
+  const std::string side = dir.file("Game.rus/b.rus");
+  const std::vector<uint8_t> bytes = ReadFileBytes(side);
+  std::string text(bytes.begin(), bytes.end());
+  const std::size_t recorded = text.find("0=Farewell");
+  ASSERT_NE(recorded, std::string::npos) << text;
+  text.replace(recorded, 10, "0=Good bye");
+  WriteFileBytes(side, {text.begin(), text.end()});
+
+  document = OpenOrFail(game);
+  ASSERT_TRUE(document);
+  const UnitPlace farewell = PlaceOf(*document, "b.class", u"Farewell");
+  EXPECT_FALSE(document->unit(farewell)->translated());
+  const DocumentPart& part = document->parts()[farewell.part];
+  ASSERT_TRUE(part.sideFile);
+  ASSERT_EQ(part.sideFile->mismatches.size(), 1u);
+  EXPECT_EQ(part.sideFile->mismatches[0].madeFor, u"Good bye");
+  EXPECT_EQ(part.sideFile->mismatches[0].translation, u"再见");
+
+  SetTranslation(*document, "a.class", u"Hello, traveller", u"Здравствуй");
+  ASSERT_TRUE(document->saveTranslations().ok());
+  EXPECT_EQ(ReadFileBytes(side), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 // Save As of a game chooses where everything goes: the game in a folder that takes no files (as
 // on a read-only medium) is saved elsewhere whole, its side files beside the new game, and the
 // next saves go to the same places.

@@ -138,12 +138,11 @@ private slots:
     window.action("Import1")->trigger();
 
     QCOMPARE(window.translation(0), QString());
-    QCOMPARE(window.translation(1), QString());
-    QVERIFY(!window.form.modified());
+    QCOMPARE(window.translation(1), QStringLiteral("y"));  // fuzzy: taken, to review
     QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
     const ScriptedDialogs::Box& box = window.dialogs.boxes.front();
     QCOMPARE(box.icon, Dialogs::Icon::Warning);
-    QVERIFY2(box.text.startsWith(QStringLiteral("Applied 0 translations.\nSkipped 1 fuzzy messages.")),
+    QVERIFY2(box.text.startsWith(QStringLiteral("Applied 1 translations.\n1 of them were fuzzy and need review.")),
              qPrintable(box.text));
     QVERIFY2(box.text.contains(QStringLiteral("Greeter.class:0: the literal's text is now \"%1\"").arg(window.itemText(0))),
              qPrintable(box.text));
