@@ -46,6 +46,11 @@ constexpr const char* Usage =
     "                                literal of that text that is not technical; characters a\n"
     "                                Windows-1251 side file cannot hold stop it unless --lossy is given;\n"
     "                                --encoding utf-8 makes new side files UTF-8\n"
+    "  carry OLD NEW [--dry-run]     write the side files of NEW, a new version of the game OLD (each a\n"
+    "                                class, folder or jar), with OLD's translations matched by text and\n"
+    "                                kind: a text with one place on each side, or whose place's class\n"
+    "                                matches, carries over as it is, any other to review; translations\n"
+    "                                NEW has stay; prints carried, to review, new and gone\n"
     "  --help                        show this text\n";
 }  // namespace
 
@@ -80,5 +85,6 @@ int main(int argc, char** argv) {
   if (command == "check-translations") return RunCheckTranslations(rest);
   if (command == "export") return RunExport(rest);
   if (command == "import") return RunImport(rest);
+  if (command == "carry") return RunCarry(rest);
   return UsageError("unknown command '" + command + "'");
 }

@@ -146,7 +146,8 @@ nlohmann::json LiteralJson(const DocumentPart& part, const ClassUses& classUses,
           {"text", Utf16ToUtf8(unit.source)},
           {"kind", KindName(KindOf(part, classUses, position))},
           {"uses", std::move(uses)},
-          {"translation", Utf16ToUtf8(unit.translation)}};
+          {"translation", Utf16ToUtf8(unit.translation)},
+          {"needsReview", unit.needsReview}};
 }
 
 // A lone surrogate has no UTF-8 form; it is shown as U+FFFD rather than ending the listing.

@@ -1,0 +1,64 @@
+#include <iostream>
+#include <thread>
+
+#include "cli/commands.h"
+#include "document/carry_over.h"
+
+namespace {
+struct CarryArgs {
+  std::string oldPath;
+  std::string newPath;
+  bool dryRun = false;
+};
+
+std::optional<CarryArgs> ParseCarryArgs(std::span<const std::string> args) {
+  CarryArgs parsed;
+  std::vector<std::string> positional;
+  for (const std::string& arg : args) {
+    if (arg == "--dry-run") parsed.dryRun = true;
+    else positional.push_back(arg);
+  }
+  if (positional.size() != 2) return std::nullopt;
+  parsed.oldPath = positional[0];
+  parsed.newPath = positional[1];
+  return parsed;
+}
+
+Status OpenInto(const std::string& path, std::unique_ptr<Document>& into) {
+  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+  if (!opened) return opened.error();
+  into = std::move(*opened);
+  return {};
+}
+
+void TellOpenProblems(const Document& document) {
+  TellRecovered(document);
+  for (const OpenProblem& problem : document.problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+}
+}  // namespace
+
+int RunCarry(std::span<const std::string> args) {
+  const std::optional<CarryArgs> parsed = ParseCarryArgs(args);
+  if (!parsed) return UsageError("carry needs the old version and the new one, each a class file, folder or jar");
+  // The two versions open side by side: each keeps a core busy for as long as it takes.
+  std::unique_ptr<Document> old, opened;
+  Status oldOpened;
+  std::thread opening([&] { oldOpened = OpenInto(parsed->oldPath, old); });
+  const Status newOpened = OpenInto(parsed->newPath, opened);
+  opening.join();
+  if (!oldOpened) return Failure(oldOpened.error());
+  if (!newOpened) return Failure(newOpened.error());
+  Document& now = *opened;
+  TellOpenProblems(*old);
+  TellOpenProblems(now);
+  const CarryReport report = CarryTranslations(*old, now);
+  if (!parsed->dryRun && !report.edits.empty()) {
+    now.apply(report.edits);
+    if (Status saved = now.saveTranslations(); !saved) return Failure(saved.error());
+  }
+  std::cout << "carried " << report.carried << ", " << report.toReview << " to review, " << report.fresh << " new, "
+            << report.gone << " gone" << (parsed->dryRun ? " (dry run: nothing written)" : "") << "\n";
+  return 0;
+}
