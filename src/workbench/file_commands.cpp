@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include "document/carry_over.h"
 #include "document/catalog_exchange.h"
 #include "document/document.h"
 #include "workbench/help_text.h"
@@ -124,8 +125,8 @@ void TForm1::OpenClassFile(const QString& path) {
 }
 
 // A large game may take a while: a progress dialog comes up after half a second and can cancel.
-void TForm1::LoadClass(const QString& path) {
-  FileName = QFile::encodeName(path).toStdString();
+// Nothing when it was cancelled or could not be opened, which is told.
+std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
   QProgressDialog progress(QStringLiteral("Opening ") + path, QStringLiteral("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
@@ -135,14 +136,39 @@ void TForm1::LoadClass(const QString& path) {
     progress.setValue(static_cast<int>(done));
     return !progress.wasCanceled();
   };
-  Result<std::unique_ptr<Document>> opened = Document::Open(FileName, options);
+  Result<std::unique_ptr<Document>> opened = Document::Open(QFile::encodeName(path).toStdString(), options);
   progress.reset();
   if (!opened) {
-    if (opened.error().code == ECANCELED) return;
+    if (opened.error().code == ECANCELED) return nullptr;
     dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(opened.error().describe()));
-    return;
+    return nullptr;
   }
-  ShowClass(std::move(*opened));
+  return std::move(*opened);
+}
+
+void TForm1::LoadClass(const QString& path) {
+  FileName = QFile::encodeName(path).toStdString();
+  if (std::unique_ptr<Document> opened = OpenWithProgress(path)) ShowClass(std::move(opened));
+}
+
+// Another version of the game, or another game of the series, gives its translations to the
+// literals of the same texts here, in one step to undo.
+void TForm1::TakeTranslationsClick() {
+  if (!ClassLoaded) return;
+  StoreTypedText();
+  const std::optional<QString> chosen = dialogs.openClassFile(this);
+  if (!chosen) return;
+  const std::unique_ptr<Document> earlier = OpenWithProgress(*chosen);
+  if (!earlier) return;
+  const CarryReport report = CarryTranslations(*earlier, *CurrentDocument);
+  PushEdits(QStringLiteral("Take Translations"), report.edits);
+  dialogs.inform(this, Dialogs::Icon::Information, QStringLiteral("Take Translations"),
+                 QStringLiteral("Carried %1 translations; %2 more to review.\n%3 texts have no translation there; "
+                                "%4 translations there have no text here.")
+                     .arg(report.carried)
+                     .arg(report.toReview)
+                     .arg(report.fresh)
+                     .arg(report.gone));
 }
 
 // A document without literals is told about here and is no failure.

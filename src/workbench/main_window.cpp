@@ -106,6 +106,7 @@ void TForm1::createActions() {
   SaveAs1 = MakeAction(this, "SaveAs1", QStringLiteral("Save &As..."));
   Export1 = MakeAction(this, "Export1", QStringLiteral("&Export..."));
   Import1 = MakeAction(this, "Import1", QStringLiteral("&Import..."));
+  TakeTranslations1 = MakeAction(this, "TakeTranslations1", QStringLiteral("&Take Translations From..."));
   Close1 = MakeAction(this, "Close1", QStringLiteral("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", QStringLiteral("E&xit"));
   undoStack = new QUndoStack(this);
@@ -151,7 +152,7 @@ void TForm1::createMenu() {
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
   file->addActions({Save1, SaveAs1});
   file->addSeparator();
-  file->addActions({Export1, Import1});
+  file->addActions({Export1, Import1, TakeTranslations1});
   file->addSeparator()->setObjectName(QStringLiteral("N3"));
   file->addAction(Close1);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -219,6 +220,7 @@ void TForm1::bindEvents() {
   connect(SaveAs1, &QAction::triggered, this, guardedSlot(&TForm1::SaveAs1Click));
   connect(Export1, &QAction::triggered, this, guardedSlot(&TForm1::ExportClick));
   connect(Import1, &QAction::triggered, this, guardedSlot(&TForm1::ImportClick));
+  connect(TakeTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::TakeTranslationsClick));
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));

@@ -75,6 +75,7 @@ private:
   void Open2Click();
   void OpenFolderClick();
   void LoadClass(const QString& path);
+  std::unique_ptr<Document> OpenWithProgress(const QString& path);
   void ShowClass(std::unique_ptr<Document> opened);
   // The title tells the open document and whether it has unsaved changes.
   void ShowModified();
@@ -122,6 +123,7 @@ private:
   void SaveAs1Click();
   void ExportClick();
   void ImportClick();
+  void TakeTranslationsClick();
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   bool FitCharsets();
@@ -136,6 +138,7 @@ private:
   QAction* SaveAs1 = nullptr;
   QAction* Export1 = nullptr;
   QAction* Import1 = nullptr;
+  QAction* TakeTranslations1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Undo1 = nullptr;

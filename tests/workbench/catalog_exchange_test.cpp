@@ -95,6 +95,40 @@ private slots:
     for (const CatalogMessage& message : catalog->messages) QVERIFY(message.translation.empty());
   }
 
+  // File > Take Translations From...: another build of the class gives its translations, as one
+  // step to undo.
+  void takeTranslationsFromAnotherBuildAsOneUndoableStep() {
+    QTemporaryDir earlierFolder, laterFolder;
+    const QString earlier = fixtures.copyWithoutSideFile(QStringLiteral("Greeter"), earlierFolder);
+    QStringList given;
+    {
+      Result<std::unique_ptr<Document>> opened = Document::Open(Path(earlier));
+      QVERIFY(opened.ok());
+      std::vector<Edit> edits;
+      for (std::size_t i = 0; i < (*opened)->parts().front().units.size(); ++i) {
+        given << QStringLiteral("Перевод %1").arg(i);
+        edits.push_back(Edit::Translation({0, i}, given.back().toStdU16String()));
+      }
+      (*opened)->apply(edits);
+      QVERIFY((*opened)->saveTranslations().ok());
+    }
+    Workbench window;
+    window.open(fixtures.copyWithoutSideFile(QStringLiteral("Greeter"), laterFolder));
+    const QStringList before = Translations(window);
+    window.dialogs.openAnswers.push_back(earlier);
+    window.action("TakeTranslations1")->trigger();
+
+    QCOMPARE(Translations(window), given);
+    QVERIFY(window.form.modified());
+    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
+    QVERIFY2(window.dialogs.boxes.front().text.startsWith(QStringLiteral("Carried %1 translations; 0 more to review.")
+                                                              .arg(given.size())),
+             qPrintable(window.dialogs.boxes.front().text));
+    window.action("Undo1")->trigger();
+    QCOMPARE(Translations(window), before);
+    QVERIFY(!window.form.modified());
+  }
+
   void importAppliesTheCatalogAsOneUndoableStep() {
     Workbench window;
     window.open(classPath);
