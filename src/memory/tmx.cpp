@@ -120,18 +120,31 @@ bool XmlCanHold(const MemoryEntry& entry) {
          holds(entry.language);
 }
 
+// XML turns a carriage return written as it is into a line feed when it is read: it goes out as
+// a character reference, which stays.
+void WriteText(QXmlStreamWriter& xml, const QString& text) {
+  qsizetype start = 0;
+  for (qsizetype end; (end = text.indexOf(u'\r', start)) >= 0; start = end + 1) {
+    xml.writeCharacters(text.mid(start, end - start));
+    xml.writeEntityReference(QStringLiteral("#13"));
+  }
+  xml.writeCharacters(text.mid(start));
+}
+
 void WriteProperty(QXmlStreamWriter& xml, const char* type, const std::string& value) {
   if (value.empty()) return;
   xml.writeStartElement(QStringLiteral("prop"));
   xml.writeAttribute(QStringLiteral("type"), QString::fromLatin1(type));
-  xml.writeCharacters(QString::fromStdString(value));
+  WriteText(xml, QString::fromStdString(value));
   xml.writeEndElement();
 }
 
 void WriteVariant(QXmlStreamWriter& xml, const std::string& language, const std::u16string& text) {
   xml.writeStartElement(QStringLiteral("tuv"));
   xml.writeAttribute(QStringLiteral("xml:lang"), QString::fromStdString(language));
-  xml.writeTextElement(QStringLiteral("seg"), QString::fromStdU16String(text));
+  xml.writeStartElement(QStringLiteral("seg"));
+  WriteText(xml, QString::fromStdU16String(text));
+  xml.writeEndElement();
   xml.writeEndElement();
 }
 }  // namespace
