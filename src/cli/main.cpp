@@ -41,6 +41,11 @@ constexpr const char* Usage =
     "        [--lossy]               no longer the literal's; characters a Windows-1251 side file cannot\n"
     "                                hold stop it unless --lossy is given; --encoding utf-8 makes new\n"
     "                                side files UTF-8\n"
+    "  memory import FILE.tmx        add the translations of a TMX file to the translation memory;\n"
+    "        [--memory FILE]         a file that is not TMX adds nothing\n"
+    "  memory export -o FILE.tmx     write the translation memory as a TMX file\n"
+    "        [--memory FILE]         (--memory: another memory than the user's own, kept in\n"
+    "                                $XDG_DATA_HOME/verdalune/memory.sqlite)\n"
     "  --help                        show this text\n";
 }  // namespace
 
@@ -75,5 +80,6 @@ int main(int argc, char** argv) {
   if (command == "check-translations") return RunCheckTranslations(rest);
   if (command == "export") return RunExport(rest);
   if (command == "import") return RunImport(rest);
+  if (command == "memory") return RunMemory(rest);
   return UsageError("unknown command '" + command + "'");
 }

@@ -76,7 +76,7 @@ bool SameLanguage(std::string_view a, std::string_view b) { return NormalLanguag
 
 void AddUnit(const Unit& unit, const std::string& sourceLanguage, TmxContent& content) {
   if (unit.variants.size() < 2) {
-    ++content.leftOut["a unit without a translation"];
+    ++content.leftOut["unit without a translation"];
     return;
   }
   const auto source = std::find_if(unit.variants.begin(), unit.variants.end(),
@@ -85,11 +85,11 @@ void AddUnit(const Unit& unit, const std::string& sourceLanguage, TmxContent& co
   for (const Variant& variant : unit.variants) {
     if (&variant == &original) continue;
     if (original.text.empty()) {
-      ++content.leftOut["an empty source text"];
+      ++content.leftOut["empty source text"];
     } else if (variant.text.empty()) {
-      ++content.leftOut["an empty translation"];
+      ++content.leftOut["empty translation"];
     } else if (variant.language.empty()) {
-      ++content.leftOut["a translation without a language"];
+      ++content.leftOut["translation without a language"];
     } else {
       content.entries.push_back({original.text, variant.text, NormalLanguageTag(variant.language), unit.game,
                                  unit.place.empty() ? unit.id : unit.place});

@@ -26,7 +26,7 @@
 // What a TMX file gave.
 struct TmxContent {
   std::vector<MemoryEntry> entries;
-  // How many translations were left out, by why ("an empty translation").
+  // How many translations were left out, by why ("empty translation").
   std::map<std::string, std::size_t> leftOut;
 };
 

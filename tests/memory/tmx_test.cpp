@@ -120,7 +120,7 @@ TEST(Tmx, ReadsOtherToolsFilesTakingTheSourceByTheHeaderAndEachOtherVariantAsATr
             {{u"Score: %d points", u"Счёт: %d очков", "ru-RU", "", "17"},
              {u"Score: %d points", u"Punkte: <b>%d</b>", "de-DE", "", "17"},
              {u"Exit", u"Выход", "ru", "", "menu.class:2"}},
-            {{"a translation without a language", 1}, {"an empty translation", 1}, {"a unit without a translation", 1}}},
+            {{"translation without a language", 1}, {"empty translation", 1}, {"unit without a translation", 1}}},
         Row{"1.1", kOldTmx, {{u"New game", u"Новая игра", "ru", "", ""}}, {}}}) {
     const std::string file = dir.file("other.tmx");
     WriteText(file, row.tmx);
