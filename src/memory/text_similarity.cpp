@@ -1,6 +1,7 @@
 #include "memory/text_similarity.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 std::u32string CodePoints(std::u16string_view text) {
@@ -32,6 +33,17 @@ std::size_t MostEdits(std::size_t longest, int least) {
   if (least <= 0) return longest;
   return longest * static_cast<std::size_t>(100 - std::min(least, 100)) / 100;
 }
+// The fewest edits that could turn one text into the other by what characters they hold, not
+// where: each edit puts at most one character in and takes at most one out. Characters are
+// counted in buckets, which can only make the figure smaller, never wrong.
+std::size_t EditsByCharacters(std::u32string_view a, std::u32string_view b) {
+  std::array<int, 256> held{};
+  for (const char32_t c : a) ++held[c & 0xFF];
+  for (const char32_t c : b) --held[c & 0xFF];
+  std::size_t more = 0, fewer = 0;
+  for (const int n : held) (n > 0 ? more : fewer) += static_cast<std::size_t>(n > 0 ? n : -n);
+  return std::max(more, fewer);
+}
 }  // namespace
 
 int SimilarityAtLeast(std::u32string_view a, std::u32string_view b, int least) {
@@ -40,6 +52,7 @@ int SimilarityAtLeast(std::u32string_view a, std::u32string_view b, int least) {
   const std::size_t bound = MostEdits(longest, least);
   if (longest - b.size() > bound) return -1;
   if (b.empty()) return Percent(longest, longest);
+  if (EditsByCharacters(a, b) > bound) return -1;
   // One row of the distance table over b, only its cells within `bound` of the diagonal; cells
   // outside hold more than `bound`, so bound + 1 stands for all of them.
   const std::size_t over = bound + 1;

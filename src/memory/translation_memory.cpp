@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <unordered_set>
 
 #include "io/file_error.h"
@@ -24,13 +24,16 @@ namespace {
 constexpr int kApplicationId = 0x56646C4D;
 constexpr int kSchemaVersion = 1;
 
-// Each text once in `sources`, with its length in code points and its trigrams indexed; `entries`
-// are its uses. `used` is when an entry was last added, in microseconds, kept strictly increasing
-// so that the most recent use is always known.
+// Each text once in `sources`, with its length in code points and its trigrams indexed (case
+// counts, as it does in the similarity), and in `trigrams` how many texts hold each trigram;
+// `entries` are its uses. `used` is when an entry was last added, in microseconds, kept strictly
+// increasing so that the most recent use is always known.
 constexpr const char* kSchema = R"(
 CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL);
 CREATE INDEX sources_by_length ON sources(length);
-CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id', tokenize='trigram');
+CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id',
+  tokenize='trigram case_sensitive 1', detail='none', columnsize=0);
+CREATE TABLE trigrams(gram TEXT PRIMARY KEY, sources INTEGER NOT NULL) WITHOUT ROWID;
 CREATE TRIGGER sources_indexed AFTER INSERT ON sources BEGIN
   INSERT INTO source_trigrams(rowid, text) VALUES (new.id, new.text);
 END;
@@ -50,6 +53,13 @@ CREATE INDEX entries_by_use ON entries(used);
 // with it: d edits destroy at most 3d of a text's n - 2 trigrams, and d may reach a quarter of the
 // longer text. From this length on, one trigram at least is always shared.
 constexpr std::size_t kTrigramLength = 9;
+
+// The texts a search by trigrams may go through, counted by the trigrams' texts. A search that
+// is sure to find every text alike enough is made whenever it stays within this; otherwise the
+// rarest trigrams that do are taken, and at least kLeastTrigrams of them, which a text a few
+// edits away always shares one of.
+constexpr std::int64_t kTrigramBudget = 2000;
+constexpr std::size_t kLeastTrigrams = 12;
 
 class Statement {
 public:
@@ -188,18 +198,24 @@ struct Use {
   std::int64_t used;
 };
 
-// An FTS5 query for the texts that share a trigram with `points`.
-std::string TrigramQuery(const std::u32string& points) {
-  std::set<std::u32string> trigrams;
-  for (std::size_t i = 0; i + 3 <= points.size(); ++i) trigrams.insert(points.substr(i, 3));
+// A text's trigrams in UTF-8, each with how many times it stands in the text.
+std::map<std::string, std::size_t> Trigrams(const std::u32string& points) {
+  std::map<std::string, std::size_t> trigrams;
+  for (std::size_t i = 0; i + 3 <= points.size(); ++i) {
+    std::string trigram;
+    for (std::size_t k = i; k < i + 3; ++k) AppendUtf8(trigram, points[k]);
+    ++trigrams[trigram];
+  }
+  return trigrams;
+}
+
+// An FTS5 query for the texts that hold any of `trigrams`.
+std::string AnyOf(const std::vector<std::string>& trigrams) {
   std::string query;
-  for (const std::u32string& trigram : trigrams) {
+  for (const std::string& trigram : trigrams) {
     if (!query.empty()) query += " OR ";
     query += '"';
-    for (const char32_t point : trigram) {
-      if (point == U'"') query += '"';
-      AppendUtf8(query, point);
-    }
+    for (const char c : trigram) query += c == '"' ? std::string("\"\"") : std::string(1, c);
     query += '"';
   }
   return query;
@@ -242,6 +258,8 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
   // rollback journal, which is as safe.
   Execute(db.get(), "PRAGMA journal_mode = WAL");
   Execute(db.get(), "PRAGMA synchronous = NORMAL");
+  // Suggestions read the index over and over: from memory, not a read call each time.
+  Execute(db.get(), "PRAGMA mmap_size = 268435456");
   return std::unique_ptr<TranslationMemory>(new TranslationMemory(std::move(db), path));
 }
 
@@ -257,6 +275,7 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
   if (!last) return failed(sqlite3_errmsg(handle));
   std::int64_t used = std::max(NowMicroseconds(), *last + 1);
 
+  std::map<std::string, std::int64_t> newTrigrams;
   Statement findSource(handle, "SELECT id FROM sources WHERE text = ?1");
   Statement addSource(handle, "INSERT INTO sources(text, length) VALUES (?1, ?2)");
   Statement addEntry(handle,
@@ -272,10 +291,12 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
     if (known) sourceId = findSource.number(0);
     findSource.reset();
     if (!known) {
-      if (!addSource.bind(1, source).bind(2, static_cast<std::int64_t>(CodePoints(entry.source).size())).run()) {
+      const std::u32string points = CodePoints(entry.source);
+      if (!addSource.bind(1, source).bind(2, static_cast<std::int64_t>(points.size())).run()) {
         return failed(addSource.error());
       }
       sourceId = sqlite3_last_insert_rowid(handle);
+      for (const auto& [trigram, times] : Trigrams(points)) ++newTrigrams[trigram];
     }
     const bool added = addEntry.bind(1, sourceId)
                            .bind(2, Utf16ToUtf8(entry.translation))
@@ -286,29 +307,79 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
                            .run();
     if (!added) return failed(addEntry.error());
   }
+  Statement count(handle, "INSERT INTO trigrams(gram, sources) VALUES (?1, ?2) "
+                         "ON CONFLICT(gram) DO UPDATE SET sources = sources + excluded.sources");
+  for (const auto& [trigram, sources] : newTrigrams) {
+    if (!count.bind(1, trigram).bind(2, sources).run()) return failed(count.error());
+  }
   if (!Execute(handle, "COMMIT")) return failed(sqlite3_errmsg(handle));
   return {};
 }
 
 namespace {
+// The trigrams of `points` to look for. Any text kLeastSimilarity alike to it shares at least
+// `least` of its trigram positions (see kTrigramLength), so it holds one of the rarest trigrams
+// once those left over stand in fewer positions; when those are too common, the rarest within
+// kTrigramBudget.
+std::vector<std::string> TrigramsToSeek(sqlite3* db, const std::u32string& points) {
+  struct Counted {
+    std::string trigram;
+    std::size_t positions;
+    std::int64_t sources;
+  };
+  std::vector<Counted> counted;
+  std::size_t held = 0;  // positions whose trigram some text holds
+  Statement count(db, "SELECT sources FROM trigrams WHERE gram = ?1");
+  for (auto& [trigram, positions] : Trigrams(points)) {
+    const std::int64_t sources = count.bind(1, trigram).step() ? count.number(0) : 0;
+    count.reset();
+    if (sources == 0) continue;
+    counted.push_back({trigram, positions, sources});
+    held += positions;
+  }
+  std::sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) { return a.sources < b.sources; });
+  const std::size_t n = points.size();
+  const std::size_t least = n - 2 - 3 * n / 4;
+  std::vector<std::string> seek;
+  std::int64_t texts = 0;
+  for (const Counted& c : counted) {
+    if (held < least) break;
+    const bool withinBudget = texts + c.sources <= kTrigramBudget || seek.size() < kLeastTrigrams;
+    if (!withinBudget) break;
+    seek.push_back(c.trigram);
+    texts += c.sources;
+    held -= c.positions;
+  }
+  return seek;
+}
+
 // The texts of the memory that may be kLeastSimilarity alike to `points`, with how alike they
-// are: those sharing a trigram with it, or for a short text those of a length that allows it.
-std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points) {
+// are: the same text, those holding the trigrams to seek, or for a short text those of a length
+// that allows it.
+std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, const std::string& text) {
   const std::size_t length = points.size();
+  std::vector<Candidate> candidates;
+  std::unordered_set<std::int64_t> seen;
+  const auto consider = [&](std::int64_t id, std::string_view utf8) {
+    if (!seen.insert(id).second) return;
+    std::optional<std::u16string> source = Utf8ToUtf16(utf8);
+    if (!source) return;
+    const int similarity = SimilarityAtLeast(points, CodePoints(*source), TranslationMemory::kLeastSimilarity);
+    if (similarity >= TranslationMemory::kLeastSimilarity) candidates.push_back({id, std::move(*source), similarity});
+  };
+  Statement same(db, "SELECT id, text FROM sources WHERE text = ?1");
+  if (same.bind(1, text).step()) consider(same.number(0), same.text(1));
+
   const bool byTrigrams = length >= kTrigramLength;
+  const std::vector<std::string> seek = byTrigrams ? TrigramsToSeek(db, points) : std::vector<std::string>();
+  if (byTrigrams && seek.empty()) return candidates;
   Statement query(db, byTrigrams ? "SELECT s.id, s.text FROM source_trigrams JOIN sources s ON s.id = source_trigrams.rowid "
                                    "WHERE source_trigrams MATCH ?1 AND s.length BETWEEN ?2 AND ?3"
                                  : "SELECT id, text FROM sources WHERE length BETWEEN ?2 AND ?3");
-  if (byTrigrams) query.bind(1, TrigramQuery(points));
+  if (byTrigrams) query.bind(1, AnyOf(seek));
   // Wide enough for rounding; the exact bound is checked for each.
   query.bind(2, static_cast<std::int64_t>(length * 3 / 4)).bind(3, static_cast<std::int64_t>(length * 4 / 3 + 1));
-  std::vector<Candidate> candidates;
-  while (query.step()) {
-    std::optional<std::u16string> text = Utf8ToUtf16(query.text(1));
-    if (!text) continue;
-    const int similarity = SimilarityAtLeast(points, CodePoints(*text), TranslationMemory::kLeastSimilarity);
-    if (similarity >= TranslationMemory::kLeastSimilarity) candidates.push_back({query.number(0), std::move(*text), similarity});
-  }
+  while (query.step()) consider(query.number(0), query.text(1));
   return candidates;
 }
 
@@ -337,7 +408,7 @@ std::vector<Use> UsesOf(sqlite3* db, const std::vector<Candidate>& candidates, c
 std::vector<Suggestion> TranslationMemory::suggestions(std::u16string_view source, std::string_view language,
                                                        std::size_t count) const {
   if (source.empty() || count == 0 || HasLoneSurrogate(source)) return {};
-  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source));
+  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source));
   std::vector<Suggestion> suggestions;
   std::unordered_set<std::u16string> offered;
   for (Use& use : UsesOf(db.get(), candidates, NormalLanguageTag(language))) {

@@ -135,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
         MatchRow{"outside the BMP", u"\U0001F3AE Game over \U0001F3AE", u"\U0001F3AE Game over!\U0001F3AE", 92},
         MatchRow{"quotes in the text", u"Say \"hello\" now", u"Say \"hallo\" now", 93}));
 
+TEST_F(MemoryTest, AmongManyTextsOfCommonTrigramsFindsTheOneAFewEditsAway) {
+  // Every trigram of the text asked about but those of its number is held by thousands of texts:
+  // more than a search goes through, so it seeks the rare ones.
+  std::vector<MemoryEntry> entries;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(100000 + i * 7);
+    std::u16string source = u"Press the key to continue, level ";
+    source.append(n.begin(), n.end());
+    entries.push_back(Entry(source, u"Уровень", "a.class:" + std::to_string(i)));
+  }
+  entries.push_back(Entry(u"Press the key to continue, level 1X3", u"Нажмите", "b.class:0"));
+  ASSERT_TRUE(memory->add(entries));
+  EXPECT_EQ(Offers(u"Press the kez to continue, level 1X3", "ru", 1), (std::vector<Offer>{{97, u"Нажмите", "b.class:0"}}));
+  EXPECT_EQ(Offers(u"Press the key to continue, level 100007", "ru", 1),
+            (std::vector<Offer>{{100, u"Уровень", "a.class:1"}}));
+}
+
 TEST_F(MemoryTest, FindsTranslationsIntoTheLanguageAskedOrARegionOfIt) {
   Add({Entry(u"Options", u"Настройки", "a.class:1", "RU-ru"), Entry(u"Options", u"选项", "a.class:1", "zh_cn"),
        Entry(u"Options", u"Optionen", "a.class:1", "de")});
