@@ -51,6 +51,15 @@ constexpr const char* Usage =
     "                                kind: a text with one place on each side, or whose place's class\n"
     "                                matches, carries over as it is, any other to review; translations\n"
     "                                NEW has stay; prints carried, to review, new and gone\n"
+    "  memory import FILE.tmx        add the translations of a TMX file to the translation memory;\n"
+    "        [--memory FILE]         a file that is not TMX adds nothing\n"
+    "  memory export -o FILE.tmx     write the translation memory as a TMX file\n"
+    "        [--memory FILE]         (--memory: another memory than the user's own, kept in\n"
+    "                                $XDG_DATA_HOME/verdalune/memory.sqlite)\n"
+    "  pretranslate PATH [--fuzzy]   fill the untranslated literals to translate of PATH (a class,\n"
+    "        [--memory FILE]         folder or jar) from the translation memory, in their side files:\n"
+    "                                those of the same text, and with --fuzzy the most similar one's\n"
+    "                                (at least 75 %), to review\n"
     "  --help                        show this text\n";
 }  // namespace
 
@@ -86,5 +95,7 @@ int main(int argc, char** argv) {
   if (command == "export") return RunExport(rest);
   if (command == "import") return RunImport(rest);
   if (command == "carry") return RunCarry(rest);
+  if (command == "memory") return RunMemory(rest);
+  if (command == "pretranslate") return RunPretranslate(rest);
   return UsageError("unknown command '" + command + "'");
 }

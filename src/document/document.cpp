@@ -161,6 +161,13 @@ std::vector<Edit> Document::apply(std::span<const Edit> edits) {
   return undo;
 }
 
+std::vector<UnitPlace> Document::modifiedPlaces() const {
+  std::vector<UnitPlace> places;
+  places.reserve(unsaved.size());
+  for (const auto& [place, before] : unsaved) places.push_back(place);
+  return places;
+}
+
 Result<ClassUses> Document::uses(const DocumentPart& part) const {
   if (!part.isClass()) return ResourceUses(part);
   std::unique_ptr<ClassFile> read;

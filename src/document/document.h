@@ -166,6 +166,8 @@ public:
   std::vector<Edit> apply(std::span<const Edit> edits);
   // Whether a translation or a kind differs from what was last opened or saved.
   bool modified() const { return !unsaved.empty(); }
+  // The units whose translation or kind differs from what was last opened or saved, in order.
+  std::vector<UnitPlace> modifiedPlaces() const;
 
   // The encoding of side files that are not there yet; one that cannot hold a translation is
   // written in UTF-8 all the same, as is a side file already there.

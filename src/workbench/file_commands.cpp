@@ -20,6 +20,7 @@
 #include "document/carry_over.h"
 #include "document/catalog_exchange.h"
 #include "document/document.h"
+#include "document/memory_feed.h"
 #include "workbench/help_text.h"
 #include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
@@ -236,12 +237,14 @@ bool TForm1::CloseClass() {
 
 bool TForm1::SaveTranslations() {
   if (!ClassLoaded) return true;
+  const std::vector<MemoryEntry> learnt = EntriesToRemember(*CurrentDocument, CurrentDocument->modifiedPlaces());
   const Status saved = CurrentDocument->saveTranslations();
   if (!saved) {
     dialogs.inform(this, Dialogs::Icon::Error, product::Name, FromUtf8Message(saved.error().describe()));
     return false;
   }
   MarkSaved();
+  Remember(learnt);
   return true;
 }
 
@@ -280,6 +283,8 @@ void TForm1::SaveAs1Click() {
 // history begins.
 bool TForm1::WriteClass(const std::optional<std::string>& path) {
   if (!FitCharsets()) return false;
+  // Taken before the save, which makes a class's translations its texts.
+  const std::vector<MemoryEntry> learnt = EntriesToRemember(*CurrentDocument, CurrentDocument->modifiedPlaces());
   const Result<SaveReport> saved = path ? CurrentDocument->saveAs(*path) : CurrentDocument->save();
   if (!saved) {
     dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
@@ -291,6 +296,7 @@ bool TForm1::WriteClass(const std::optional<std::string>& path) {
   }
   MarkSaved();
   statusBar()->showMessage(Saved(*saved));
+  Remember(learnt);
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/catalog_exchange.h"
 #include "document/document.h"
+#include "memory/translation_memory.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
 
@@ -76,6 +77,11 @@ private:
   void OpenFolderClick();
   void LoadClass(const QString& path);
   std::unique_ptr<Document> OpenWithProgress(const QString& path);
+  // The user's translation memory, opened when first needed; nothing when it cannot be used,
+  // which the status bar tells once.
+  TranslationMemory* Memory();
+  // Gives the memory the translations a save has just written.
+  void Remember(const std::vector<MemoryEntry>& saved);
   void ShowClass(std::unique_ptr<Document> opened);
   // The title tells the open document and whether it has unsaved changes.
   void ShowModified();
@@ -178,4 +184,6 @@ private:
   std::string FileName;
   bool ClassLoaded = false;
   std::unique_ptr<Document> CurrentDocument;
+  std::unique_ptr<TranslationMemory> memory;
+  bool memoryTried = false;
 };

@@ -141,4 +141,39 @@ TEST_F(CarryTest, ASideFileMadeForAnotherBuildIsToldAndNotApplied) {
     EXPECT_TRUE(text == original[i].text || text.ends_with("] " + original[i].text)) << i << ": " << text;
   }
 }
+
+// A new game of the series starts partly translated from the memory: the same texts done, with
+// --fuzzy a similar one's translation to review.
+TEST_F(CarryTest, PretranslateFillsTheSameTextsAndWithFuzzyTheSimilarOnes) {
+  const std::string tmx = dir.file("series.tmx"), memory = dir.file("memory.sqlite");
+  const std::string units[][2] = {{"Options", "Настройки"}, {"Back", "Назад"}, {"Press 5 to fire", "Огонь: 5"},
+                                  {"Sound: on", "Звук: вкл."}};
+  std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tmx version="1.4"><header creationtool="t" creationtoolversion="1" datatype="plaintext" segtype="sentence"
+adminlang="en" srclang="en" o-tmf="t"/><body>)";
+  for (const auto& unit : units) {
+    text += "<tu><tuv xml:lang=\"en\"><seg>" + unit[0] + "</seg></tuv><tuv xml:lang=\"ru\"><seg>" + unit[1] +
+            "</seg></tuv></tu>\n";
+  }
+  text += "</body></tmx>\n";
+  WriteFileBytes(tmx, {text.begin(), text.end()});
+  ASSERT_EQ(RunShell(Cli("memory import " + Quoted(tmx) + " --memory " + Quoted(memory))).code, 0);
+
+  const ShellRun exact = RunShell(Cli("pretranslate " + Quoted(newGame) + " --memory " + Quoted(memory)));
+  ASSERT_EQ(exact.code, 0) << exact.out;
+  // "Options" in three places, "Back" in two, "Press 5 to fire"; eight more to translate.
+  EXPECT_NE(exact.out.find("pretranslated 6, 0 to review, 8 left untranslated"), std::string::npos) << exact.out;
+  const ShellRun fuzzy = RunShell(Cli("pretranslate --fuzzy " + Quoted(newGame) + " --memory " + Quoted(memory)));
+  ASSERT_EQ(fuzzy.code, 0) << fuzzy.out;
+  EXPECT_NE(fuzzy.out.find("pretranslated 0, 1 to review, 7 left untranslated"), std::string::npos) << fuzzy.out;
+
+  const Listing after = List(newGame);
+  const Literal& options = after.at("d.class")[PositionOf(after, "d.class", "Options")];
+  EXPECT_EQ(options.translation, "Настройки");
+  EXPECT_FALSE(options.needsReview);
+  const Literal& sound = after.at("a.class")[PositionOf(after, "a.class", "Sound on")];
+  EXPECT_EQ(sound.translation, "Звук: вкл.");
+  EXPECT_TRUE(sound.needsReview);
+  EXPECT_TRUE(after.at("a.class")[PositionOf(after, "a.class", "Sound off")].translation.empty());
+}
 }  // namespace

@@ -66,8 +66,9 @@ std::optional<int> ScriptedDialogs::chooseLine(QWidget*, const QString&, const Q
 }
 
 PrivateSettings::PrivateSettings() {
-  static const QTemporaryDir folder;
+  static const QTemporaryDir folder, data;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 }
 
 Workbench::Workbench() {

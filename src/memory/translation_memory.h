@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.h"
+#include "memory/memory_entry.h"
+
+struct sqlite3;
+
+// A translation the memory offers for a text, with where it was used.
+struct Suggestion {
+  int similarity = 0;  // percent, 100 for the same text
+  std::u16string source;
+  std::u16string translation;
+  std::string game;
+  std::string place;
+};
+
+// The translations a user saved, kept in an SQLite file, and the suggestions made from them. An
+// entry is one use of a translation: (source, language, game, place) names it, so a place
+// translated again holds its latest translation only. Several processes may use one memory at
+// once; each add is one transaction.
+class TranslationMemory {
+public:
+  // The least similarity, in percent, of a suggestion that is not the same text.
+  static constexpr int kLeastSimilarity = 75;
+
+  // Opens the memory at `path`, creating the file and its missing folders (mode 0700). A file
+  // that is not a memory of this program, or one a newer version made, is refused untouched.
+  static Result<std::unique_ptr<TranslationMemory>> Open(const std::string& path);
+  // $XDG_DATA_HOME/verdalune/memory.sqlite, or ~/.local/share/verdalune/memory.sqlite.
+  static std::string DefaultPath();
+
+  TranslationMemory(const TranslationMemory&) = delete;
+  TranslationMemory& operator=(const TranslationMemory&) = delete;
+
+  // Adds the entries in one transaction, all or none. An entry already there (all five fields the
+  // same) is only marked used now; one whose place had another translation replaces it. Entries
+  // with an empty translation are passed over, as are those with a lone surrogate in a text,
+  // which no database text can hold.
+  Status add(std::span<const MemoryEntry> entries);
+
+  // Up to `count` translations into `language` for `source`, each translation once: those of the
+  // same text first (the most recently used first), then those of texts at least
+  // kLeastSimilarity alike, the most alike first. "ru" and "ru-RU" find each other; "zh-CN" and
+  // "zh-TW" do not. A memory the database fails to read gives no suggestions.
+  std::vector<Suggestion> suggestions(std::u16string_view source, std::string_view language,
+                                      std::size_t count = 3) const;
+
+  std::size_t size() const;
+  // Every entry, in the order they were first added.
+  Result<std::vector<MemoryEntry>> entries() const;
+  const std::string& path() const { return file; }
+
+private:
+  struct Closer {
+    void operator()(sqlite3* db) const;
+  };
+  using Database = std::unique_ptr<sqlite3, Closer>;
+  TranslationMemory(Database db, std::string path) : db(std::move(db)), file(std::move(path)) {}
+
+  Database db;
+  std::string file;
+};
