@@ -113,16 +113,13 @@ private:
   int code;
 };
 
-Error MemoryError(const std::string& message, const std::string& path, const std::string& reason) {
-  return FileError(message, path, reason);
-}
-
 bool Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::optional<std::int64_t> PragmaNumber(sqlite3* db, const char* sql) {
-  Statement pragma(db, sql);
-  if (!pragma.step()) return std::nullopt;
-  return pragma.number(0);
+// The first column of the first row, for a pragma or a count.
+std::optional<std::int64_t> FirstNumber(sqlite3* db, const char* sql) {
+  Statement query(db, sql);
+  if (!query.step()) return std::nullopt;
+  return query.number(0);
 }
 
 // Makes the folders missing on the way to `folder`, each readable by its user only.
@@ -138,22 +135,22 @@ Status MakeFolders(const std::filesystem::path& folder, const std::string& memor
 // Whether the database is new (no tables yet) or this program's memory in a schema it knows.
 Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   const std::string refused = "Unable to open the translation memory " + path;
-  const std::optional<std::int64_t> application = PragmaNumber(db, "PRAGMA application_id");
-  const std::optional<std::int64_t> version = PragmaNumber(db, "PRAGMA user_version");
-  const std::optional<std::int64_t> tables = PragmaNumber(db, "SELECT count(*) FROM sqlite_schema");
-  if (!application || !version || !tables) return MemoryError(refused, path, sqlite3_errmsg(db));
+  const std::optional<std::int64_t> application = FirstNumber(db, "PRAGMA application_id");
+  const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
+  const std::optional<std::int64_t> tables = FirstNumber(db, "SELECT count(*) FROM sqlite_schema");
+  if (!application || !version || !tables) return FileError(refused, path, sqlite3_errmsg(db));
   if (*application == kApplicationId) {
-    if (*version > kSchemaVersion) return MemoryError(refused, path, "made by a newer version of Verdalune");
+    if (*version > kSchemaVersion) return FileError(refused, path, "made by a newer version of Verdalune");
     return {};
   }
-  if (*application != 0 || *tables != 0) return MemoryError(refused, path, "not a Verdalune translation memory");
+  if (*application != 0 || *tables != 0) return FileError(refused, path, "not a Verdalune translation memory");
   const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
                              std::to_string(kApplicationId) + "; PRAGMA user_version = " +
                              std::to_string(kSchemaVersion) + "; COMMIT;";
   if (!Execute(db, create.c_str())) {
     const std::string reason = sqlite3_errmsg(db);
     Execute(db, "ROLLBACK");
-    return MemoryError(refused, path, reason);
+    return FileError(refused, path, reason);
   }
   return {};
 }
@@ -243,14 +240,14 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return MemoryError(refused, path, "not a regular file");
+    return FileError(refused, path, "not a regular file");
   }
   if (Status folders = MakeFolders(std::filesystem::path(path).parent_path(), path); !folders) return folders.error();
 
   sqlite3* opened = nullptr;
   const int code = sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Database db(opened);
-  if (code != SQLITE_OK) return MemoryError(refused, path, opened ? sqlite3_errmsg(opened) : sqlite3_errstr(code));
+  if (code != SQLITE_OK) return FileError(refused, path, opened ? sqlite3_errmsg(opened) : sqlite3_errstr(code));
   // The window and the command line may use the memory at once: wait for each other a while.
   sqlite3_busy_timeout(db.get(), 5000);
   if (Status schema = CheckOrCreateSchema(db.get(), path); !schema) return schema.error();
@@ -266,12 +263,12 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
 Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
   const std::string refused = "Unable to add to the translation memory " + file;
   sqlite3* handle = db.get();
-  if (!Execute(handle, "BEGIN IMMEDIATE")) return MemoryError(refused, file, sqlite3_errmsg(handle));
+  if (!Execute(handle, "BEGIN IMMEDIATE")) return FileError(refused, file, sqlite3_errmsg(handle));
   const auto failed = [&](const std::string& reason) -> Status {
     Execute(handle, "ROLLBACK");
-    return MemoryError(refused, file, reason);
+    return FileError(refused, file, reason);
   };
-  const std::optional<std::int64_t> last = PragmaNumber(handle, "SELECT coalesce(max(used), 0) FROM entries");
+  const std::optional<std::int64_t> last = FirstNumber(handle, "SELECT coalesce(max(used), 0) FROM entries");
   if (!last) return failed(sqlite3_errmsg(handle));
   std::int64_t used = std::max(NowMicroseconds(), *last + 1);
 
@@ -422,7 +419,7 @@ std::vector<Suggestion> TranslationMemory::suggestions(std::u16string_view sourc
 }
 
 std::size_t TranslationMemory::size() const {
-  return static_cast<std::size_t>(PragmaNumber(db.get(), "SELECT count(*) FROM entries").value_or(0));
+  return static_cast<std::size_t>(FirstNumber(db.get(), "SELECT count(*) FROM entries").value_or(0));
 }
 
 Result<std::vector<MemoryEntry>> TranslationMemory::entries() const {
@@ -437,6 +434,6 @@ Result<std::vector<MemoryEntry>> TranslationMemory::entries() const {
     entries.push_back({std::move(*source), std::move(*translation), std::string(query.text(2)), std::string(query.text(3)),
                        std::string(query.text(4))});
   }
-  if (!query.ok()) return MemoryError("Unable to read the translation memory " + file, file, query.error());
+  if (!query.ok()) return FileError("Unable to read the translation memory " + file, file, query.error());
   return entries;
 }
