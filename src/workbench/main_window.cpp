@@ -122,6 +122,12 @@ void TForm1::createActions() {
   CommitAndNext1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
   // Ctrl+Enter in the lower pane itself is the pane's own; elsewhere it is this action.
   CommitAndNext1->setShortcutContext(Qt::WindowShortcut);
+  UseSuggestion1 = MakeAction(this, "UseSuggestion1", QStringLiteral("Use Suggestion &1"));
+  UseSuggestion1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+  UseSuggestion2 = MakeAction(this, "UseSuggestion2", QStringLiteral("Use Suggestion &2"));
+  UseSuggestion2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+  UseSuggestion3 = MakeAction(this, "UseSuggestion3", QStringLiteral("Use Suggestion &3"));
+  UseSuggestion3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
   NextUntranslated1 = MakeAction(this, "NextUntranslated1", QStringLiteral("&Next Untranslated"));
   NextUntranslated1->setShortcut(QKeySequence(Qt::Key_F3));
   PreviousUntranslated1 = MakeAction(this, "PreviousUntranslated1", QStringLiteral("&Previous Untranslated"));
@@ -164,6 +170,8 @@ void TForm1::createMenu() {
   edit->addAction(Find1);
   edit->addSeparator();
   edit->addActions({CommitAndNext1, NextUntranslated1, PreviousUntranslated1});
+  edit->addSeparator();
+  edit->addActions({UseSuggestion1, UseSuggestion2, UseSuggestion3});
   edit->addSeparator();
   QMenu* mark = edit->addMenu(QStringLiteral("&Mark As"));
   mark->setObjectName(QStringLiteral("MarkAs1"));
@@ -221,6 +229,9 @@ void TForm1::bindEvents() {
   connect(Export1, &QAction::triggered, this, guardedSlot(&TForm1::ExportClick));
   connect(Import1, &QAction::triggered, this, guardedSlot(&TForm1::ImportClick));
   connect(TakeTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::TakeTranslationsClick));
+  connect(UseSuggestion1, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(0); }); });
+  connect(UseSuggestion2, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(1); }); });
+  connect(UseSuggestion3, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(2); }); });
   connect(Close1, &QAction::triggered, this, guardedSlot(&TForm1::Close1Click));
   connect(Exit1, &QAction::triggered, this, guardedSlot(&TForm1::Exit1Click));
   connect(About1, &QAction::triggered, this, guardedSlot(&TForm1::About1Click));

@@ -82,6 +82,10 @@ private:
   TranslationMemory* Memory();
   // Gives the memory the translations a save has just written.
   void Remember(const std::vector<MemoryEntry>& saved);
+  // The memory's suggestions for the literal at `place`, shown under the lower pane.
+  void ShowSuggestions(UnitPlace place, bool editable);
+  // Ctrl+1...Ctrl+3: the suggestion becomes the translation, one to review unless of the same text.
+  void UseSuggestion(std::size_t index);
   void ShowClass(std::unique_ptr<Document> opened);
   // The title tells the open document and whether it has unsaved changes.
   void ShowModified();
@@ -185,5 +189,9 @@ private:
   bool ClassLoaded = false;
   std::unique_ptr<Document> CurrentDocument;
   std::unique_ptr<TranslationMemory> memory;
+  std::vector<Suggestion> shownSuggestions;
+  QAction* UseSuggestion1 = nullptr;
+  QAction* UseSuggestion2 = nullptr;
+  QAction* UseSuggestion3 = nullptr;
   bool memoryTried = false;
 };

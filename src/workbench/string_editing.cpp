@@ -23,9 +23,10 @@ void TForm1::ListBox1Click() {
   }
   const UnitPlace place{static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong()),
                         static_cast<std::size_t>(chosen.data(StringListModel::PositionRole).toULongLong())};
+  const bool editable = chosen.data(StringListModel::ReadOnlyReasonRole).toString().isEmpty();
   Panel1->showUnit(place, chosen.data(StringListModel::SourceTextRole).toString(),
-                   chosen.data(StringListModel::TranslationRole).toString(),
-                   chosen.data(StringListModel::ReadOnlyReasonRole).toString().isEmpty());
+                   chosen.data(StringListModel::TranslationRole).toString(), editable);
+  ShowSuggestions(place, editable);
   if (const QString lacking = chosen.data(StringListModel::FontLacksRole).toString(); !lacking.isEmpty()) {
     statusBar()->showMessage(FontWarning(lacking));
   }

@@ -55,6 +55,12 @@ TranslationEditor::TranslationEditor(QWidget* parent) : QWidget(parent) {
   breaks = new QLabel(this);
   breaks->setObjectName(QStringLiteral("LineBreakLabel"));
   layout->addWidget(breaks);
+  suggestions = new QLabel(this);
+  suggestions->setObjectName(QStringLiteral("SuggestionsLabel"));
+  suggestions->setTextFormat(Qt::PlainText);
+  suggestions->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  suggestions->hide();
+  layout->addWidget(suggestions);
   panes->setStretchFactor(1, 1);
   connect(translation, &TranslationPane::exited, this, &TranslationEditor::flush);
   connect(translation, &TranslationPane::committed, this, [this] {
@@ -80,6 +86,12 @@ void TranslationEditor::showNothing() {
   load({}, {});
   translation->setEnabled(false);
   breaks->clear();
+  showSuggestions({});
+}
+
+void TranslationEditor::showSuggestions(const QStringList& lines) {
+  suggestions->setText(lines.join(u'\n'));
+  suggestions->setVisible(!lines.isEmpty());
 }
 
 void TranslationEditor::showText(const QString& text) {

@@ -34,6 +34,9 @@ public:
   void showText(const QString& text);
   // Tells what was typed in the lower pane and not yet told.
   void flush();
+  // The translation memory's suggestions for the literal shown, one line each; none hides them.
+  void showSuggestions(const QStringList& lines);
+  QLabel* suggestionsView() const { return suggestions; }
   // The literal shown, if any.
   std::optional<UnitPlace> shownPlace() const { return shown; }
 
@@ -50,6 +53,7 @@ private:
   QPlainTextEdit* source;
   TranslationPane* translation;
   QLabel* breaks;  // the kind of line break Enter types
+  QLabel* suggestions;
   std::optional<UnitPlace> shown;
   QString lineBreak = QStringLiteral("\n");  // the shown literal's own
 };

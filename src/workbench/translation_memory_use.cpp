@@ -2,7 +2,23 @@
 
 #include "memory/translation_memory.h"
 #include "workbench/main_window.h"
+#include "workbench/translation_editor.h"
 #include "workbench/widget_text.h"
+
+namespace {
+// Suggestions are for the translation's language; every translation is Russian so far.
+constexpr std::string_view kLanguage = "ru";
+
+// "Ctrl+1  92%  Назад ⏎ в меню  (Game.jar, a.class:3)": a line break shown, not taken.
+QString SuggestionLine(std::size_t index, const Suggestion& suggestion) {
+  QString translation = QString::fromStdU16String(suggestion.translation);
+  translation.replace(QStringLiteral("\r\n"), QStringLiteral(" ⏎ ")).replace(u'\n', QStringLiteral(" ⏎ "));
+  return QStringLiteral("Ctrl+%1  %2%  %3  (%4, %5)")
+      .arg(index + 1)
+      .arg(suggestion.similarity)
+      .arg(translation, QString::fromStdString(suggestion.game), QString::fromStdString(suggestion.place));
+}
+}  // namespace
 
 TranslationMemory* TForm1::Memory() {
   if (memoryTried) return memory.get();
@@ -27,4 +43,26 @@ void TForm1::Remember(const std::vector<MemoryEntry>& saved) {
     statusBar()->showMessage(QStringLiteral("The translation memory did not take the translations saved: ") +
                              FromUtf8Message(added.error().describe()));
   }
+}
+
+void TForm1::ShowSuggestions(UnitPlace place, bool editable) {
+  shownSuggestions.clear();
+  const TextUnit* unit = CurrentDocument->unit(place);
+  if (unit && editable && ForTranslation(unit->kind()) && !unit->source.empty()) {
+    if (TranslationMemory* kept = Memory()) shownSuggestions = kept->suggestions(unit->source, kLanguage);
+  }
+  QStringList lines;
+  for (std::size_t i = 0; i < shownSuggestions.size(); ++i) lines << SuggestionLine(i, shownSuggestions[i]);
+  Panel1->showSuggestions(lines);
+}
+
+void TForm1::UseSuggestion(std::size_t index) {
+  const std::optional<UnitPlace> place = Panel1->shownPlace();
+  if (!ClassLoaded || !place || index >= shownSuggestions.size()) return;
+  // Kept apart: telling what was typed may show the literal again, with its suggestions anew.
+  const Suggestion taken = shownSuggestions[index];
+  StoreTypedText();
+  const Review review = taken.similarity < 100 ? Review::Needed : Review::Done;
+  PushEdits(QStringLiteral("Use Suggestion"),
+            {Edit::Translation(*place, taken.translation), Edit::ReviewState(*place, review)});
 }
