@@ -122,11 +122,12 @@ QVariant LiteralTable::headerData(int section, Qt::Orientation orientation, int 
   }
 }
 
-// A header is no literal: it cannot be chosen, only opened and closed.
+// A header is no literal: it cannot be chosen, only opened and closed. The view asks for every
+// row's flags each time it lays the table out, so a literal's are known without asking the filter.
 Qt::ItemFlags LiteralTable::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   if (isHeader(index)) return Qt::ItemIsEnabled;
-  return filter.flags(mapToSource(index));
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
 QModelIndex LiteralTable::buddy(const QModelIndex& index) const { return index; }
