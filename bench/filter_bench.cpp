@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "window_driving.h"
+#include "workbench/literal_table.h"
+#include "workbench/literal_table_view.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -41,10 +44,11 @@ struct KeyTime {
   double processor;
 };
 
-// A field and the list it filters, either ours or the peer's.
+// A field and the list it filters, either ours or the peer's, and how many texts it shows.
 struct FilteredList {
   QLineEdit* edit;
-  QListView* list;
+  QAbstractItemView* list;
+  std::function<int()> shown;
 };
 
 class Typist {
@@ -71,7 +75,7 @@ public:
     return times;
   }
 
-  int shown() const { return target.list->model()->rowCount(); }
+  int shown() const { return target.shown(); }
 
 private:
   void clear() {
@@ -98,7 +102,9 @@ public:
     QObject::connect(edit, &QLineEdit::textChanged, &filter, &QSortFilterProxyModel::setFilterFixedString);
   }
 
-  FilteredList parts() { return {edit, list}; }
+  FilteredList parts() {
+    return {edit, list, [this] { return filter.rowCount(); }};
+  }
 
 private:
   QStringListModel texts;
@@ -140,7 +146,8 @@ int Run(const QString& game) {
   BenchDialogs dialogs;
   TForm1 window(dialogs);
   Show(window);
-  PaintMeter opened(Child<QListView>(window, "ListBox1")->viewport(), 10000);
+  auto* table = Child<LiteralTableView>(window, "ListBox1");
+  PaintMeter opened(table->viewport(), 10000);
   window.OpenClassFile(game);
   opened.waitForPaint();
   const StringListModel& model = window.items();
@@ -150,7 +157,8 @@ int Run(const QString& game) {
 
   PeerWindow peer(texts);
   Show(peer);
-  Typist ours({Child<QLineEdit>(window, "FilterEdit"), Child<QListView>(window, "ListBox1")});
+  // The table's literals, not its headers.
+  Typist ours({Child<QLineEdit>(window, "FilterEdit"), table, [table] { return table->table()->sourceModel()->rowCount(); }});
   Typist theirs(peer.parts());
   std::vector<KeyTime> ourTimes, peerTimes;
   for (int round = 0; round < Rounds; ++round) {

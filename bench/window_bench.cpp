@@ -27,6 +27,8 @@
 
 #include "window_driving.h"
 #include "document/document.h"
+#include "workbench/literal_table.h"
+#include "workbench/literal_table_view.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -163,7 +165,7 @@ private:
 
   void selectFirstRow() {
     list->setFocus(Qt::OtherFocusReason);
-    list->setCurrentIndex(list->model()->index(0, 0));
+    list->setCurrentIndex(list->firstLiteral());
     QCoreApplication::processEvents();
   }
 
@@ -190,7 +192,7 @@ private:
     selectFirstRow();
     listPaints.reset();
     Print("nav_key", Mean(TimeKeys(list, listPaints, Down)));
-    if (list->currentIndex().row() != Keys) throw std::runtime_error("the list did not move with the keys");
+    if (list->table()->filterRow(list->currentIndex()) != Keys) throw std::runtime_error("the list did not move with the keys");
     Print("nav_repaint", listPaints.viewports() / Keys);
 
     QStringList texts;
@@ -215,7 +217,7 @@ private:
   TForm1 window{dialogs};
   QAction* openAction = Child<QAction>(window, "Open2");
   QAction* saveAction = Child<QAction>(window, "Save1");
-  QListView* list = Child<QListView>(window, "ListBox1");
+  LiteralTableView* list = Child<LiteralTableView>(window, "ListBox1");
   QPlainTextEdit* pane = Child<QPlainTextEdit>(window, "Memo2");
   PaintMeter listPaints{list->viewport()};
   double lastOpen = 0;
@@ -256,7 +258,7 @@ int Game(const fs::path& jar, const fs::path& scratch) {
   BenchDialogs dialogs;
   TForm1 window(dialogs);
   Show(window);
-  QListView* list = Child<QListView>(window, "ListBox1");
+  auto* list = Child<LiteralTableView>(window, "ListBox1");
   PaintMeter listPaints{list->viewport()};
   auto start = Clock::now();
   window.OpenClassFile(QString::fromStdString(game.string()));

@@ -28,6 +28,9 @@ public:
   std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
   std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
   std::optional<int> chooseLine(QWidget*, const QString&, const QStringList&) override { return std::nullopt; }
+  std::optional<int> chooseRow(QWidget*, const QString&, const QStringList&, const QList<QStringList>&) override {
+    return std::nullopt;
+  }
   Answer ask(QWidget*, const QString&, const QString&) override { return Answer::No; }
   void inform(QWidget*, Icon, const QString& caption, const QString& text) override {
     messages << caption + QStringLiteral(": ") + text;

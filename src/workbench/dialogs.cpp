@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "workbench/widget_text.h"
@@ -95,22 +97,47 @@ void QtDialogs::inform(QWidget* owner, Icon icon, const QString& caption, const 
   box.exec();
 }
 
-// A line is gone to by double-clicking it, Enter or "Go To".
-std::optional<int> QtDialogs::chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) {
+namespace {
+// A row is gone to by double-clicking it, Enter or "Go To"; Close goes nowhere.
+std::optional<int> GoToRow(QWidget* owner, const QString& caption, QAbstractItemView* rows, QSize size) {
   QDialog dialog(owner);
   dialog.setWindowTitle(caption);
-  auto* list = new QListWidget(&dialog);
-  list->addItems(lines);
-  list->setCurrentRow(0);
+  rows->setParent(&dialog);
+  rows->setCurrentIndex(rows->model()->index(0, 0));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
   buttons->addButton(QStringLiteral("&Go To"), QDialogButtonBox::AcceptRole)->setDefault(true);
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(list);
+  layout->addWidget(rows);
   layout->addWidget(buttons);
-  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  QObject::connect(rows, &QAbstractItemView::activated, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  dialog.resize(640, 360);
-  if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
-  return list->currentRow();
+  dialog.resize(size);
+  if (dialog.exec() != QDialog::Accepted || !rows->currentIndex().isValid()) return std::nullopt;
+  return rows->currentIndex().row();
+}
+}  // namespace
+
+std::optional<int> QtDialogs::chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) {
+  auto* list = new QListWidget;
+  list->addItems(lines);
+  return GoToRow(owner, caption, list, {640, 360});
+}
+
+std::optional<int> QtDialogs::chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
+                                        const QList<QStringList>& rows) {
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(columns.size()));
+  table->setHorizontalHeaderLabels(columns);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setStretchLastSection(true);
+  for (int row = 0; row < rows.size(); ++row) {
+    for (int column = 0; column < rows[row].size() && column < columns.size(); ++column) {
+      table->setItem(row, column, new QTableWidgetItem(rows[row][column]));
+    }
+  }
+  table->resizeColumnsToContents();
+  return GoToRow(owner, caption, table, {800, 360});
 }

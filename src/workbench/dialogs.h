@@ -34,6 +34,10 @@ public:
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
   // Lists `lines`; the index of the one the user goes to, or nothing when the list is closed.
   virtual std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) = 0;
+  // Shows `rows` as a table under the column titles `columns`; the index of the row the user goes
+  // to, or nothing when the table is closed.
+  virtual std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
+                                       const QList<QStringList>& rows) = 0;
 };
 
 // The desktop's file dialogs and message boxes.
@@ -48,4 +52,6 @@ public:
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
   std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
+  std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
+                               const QList<QStringList>& rows) override;
 };

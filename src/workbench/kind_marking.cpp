@@ -1,6 +1,4 @@
-#include <QItemSelectionModel>
-#include <QListView>
-
+#include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
 #include "workbench/string_list_model.h"
 
@@ -17,7 +15,7 @@ void TForm1::MarkKind(std::optional<Kind> kind) {
   if (!ClassLoaded) return;
   StoreTypedText();
   std::vector<Edit> edits;
-  for (const QModelIndex& index : ListBox1->selectionModel()->selectedIndexes()) {
+  for (const QModelIndex& index : ListPanel->chosenLiterals()) {
     const auto part = static_cast<std::size_t>(index.data(StringListModel::ClassIndexRole).toULongLong());
     const auto position = static_cast<std::size_t>(index.data(StringListModel::PositionRole).toULongLong());
     edits.push_back(Edit::KindGiven({part, position}, kind));

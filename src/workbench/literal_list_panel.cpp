@@ -5,19 +5,19 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QVBoxLayout>
 
 #include "document/text_unit.h"
 #include "workbench/literal_filter.h"
-#include "workbench/string_item_delegate.h"
+#include "workbench/literal_table.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
 
 namespace {
-bool WantsTranslation(const QModelIndex& index) {
-  return !index.data(StringListModel::TranslatedRole).toBool() &&
-         ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
+bool WantsWork(const QModelIndex& index) {
+  const bool done = index.data(StringListModel::TranslatedRole).toBool() &&
+                    !index.data(StringListModel::NeedsReviewRole).toBool();
+  return !done && ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
 }
 }  // namespace
 
@@ -48,35 +48,34 @@ LiteralListPanel::LiteralListPanel(StringListModel& model, QWidget* parent) : QW
   switches->addStretch();
   layout->addLayout(switches);
 
-  view = new QListView(this);
+  rows = new LiteralTable(model, *filter, this);
+  view = new LiteralTableView(this);
   layout->addWidget(view);
   view->setObjectName(QStringLiteral("ListBox1"));
-  view->setModel(filter);
-  view->setItemDelegate(new StringItemDelegate(view));
-  // Several literals are chosen at once to give them a kind; the panes show the current one.
-  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setUniformItemSizes(true);
-  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setTable(rows);
   view->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(&model, &QAbstractItemModel::modelAboutToBeReset, view, &LiteralTableView::forgetClosedGroups);
   view->installEventFilter(this);
   filterText->installEventFilter(this);
   connect(filterText, &QLineEdit::textChanged, this, &LiteralListPanel::applyFilter);
   // A click on the item already chosen changes no selection but shows it again all the same.
   connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LiteralListPanel::chosenChanged);
-  connect(view, &QListView::clicked, this, &LiteralListPanel::chosenChanged);
-  connect(view, &QListView::doubleClicked, this, &LiteralListPanel::activated);
+  connect(view, &QTreeView::clicked, this, &LiteralListPanel::chosenChanged);
+  connect(view, &QTreeView::doubleClicked, this, &LiteralListPanel::activated);
 }
 
 QModelIndex LiteralListPanel::chosen() const {
   const QModelIndex current = view->currentIndex();
-  if (current.isValid() && view->selectionModel()->isSelected(current)) return current;
-  const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+  if (current.isValid() && view->selectionModel()->isSelected(current)) return current.siblingAtColumn(0);
+  const QModelIndexList selected = chosenLiterals();
   return selected.isEmpty() ? QModelIndex() : selected.constFirst();
 }
 
+QModelIndexList LiteralListPanel::chosenLiterals() const { return view->selectionModel()->selectedRows(); }
+
 void LiteralListPanel::choose(const QModelIndex& shown) {
-  view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+  view->reveal(shown);
+  view->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view->scrollTo(shown);
 }
 
@@ -84,20 +83,27 @@ void LiteralListPanel::chooseLiteral(std::size_t part, std::size_t position) {
   const QModelIndex source = model.indexOf(part, position);
   if (!source.isValid()) return;
   if (!filter->mapFromSource(source).isValid()) clearFilter();
-  choose(filter->mapFromSource(source));
+  choose(rows->mapFromSource(filter->mapFromSource(source)));
   view->setFocus(Qt::OtherFocusReason);
 }
 
-bool LiteralListPanel::chooseUntranslated(int step) {
+// The filter's rows are in view order, whatever the grouping.
+bool LiteralListPanel::chooseToDo(int step) {
   const QModelIndex current = chosen();
-  int row = current.isValid() ? current.row() : (step > 0 ? -1 : filter->rowCount());
+  int row = current.isValid() ? rows->filterRow(current) : (step > 0 ? -1 : filter->rowCount());
   for (row += step; row >= 0 && row < filter->rowCount(); row += step) {
-    const QModelIndex candidate = filter->index(row, 0);
-    if (!WantsTranslation(candidate)) continue;
-    choose(candidate);
+    if (!WantsWork(filter->index(row, 0))) continue;
+    choose(rows->fromFilterRow(row));
     return true;
   }
   return false;
+}
+
+void LiteralListPanel::setGrouped(bool on) {
+  const QModelIndex current = chosen();
+  const int row = current.isValid() ? rows->filterRow(current) : -1;
+  rows->setGrouped(on);
+  if (row >= 0) choose(rows->fromFilterRow(row));
 }
 
 void LiteralListPanel::clearFilter() {
@@ -131,10 +137,16 @@ bool LiteralListPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // With nothing chosen yet, Enter and the arrow keys choose the first literal, as in any native list.
+// Enter on a header opens or closes it.
 bool LiteralListPanel::listKeyPress(int key) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  if (filter->rowCount() > 0 && !chosen().isValid() && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-    choose(filter->index(0, 0));
+  const QModelIndex current = view->currentIndex();
+  if (enter && view->isHeader(current)) {
+    view->toggle(current);
+    return true;
+  }
+  if (!chosen().isValid() && !view->isHeader(current) && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+    chooseFirst();
     if (!enter) return true;
   }
   if (!enter) return false;
@@ -148,7 +160,11 @@ bool LiteralListPanel::filterKeyPress(int key) {
     return true;
   }
   if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Down) return false;
-  if (!chosen().isValid() && filter->rowCount() > 0) choose(filter->index(0, 0));
+  if (!chosen().isValid()) chooseFirst();
   view->setFocus(Qt::ShortcutFocusReason);
   return true;
+}
+
+void LiteralListPanel::chooseFirst() {
+  if (const QModelIndex first = view->firstLiteral(); first.isValid()) choose(first);
 }

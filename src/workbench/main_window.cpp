@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListView>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUndoStack>
 #include <algorithm>
 #include <exception>
@@ -59,9 +60,18 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs
   PlaceLabel = new QLabel(statusBar());
   PlaceLabel->setObjectName(QStringLiteral("PlaceLabel"));
   statusBar()->addPermanentWidget(PlaceLabel);
+  NotAppliedLabel = new QLabel(statusBar());
+  NotAppliedLabel->setObjectName(QStringLiteral("NotAppliedLabel"));
+  NotAppliedLabel->setTextFormat(Qt::RichText);
+  NotAppliedLabel->hide();
+  connect(NotAppliedLabel, &QLabel::linkActivated, this, guardedSlot(&TForm1::NotAppliedClick));
+  statusBar()->addPermanentWidget(NotAppliedLabel);
   ProgressLabel = new QLabel(statusBar());
   ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
   statusBar()->addPermanentWidget(ProgressLabel);
+  StatesLabel = new QLabel(statusBar());
+  StatesLabel->setObjectName(QStringLiteral("StatesLabel"));
+  statusBar()->addPermanentWidget(StatesLabel);
   setAcceptDrops(true);
   RestoreLayout();
 }
@@ -77,6 +87,8 @@ void TForm1::RestoreLayout() {
   }
   Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
   Splitter2->restoreState(settings.value(QStringLiteral("window/paneSplitter")).toByteArray());
+  ListPanel->list()->restoreColumns(settings.value(QStringLiteral("window/tableColumns")).toByteArray());
+  GroupByClass1->setChecked(settings.value(QStringLiteral("window/groupByClass"), true).toBool());
 }
 
 void TForm1::SaveLayout() const {
@@ -84,6 +96,8 @@ void TForm1::SaveLayout() const {
   settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
   settings.setValue(QStringLiteral("window/listSplitter"), Splitter1->saveState());
   settings.setValue(QStringLiteral("window/paneSplitter"), Splitter2->saveState());
+  settings.setValue(QStringLiteral("window/tableColumns"), ListBox1->header()->saveState());
+  settings.setValue(QStringLiteral("window/groupByClass"), GroupByClass1->isChecked());
 }
 
 // The panes and the list outlive this body while the base class takes them down: nothing they
@@ -118,7 +132,7 @@ void TForm1::createActions() {
   Redo1->setEnabled(false);
   Find1 = MakeAction(this, "Find1", QStringLiteral("&Find..."));
   Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  CommitAndNext1 = MakeAction(this, "CommitAndNext1", QStringLiteral("&Commit and Next Untranslated"));
+  CommitAndNext1 = MakeAction(this, "CommitAndNext1", QStringLiteral("&Confirm Translation"));
   CommitAndNext1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
   // Ctrl+Enter in the lower pane itself is the pane's own; elsewhere it is this action.
   CommitAndNext1->setShortcutContext(Qt::WindowShortcut);
@@ -140,6 +154,11 @@ void TForm1::createActions() {
   TranslateCopies1 = MakeAction(this, "TranslateCopies1", QStringLiteral("Translate &Copies"));
   TranslateCopies1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   CheckTranslations1 = MakeAction(this, "CheckTranslations1", QStringLiteral("Check &Translations..."));
+  GroupByClass1 = MakeAction(this, "GroupByClass1", QStringLiteral("&Group by Class"));
+  GroupByClass1->setCheckable(true);
+  GroupByClass1->setChecked(true);
+  NotApplied1 = MakeAction(this, "NotApplied1", QStringLiteral("Translations &Not Applied..."));
+  NotApplied1->setEnabled(false);
   About1 = MakeAction(this, "About1", QStringLiteral("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -179,6 +198,11 @@ void TForm1::createMenu() {
   edit->addAction(TranslateCopies1);
   edit->addSeparator();
   edit->addAction(CheckTranslations1);
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("View1"));
+  view->addAction(GroupByClass1);
+  view->addSeparator();
+  view->addAction(NotApplied1);
   QMenu* help = menuBar()->addMenu(QStringLiteral("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -208,7 +232,10 @@ void TForm1::createPanes() {
   model = new StringListModel(this);
   ListPanel = new LiteralListPanel(*model, Splitter1);
   ListBox1 = ListPanel->list();
-  ListBox1->addActions({MarkText1, MarkTechnical1, MarkUnknown1, MarkDebug1, MarkAsFound1, TranslateCopies1});
+  ListBox1->addActions({CommitAndNext1, MarkText1, MarkTechnical1, MarkUnknown1, MarkDebug1, MarkAsFound1, TranslateCopies1});
+  // Right-clicking the column titles offers the grouping, as file managers offer their columns.
+  ListBox1->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ListBox1->header()->addAction(GroupByClass1);
   Panel1 = new TranslationEditor(Splitter1);
   Splitter2 = Panel1->splitter();
   Memo1 = Panel1->sourcePane();
@@ -252,6 +279,8 @@ void TForm1::bindEvents() {
   }
   connect(TranslateCopies1, &QAction::triggered, this, guardedSlot(&TForm1::TranslateCopiesClick));
   connect(CheckTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::CheckTranslationsClick));
+  connect(GroupByClass1, &QAction::toggled, this, [this](bool on) { guarded([this, on] { GroupByClassClick(on); }); });
+  connect(NotApplied1, &QAction::triggered, this, guardedSlot(&TForm1::NotAppliedClick));
   connect(Panel1, &TranslationEditor::committed, this, guardedSlot(&TForm1::CommitAndNext));
   connect(Panel1, &TranslationEditor::translationEdited, this, [this](UnitPlace place, const QString& text) {
     guarded([&] { TranslationEdited(place, text); });
@@ -263,6 +292,7 @@ void TForm1::bindEvents() {
     guarded([&] { ItemsChanged(first, last); });
   });
   connect(model, &QAbstractItemModel::modelReset, this, guardedSlot(&TForm1::ShowProgress));
+  connect(model, &QAbstractItemModel::modelReset, this, guardedSlot(&TForm1::ShowNotApplied));
 }
 
 bool TForm1::guarded(const std::function<void()>& handler) {
@@ -284,6 +314,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() { Help2Click(); }
+
+void TForm1::GroupByClassClick(bool on) { ListPanel->setGrouped(on); }
 
 void TForm1::Help2Click() { Panel1->showText(HelpLines().join(u'\n')); }
 

@@ -18,11 +18,11 @@ class QLineEdit;
 class QMenu;
 class LiteralFilter;
 class LiteralListPanel;
-class QListView;
 class QPlainTextEdit;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QTreeView;
 class QUndoStack;
 class StringListModel;
 class TranslationEditor;
@@ -116,10 +116,15 @@ private:
   // What is on disk now matches the translations: the undo stack's clean state.
   void MarkSaved();
   void FindClick();
+  // Ctrl+Enter: what is typed is stored, the chosen translations confirmed, and on to the next
+  // literal to work on.
   void CommitAndNext();
+  // The chosen literals' translations that need review are done, as one undoable step.
+  void ConfirmChosen();
   void NextUntranslatedClick();
   void PreviousUntranslatedClick();
-  // Chooses the nearest untranslated literal that is not technical, in view order, `step` 1 or -1.
+  // Chooses the nearest literal still to work on (untranslated or to review) that is neither
+  // technical nor debug, in view order, `step` 1 or -1.
   void GoUntranslated(int step);
   // Gives the chosen literals `kind`, or back the kinds found for nothing, as one undoable step.
   void MarkKind(std::optional<Kind> kind);
@@ -139,6 +144,12 @@ private:
   bool FitCharsets();
   void ShowChosenPlace();
   void ShowProgress();
+  // View > Group by Class: a header per class in the table, or one flat run of literals.
+  void GroupByClassClick(bool on);
+  // Tells, in the status bar, of the translations the side files kept for other texts.
+  void ShowNotApplied();
+  // Lists them; the one gone to chooses its literal, to translate anew.
+  void NotAppliedClick();
 
   Dialogs& dialogs;
 
@@ -164,6 +175,8 @@ private:
   QAction* MarkAsFound1 = nullptr;
   QAction* TranslateCopies1 = nullptr;
   QAction* CheckTranslations1 = nullptr;
+  QAction* GroupByClass1 = nullptr;
+  QAction* NotApplied1 = nullptr;
   QMenu* OpenRecent1 = nullptr;
   QAction* About1 = nullptr;
   QAction* Help2 = nullptr;
@@ -176,7 +189,7 @@ private:
   QSplitter* Splitter1 = nullptr;
   StringListModel* model = nullptr;
   LiteralListPanel* ListPanel = nullptr;  // the filter, its switches and the list
-  QListView* ListBox1 = nullptr;
+  QTreeView* ListBox1 = nullptr;  // the translator's table
   TranslationEditor* Panel1 = nullptr;  // the panes
   QSplitter* Splitter2 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -184,6 +197,8 @@ private:
   QUndoStack* undoStack = nullptr;  // the stored translations of the open document
   QLabel* PlaceLabel = nullptr;  // the chosen literal's class and position
   QLabel* ProgressLabel = nullptr;  // translated of translatable, in its class and in all
+  QLabel* StatesLabel = nullptr;  // done, to review and untranslated, in all
+  QLabel* NotAppliedLabel = nullptr;  // translations kept for other texts, a link to their list
 
   std::string FileName;
   bool ClassLoaded = false;

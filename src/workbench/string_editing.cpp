@@ -1,5 +1,4 @@
 #include <QLabel>
-#include <QListView>
 #include <QStatusBar>
 #include <QUndoStack>
 

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "document/text_unit.h"
+#include "workbench/literal_table.h"
 #include "workbench/string_list_model.h"
 #include "workbench/visible_text.h"
 
 namespace {
 constexpr int MarkerWidth = 3;
 constexpr int TextMargin = MarkerWidth + 2;
-constexpr int LinePadding = 1;  // above the first line and below the second
+constexpr int LinePadding = 1;  // above the line and below it
 constexpr int MarkSpacing = 6;  // between a cut translation and the mark of a long one
 constexpr double MinimumContrast = 4.5;
 
@@ -51,27 +52,49 @@ QPalette::ColorGroup Group(const QStyleOptionViewItem& option) {
   return option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
 }
 
+// What a literal's row tells, read once for its cells.
+struct Shown {
+  bool translated;
+  bool toReview;
+  bool dimmed;  // technical or debug: not to translate
+  bool warned;  // too long, or with characters the game's font lacks
+};
+
+Shown Read(const QModelIndex& index) {
+  return {index.data(StringListModel::TranslatedRole).toBool(), index.data(StringListModel::NeedsReviewRole).toBool(),
+          !ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt())),
+          index.data(StringListModel::TooLongRole).toBool() ||
+              !index.data(StringListModel::FontLacksRole).toString().isEmpty()};
+}
+
+// Green once translated, the review colour while the translation waits for review; made readable
+// on the palette's base, dark or light.
+QColor StateInk(const QStyleOptionViewItem& option, const Shown& row) {
+  const QColor base = option.palette.color(Group(option), QPalette::Base);
+  return row.toReview ? Readable(ReviewColor, base) : TranslatedColor;
+}
+
 // On the highlight, translated items are told by their marker alone: green text there is unreadable.
 // A technical or debug literal, which is not to be translated, is drawn dimmed off the highlight.
-QColor TextColor(const QStyleOptionViewItem& option, bool translated, bool dimmed) {
+QColor TextColor(const QStyleOptionViewItem& option, const Shown& row) {
   if (!(option.state & QStyle::State_Selected)) {
-    const QColor text = translated ? TranslatedColor : option.palette.color(Group(option), QPalette::Text);
-    return dimmed ? Dimmed(text, option.palette.color(Group(option), QPalette::Base)) : text;
+    const QColor text = row.translated ? StateInk(option, row) : option.palette.color(Group(option), QPalette::Text);
+    return row.dimmed ? Dimmed(text, option.palette.color(Group(option), QPalette::Base)) : text;
   }
   const QColor highlight = option.palette.color(Group(option), QPalette::Highlight);
   if (!(option.state & QStyle::State_HasFocus)) return Readable(Qt::white, highlight);
   return Readable(option.palette.color(Group(option), QPalette::HighlightedText), highlight);
 }
 
-// Under the text: its translation in green, a long one in the warning colour, and a muted dash
-// while there is none; dimmed like the text for a literal not to translate. On the highlight all
-// reads in the text's colour.
-QColor TranslationColor(const QStyleOptionViewItem& option, bool translated, bool dimmed, bool warned) {
-  if (option.state & QStyle::State_Selected) return TextColor(option, translated, dimmed);
+// The translation in green, a long one in the warning colour, and a muted dash while there is
+// none; dimmed like the text for a literal not to translate. On the highlight all reads in the
+// text's colour.
+QColor TranslationColor(const QStyleOptionViewItem& option, const Shown& row) {
+  if (option.state & QStyle::State_Selected) return TextColor(option, row);
   const QColor base = option.palette.color(Group(option), QPalette::Base);
-  if (!translated) return Dimmed(option.palette.color(Group(option), QPalette::Text), base);
-  const QColor ink = warned ? TooLongColor : TranslatedColor;
-  return dimmed ? Dimmed(ink, base) : ink;
+  if (!row.translated) return Dimmed(option.palette.color(Group(option), QPalette::Text), base);
+  const QColor ink = row.warned ? TooLongColor : StateInk(option, row);
+  return row.dimmed ? Dimmed(ink, base) : ink;
 }
 
 void DrawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect& line, const QString& text,
@@ -81,7 +104,7 @@ void DrawLine(QPainter* painter, const QStyleOptionViewItem& option, const QRect
                     option.fontMetrics.elidedText(VisibleText(text), Qt::ElideRight, line.width()));
 }
 
-// A translation gives up the end of its line to marks of what may not show in the game: the
+// A translation gives up the end of its cell to marks of what may not show in the game: the
 // characters the game's font lacks ("no Д, Ж") and how much longer a long one is ("×2.1").
 void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, QRect line,
                      const QColor& ink) {
@@ -105,40 +128,80 @@ void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, cons
   DrawLine(painter, option, line, index.data(StringListModel::TranslationRole).toString(), ink);
 }
 
+QString StateText(const Shown& row) {
+  if (!row.translated) return QStringLiteral("untranslated");
+  return row.toReview ? QStringLiteral("needs review") : QStringLiteral("done");
+}
+
+QColor StateColor(const QStyleOptionViewItem& option, const Shown& row) {
+  return row.translated ? TextColor(option, row) : TranslationColor(option, row);
+}
+
+const QStyle* StyleOf(const QStyleOptionViewItem& option) {
+  return option.widget ? option.widget->style() : QApplication::style();
+}
+
 void DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option) {
   QStyleOptionFocusRect frame;
   frame.QStyleOption::operator=(option);
   frame.backgroundColor = option.palette.color(Group(option), QPalette::Highlight);
-  const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-  style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, option.widget);
+  StyleOf(option)->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, option.widget);
+}
+
+// A header in the colours of the palette's buttons, its arrow the style's own, its text bold.
+void PaintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+  painter->save();
+  painter->fillRect(option.rect, option.palette.brush(Group(option), QPalette::Button));
+  QStyleOption arrow;
+  arrow.QStyleOption::operator=(option);
+  arrow.rect = QRect(option.rect.left(), option.rect.top(), HeaderArrowWidth(option.fontMetrics), option.rect.height());
+  arrow.state = QStyle::State_Children | QStyle::State_Item | QStyle::State_Enabled | (option.state & QStyle::State_Open);
+  StyleOf(option)->drawPrimitive(QStyle::PE_IndicatorBranch, &arrow, painter, option.widget);
+  QFont bold = option.font;
+  bold.setBold(true);
+  painter->setFont(bold);
+  painter->setPen(option.palette.color(Group(option), QPalette::ButtonText));
+  const QRect text = option.rect.adjusted(arrow.rect.width(), 0, -TextMargin, 0);
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetrics(bold).elidedText(index.data().toString(), Qt::ElideMiddle, text.width()));
+  painter->restore();
+  if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option);
 }
 }  // namespace
 
+int HeaderArrowWidth(const QFontMetrics& metrics) { return metrics.height() + 6; }
+
 void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
+  if (index.data(LiteralTable::HeaderRole).toBool()) {
+    PaintHeader(painter, option, index);
+    return;
+  }
   const bool selected = option.state & QStyle::State_Selected;
+  const Shown row = Read(index);
   painter->save();
   painter->fillRect(option.rect, option.palette.brush(Group(option), selected ? QPalette::Highlight : QPalette::Base));
-  const bool translated = index.data(StringListModel::TranslatedRole).toBool();
-  if (translated) {
-    painter->fillRect(QRect(option.rect.left(), option.rect.top() + 1, MarkerWidth, option.rect.height() - 2),
-                      TranslatedColor);
-  }
   painter->setFont(option.font);
-  const bool dimmed = !ForTranslation(static_cast<Kind>(index.data(StringListModel::KindRole).toInt()));
-  const bool warned = index.data(StringListModel::TooLongRole).toBool() ||
-                      !index.data(StringListModel::FontLacksRole).toString().isEmpty();
-  const QRect text = option.rect.adjusted(TextMargin, LinePadding, -TextMargin, -LinePadding);
-  const QRect first(text.left(), text.top(), text.width(), option.fontMetrics.height());
-  DrawLine(painter, option, first, index.data(StringListModel::SourceTextRole).toString(),
-           TextColor(option, translated, dimmed));
-  DrawTranslation(painter, option, index, first.translated(0, first.height()),
-                  TranslationColor(option, translated, dimmed, warned));
+  const QRect line = option.rect.adjusted(TextMargin, LinePadding, -TextMargin, -LinePadding);
+  switch (index.column()) {
+    case LiteralTable::TranslationColumn:
+      DrawTranslation(painter, option, index, line, TranslationColor(option, row));
+      break;
+    case LiteralTable::StateColumn:
+      DrawLine(painter, option, line, StateText(row), StateColor(option, row));
+      break;
+    default:
+      if (row.translated) {
+        painter->fillRect(QRect(option.rect.left(), option.rect.top() + 1, MarkerWidth, option.rect.height() - 2),
+                          StateInk(option, row));
+      }
+      DrawLine(painter, option, line, index.data(StringListModel::SourceTextRole).toString(), TextColor(option, row));
+  }
   painter->restore();
   if (option.state & QStyle::State_HasFocus) DrawFocusFrame(painter, option);
 }
 
-// Every row is as high as any other, so that the list can lay out a whole game's literals at once.
+// Every row is as high as any other, so that the table can lay out a whole game's literals at once.
 QSize StringItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {option.rect.width(), 2 * option.fontMetrics.height() + 2 * LinePadding};
+  return {option.rect.width(), option.fontMetrics.height() + 2 * LinePadding + 2};
 }

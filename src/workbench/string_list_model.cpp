@@ -74,6 +74,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case SourceTextRole: return ToWidgetText(shown.source);
     case TranslationRole: return ToWidgetText(shown.translation);
     case TranslatedRole: return shown.translated();
+    case NeedsReviewRole: return shown.needsReview;
     case PositionRole: return static_cast<qulonglong>(at.position);
     case ClassNameRole: return QString::fromStdString(part.name);
     case ClassStartRole: return at.position == 0;
@@ -161,6 +162,7 @@ QString StringListModel::toolTip(const UnitPlace& at) const {
     tip += QStringLiteral("<p><i>Not translated</i></p>");
   } else {
     tip += Verbatim(ToWidgetText(shown.translation));
+    if (shown.needsReview) tip += QStringLiteral("<p><i>Needs review</i></p>");
     if (TooLong(shown.source, shown.translation)) tip += Verbatim(LengthWarning(shown));
     const std::u16string lacking = CharactersTheFontLacks(*document, document->parts()[at.part], shown);
     if (!lacking.empty()) tip += Verbatim(FontWarning(QString::fromStdString(ListCharacters(lacking))));

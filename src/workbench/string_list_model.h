@@ -47,6 +47,8 @@ public:
   static constexpr int ReadOnlyReasonRole = Qt::UserRole + 15;
   // The characters of the translation the game's own font lacks, listed ("Д, Ж"); empty for none.
   static constexpr int FontLacksRole = Qt::UserRole + 16;
+  // True for a translation the translator has yet to confirm.
+  static constexpr int NeedsReviewRole = Qt::UserRole + 17;
 
   using QAbstractListModel::QAbstractListModel;
 
@@ -56,6 +58,9 @@ public:
 
   // Shows `shown` (nothing when null), which must outlive the model's use of it.
   void setDocument(Document* shown);
+  const Document* shownDocument() const { return document; }
+  // The first row of each part of the document, in order.
+  std::span<const int> partStarts() const { return starts; }
   const TextUnit& unit(int row) const;
   Kind kind(int row) const;
   // The place in the document of the literal at `row`.

@@ -2,11 +2,30 @@
 
 #include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
 
 void TForm1::FindClick() { ListPanel->focusFilter(); }
 
-// The lower pane keeps the focus, ready for the next translation.
-void TForm1::CommitAndNext() { GoUntranslated(1); }
+// The lower pane keeps the focus, ready for the next translation. What was typed is a step of its
+// own and the confirmation another, so that Undo takes back the confirmation first.
+void TForm1::CommitAndNext() {
+  if (!ClassLoaded) return;
+  StoreTypedText();
+  ConfirmChosen();
+  GoUntranslated(1);
+}
+
+void TForm1::ConfirmChosen() {
+  std::vector<Edit> edits;
+  for (const QModelIndex& index : ListPanel->chosenLiterals()) {
+    if (!index.data(StringListModel::NeedsReviewRole).toBool()) continue;
+    edits.push_back(Edit::ReviewState({static_cast<std::size_t>(index.data(StringListModel::ClassIndexRole).toULongLong()),
+                                       static_cast<std::size_t>(index.data(StringListModel::PositionRole).toULongLong())},
+                                      Review::Done));
+  }
+  PushEdits(edits.size() == 1 ? QStringLiteral("Confirm Translation") : QStringLiteral("Confirm Translations"),
+            std::move(edits));
+}
 
 void TForm1::NextUntranslatedClick() { GoUntranslated(1); }
 
@@ -15,6 +34,7 @@ void TForm1::PreviousUntranslatedClick() { GoUntranslated(-1); }
 void TForm1::GoUntranslated(int step) {
   if (!ClassLoaded) return;
   StoreTypedText();
-  if (ListPanel->chooseUntranslated(step)) return;
-  statusBar()->showMessage(QStringLiteral("No untranslated literal %1").arg(step > 0 ? QStringLiteral("below") : QStringLiteral("above")));
+  if (ListPanel->chooseToDo(step)) return;
+  statusBar()->showMessage(QStringLiteral("No untranslated literal or translation to review %1")
+                               .arg(step > 0 ? QStringLiteral("below") : QStringLiteral("above")));
 }

@@ -1,7 +1,6 @@
 // File > Export... and Import...: the open document's literals out to a PO catalog and back.
 #include <QAction>
 #include <QDir>
-#include <QListView>
 #include <QProcess>
 #include <QStatusBar>
 #include <QtTest>

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -21,7 +20,7 @@ QString Place(const Workbench& window) { return window.form.findChild<QLabel*>(Q
 
 QString ToolTip(const Workbench& window, int row) {
   QTextDocument shown;
-  shown.setHtml(window.list()->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  shown.setHtml(window.shown(row).data(Qt::ToolTipRole).toString());
   return shown.toPlainText();
 }
 
@@ -50,7 +49,7 @@ private slots:
     window = std::make_unique<Workbench>();
     window->open(folder->path());
     const QStringList texts{"Play", "Options", "Quit game", "Play", "java.util.Vector", "Quit game", "/logo.png", "Options"};
-    QCOMPARE(window->list()->model()->rowCount(), texts.size());
+    QCOMPARE(window->shownCount(), texts.size());
     for (int row = 0; row < texts.size(); ++row) QCOMPARE(window->itemText(row), texts[row]);
   }
 
@@ -67,7 +66,7 @@ private slots:
     window->clickRow(4);
     QVERIFY2(!Place(*window).contains(QStringLiteral("also")), qPrintable(Place(*window)));
     QVERIFY(!ToolTip(*window, 4).contains(QStringLiteral("also")));
-    QCOMPARE(window->list()->model()->index(4, 0).data(StringListModel::CopiesRole).toInt(), 0);
+    QCOMPARE(window->shown(4).data(StringListModel::CopiesRole).toInt(), 0);
   }
 
   // Ctrl+D, shown in the Edit menu; the copies take the translation as one step of Undo.

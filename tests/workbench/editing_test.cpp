@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -12,6 +11,7 @@
 #include "sidefile/side_file.h"
 #include "text/code_page.h"
 #include "window_fixture.h"
+#include "workbench/literal_table.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
@@ -303,16 +303,14 @@ private slots:
     QVERIFY2(Near(drawn, expectedInk), qPrintable(drawn.name() + QStringLiteral(" instead of ") + expectedInk.name()));
   }
 
-  // The translation shows on a line of its own under the text, whose line stays as it was.
-  void theTranslationShowsUnderItsText() {
+  // The translation shows in a cell of its own beside the text, whose cell stays as it was.
+  void theTranslationShowsBesideItsText() {
     Workbench window;
     window.open(classPath);
     window.clickRow(1);
     const QColor highlight = window.list()->palette().color(QPalette::Active, QPalette::Highlight);
-    const QRect rect = window.rowRect(1);
-    const int height = window.list()->fontMetrics().height();
-    const QRect text(rect.left(), rect.top(), rect.width(), height + 1);
-    const QRect translation(rect.left(), rect.top() + 1 + height, rect.width(), height);
+    const QRect text = window.rowRect(1, LiteralTable::SourceColumn);
+    const QRect translation = window.rowRect(1, LiteralTable::TranslationColumn);
     const QImage before = window.renderList();
     const int textEdge = InkRightEdge(before, text, highlight);
     const int dashEdge = InkRightEdge(before, translation, highlight);
@@ -320,9 +318,10 @@ private slots:
     window.clickRow(1);
     const QImage image = window.renderList();
 
-    QVERIFY(textEdge > rect.left() + 40);
-    QVERIFY(dashEdge > rect.left() && dashEdge < rect.left() + 40);
-    QVERIFY(Near(image.pixelColor(rect.left() + 2, rect.center().y()), TranslatedColor));
+    QVERIFY(translation.left() >= text.right());
+    QVERIFY(textEdge > text.left() + 40);
+    QVERIFY(dashEdge > translation.left() && dashEdge < translation.left() + 40);
+    QVERIFY(Near(image.pixelColor(text.left() + 2, text.center().y()), TranslatedColor));
     QVERIFY(std::abs(InkRightEdge(image, text, highlight) - textEdge) <= 1);
     QVERIFY(InkRightEdge(image, translation, highlight) > dashEdge + 40);
   }

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QtTest>
@@ -21,12 +20,12 @@ QString Progress(const Workbench& window) {
 }
 
 int KindAt(const Workbench& window, int row) {
-  return window.list()->model()->index(row, 0).data(StringListModel::KindRole).toInt();
+  return window.shown(row).data(StringListModel::KindRole).toInt();
 }
 
 QString ToolTip(const Workbench& window, int row) {
   QTextDocument shown;
-  shown.setHtml(window.list()->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  shown.setHtml(window.shown(row).data(Qt::ToolTipRole).toString());
   return shown.toPlainText();
 }
 }  // namespace
@@ -78,7 +77,7 @@ private slots:
     window.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(KindAt(window, row), found);
     QVERIFY(!window.form.modified());
-    QVERIFY(!window.list()->model()->index(row, 0).data(StringListModel::KindOverrideRole).isValid());
+    QVERIFY(!window.shown(row).data(StringListModel::KindOverrideRole).isValid());
     window.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(KindAt(window, row), kind);
   }
@@ -90,7 +89,7 @@ private slots:
     window.open(classPath);
     window.clickRow(0);
     QTest::mouseClick(window.list()->viewport(), Qt::LeftButton, Qt::ShiftModifier, window.rowRect(2).center());
-    QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 3);
+    QCOMPARE(window.list()->selectionModel()->selectedRows().size(), 3);
     QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Quit game"));
     window.action("MarkText1")->trigger();
     for (int row = 0; row < 3; ++row) QCOMPARE(KindAt(window, row), Text);
@@ -109,7 +108,7 @@ private slots:
     QCOMPARE(KindAt(window, 1), Text);
     window.action("MarkAsFound1")->trigger();
     QCOMPARE(KindAt(window, 1), Technical);
-    QVERIFY(!window.list()->model()->index(1, 0).data(StringListModel::KindOverrideRole).isValid());
+    QVERIFY(!window.shown(1).data(StringListModel::KindOverrideRole).isValid());
     QVERIFY2(!window.form.modified(), "back to the kind found: nothing to save");
     window.action("MarkAsFound1")->trigger();  // nothing to change: no step
     window.key(Qt::Key_Z, Qt::ControlModifier);
@@ -131,8 +130,8 @@ private slots:
     window.clickRow(0);
     window.action(qPrintable(action))->trigger();
     window.form.findChild<QCheckBox*>(QStringLiteral("HideTechnical"))->setChecked(true);
-    QCOMPARE(window.list()->model()->rowCount(), 2);
-    QCOMPARE(window.list()->model()->index(0, 0).data(StringListModel::SourceTextRole).toString(),
+    QCOMPARE(window.shownCount(), 2);
+    QCOMPARE(window.shown(0).data(StringListModel::SourceTextRole).toString(),
              QStringLiteral("Quit game"));
   }
 
@@ -174,7 +173,7 @@ private slots:
     Workbench window;
     window.open(classPath);
     QCOMPARE(KindAt(window, 4), kind);
-    QCOMPARE(window.list()->model()->index(4, 0).data(StringListModel::KindOverrideRole).toInt(), kind);
+    QCOMPARE(window.shown(4).data(StringListModel::KindOverrideRole).toInt(), kind);
   }
 
 private:

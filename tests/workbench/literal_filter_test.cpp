@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QStandardItemModel>
 #include <QtTest>
 #include <functional>
@@ -17,8 +16,7 @@
 namespace {
 QStringList Shown(const Workbench& window) {
   QStringList texts;
-  const QAbstractItemModel* shown = window.list()->model();
-  for (int row = 0; row < shown->rowCount(); ++row) texts << shown->index(row, 0).data().toString();
+  for (int row = 0; row < window.shownCount(); ++row) texts << window.shown(row).data().toString();
   return texts;
 }
 

@@ -1,5 +1,4 @@
 // What the list tells of each literal's kind: its roles, its tooltip, and technical ones dimmed.
-#include <QListView>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -41,7 +40,7 @@ private slots:
     QFETCH(QString, uses);
     Workbench window;
     window.open(classPath);
-    const QModelIndex index = window.list()->model()->index(row, 0);
+    const QModelIndex index = window.shown(row);
     QCOMPARE(index.data(StringListModel::SourceTextRole).toString(), text);
     QCOMPARE(index.data(StringListModel::KindRole).toInt(), kind);
     QCOMPARE(index.data(StringListModel::UsesRole).toString(), uses);

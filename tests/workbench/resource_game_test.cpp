@@ -1,6 +1,5 @@
 // The texts a game keeps in resources, translated and saved through the window.
 #include <QLabel>
-#include <QListView>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QtTest>
@@ -17,9 +16,8 @@ const std::vector<uint8_t> kHelpGbk = {0xb0, 0xef, 0xd6, 0xfa, 0x0a, 0xb0, 0xb4,
 
 // The row of the unit `text` of the part `name`, or -1.
 int RowOf(const Workbench& window, const QString& name, const QString& text) {
-  const QAbstractItemModel* model = window.list()->model();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QModelIndex index = model->index(row, 0);
+  for (int row = 0; row < window.shownCount(); ++row) {
+    const QModelIndex index = window.shown(row);
     if (index.data(StringListModel::ClassNameRole).toString() == name && window.itemText(row) == text) return row;
   }
   return -1;
@@ -29,7 +27,7 @@ int RowOf(const Workbench& window, const QString& name, const QString& text) {
 void TranslateUnit(Workbench& window, const QString& name, const QString& text, const QString& translation) {
   const int row = RowOf(window, name, text);
   QVERIFY2(row >= 0, qPrintable(name + u' ' + text));
-  window.list()->scrollTo(window.list()->model()->index(row, 0));
+  window.list()->scrollTo(window.shown(row));
   window.translate(row, translation);
 }
 
@@ -112,7 +110,7 @@ private slots:
              qPrintable(window.dialogs.boxes.front().text));
     const int row = RowOf(window, QStringLiteral("d.dat"), QStringLiteral("Shield"));
     QVERIFY(row >= 0);
-    window.list()->scrollTo(window.list()->model()->index(row, 0));
+    window.list()->scrollTo(window.shown(row));
     window.clickRow(row);
     QVERIFY(!window.memo2()->isEnabled());
     QVERIFY2(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text().endsWith(

@@ -1,7 +1,6 @@
 // Writing the translated class: Save, Save As, the saves that fail, and the class on a JVM.
 #include <QDir>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStatusBar>
@@ -29,7 +28,7 @@ QStringList LiteralsOnDisk(const QString& path) {
 
 QStringList ItemTexts(const Workbench& window) {
   QStringList texts;
-  for (int row = 0; row < window.list()->model()->rowCount(); ++row) texts << window.itemText(row);
+  for (int row = 0; row < window.shownCount(); ++row) texts << window.itemText(row);
   return texts;
 }
 

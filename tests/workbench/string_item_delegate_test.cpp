@@ -1,12 +1,14 @@
-// How a row of the list is drawn: the literal's text, under it the translation, and what marks
-// them. A list of its own over a model that gives the list model's roles.
-#include <QListView>
+// How a row of the table is drawn: the literal's text, its translation and its state, and what
+// marks them. A table of its own over a model that gives the list model's roles in every column.
+#include <QHeaderView>
 #include <QStandardItemModel>
+#include <QTreeView>
 #include <QtTest>
 
 #include "analysis/kind.h"
 #include "analysis/translation_length.h"
 #include "list_pixels.h"
+#include "workbench/literal_table.h"
 #include "workbench/string_item_delegate.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
@@ -16,30 +18,40 @@ struct Literal {
   QString text;
   QString translation;
   Kind kind = Kind::Text;
+  bool toReview = false;
 };
 
-QStandardItem* Item(const Literal& literal) {
+QList<QStandardItem*> Items(const Literal& literal) {
   const std::u16string text = FromWidgetText(literal.text), translation = FromWidgetText(literal.translation);
-  auto* item = new QStandardItem;
-  item->setData(literal.text, Qt::DisplayRole);
-  item->setData(literal.text, StringListModel::SourceTextRole);
-  item->setData(literal.translation, StringListModel::TranslationRole);
-  item->setData(!literal.translation.isEmpty(), StringListModel::TranslatedRole);
-  item->setData(static_cast<int>(literal.kind), StringListModel::KindRole);
-  item->setData(LengthRatio(text, translation), StringListModel::LengthRatioRole);
-  item->setData(TooLong(text, translation), StringListModel::TooLongRole);
-  return item;
+  QList<QStandardItem*> row;
+  for (int column = 0; column < LiteralTable::ColumnCount; ++column) {
+    auto* item = new QStandardItem;
+    item->setData(literal.text, Qt::DisplayRole);
+    item->setData(literal.text, StringListModel::SourceTextRole);
+    item->setData(literal.translation, StringListModel::TranslationRole);
+    item->setData(!literal.translation.isEmpty(), StringListModel::TranslatedRole);
+    item->setData(literal.toReview, StringListModel::NeedsReviewRole);
+    item->setData(static_cast<int>(literal.kind), StringListModel::KindRole);
+    item->setData(LengthRatio(text, translation), StringListModel::LengthRatioRole);
+    item->setData(TooLong(text, translation), StringListModel::TooLongRole);
+    row << item;
+  }
+  return row;
 }
 
-// A shown and active list of `literals`, drawn by the delegate.
+// A shown and active table of `literals`, drawn by the delegate.
 class ShownList {
 public:
   explicit ShownList(const std::vector<Literal>& literals) {
-    for (const Literal& literal : literals) model.appendRow(Item(literal));
+    for (const Literal& literal : literals) model.appendRow(Items(literal));
     view.setModel(&model);
     view.setItemDelegate(&delegate);
-    view.setUniformItemSizes(true);
-    view.resize(320, 400);
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.header()->resizeSection(LiteralTable::SourceColumn, 120);
+    view.header()->resizeSection(LiteralTable::TranslationColumn, 240);
+    view.resize(480, 400);
     view.show();
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
@@ -50,11 +62,10 @@ public:
     return view.viewport()->grab().toImage();
   }
   QRect row(int row) const { return view.visualRect(model.index(row, 0)); }
-  // The first (text) or second (translation) line of a row, inside its margins.
-  QRect line(int row, int which) const {
-    const int height = view.fontMetrics().height();
-    const QRect whole = this->row(row);
-    return {whole.left() + 6, whole.top() + 1 + which * height, whole.width() - 10, height};
+  // A cell of a row, the text's, the translation's or the state's, inside its margins.
+  QRect line(int row, int column) const {
+    const QRect whole = view.visualRect(model.index(row, column));
+    return whole.adjusted(6, 1, -4, -1);
   }
   QColor color(QPalette::ColorRole role) const { return view.palette().color(QPalette::Active, role); }
   void select(int row) {
@@ -64,7 +75,7 @@ public:
 
   QStandardItemModel model;
   StringItemDelegate delegate;
-  QListView view;
+  QTreeView view;
 };
 }  // namespace
 
@@ -72,10 +83,10 @@ class StringItemDelegateTest : public QObject {
   Q_OBJECT
 
 private slots:
-  // The list lays a whole game out at once only while every row is as high as the first.
-  void rowsAreTwoLinesHighAndAllAlike() {
+  // The table lays a whole game out at once only while every row is as high as the first.
+  void rowsAreOneLineHighAndAllAlike() {
     ShownList list({{"Play", ""}, {"Game\nover\n\n", "Игра\nокончена"}, {"Go", "Вперёд, в бой, скорее!"}, {"", ""}});
-    const int lines = 2 * list.view.fontMetrics().height();
+    const int lines = list.view.fontMetrics().height();
     for (int row = 0; row < 4; ++row) {
       QVERIFY2(list.row(row).height() >= lines && list.row(row).height() <= lines + 4,
                qPrintable(QStringLiteral("row %1 is %2 high").arg(row).arg(list.row(row).height())));
@@ -88,19 +99,23 @@ private slots:
     QTest::addColumn<QString>("translation");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("selected");
-    QTest::addColumn<QString>("ink");  // of the translation line: green, warning, muted or dimmed
+    QTest::addColumn<QString>("ink");  // of the translation: green, review, warning, muted or dimmed
     QTest::addColumn<bool>("mark");    // a long translation's ratio at the line's right end
-    QTest::newRow("untranslated: a muted dash") << "Quit game" << "" << Kind::Text << false << "muted" << false;
-    QTest::newRow("translated: green") << "Quit game" << "Выход" << Kind::Text << false << "green" << false;
-    QTest::newRow("just within the ratio") << "Continue" << "Продолжить!!" << Kind::Text << false << "green" << false;
+    QTest::addColumn<bool>("toReview");
+    QTest::newRow("untranslated: a muted dash") << "Quit game" << "" << Kind::Text << false << "muted" << false << false;
+    QTest::newRow("translated: green") << "Quit game" << "Выход" << Kind::Text << false << "green" << false << false;
+    QTest::newRow("just within the ratio") << "Continue" << "Продолжить!!" << Kind::Text << false << "green" << false << false;
     QTest::newRow("too long: warned and marked")
-        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << false << "warning" << true;
-    QTest::newRow("technical: dimmed") << "/logo.png" << "/лого.png" << Kind::Technical << false << "dimmed" << false;
-    QTest::newRow("debug: dimmed") << "Level saved" << "Сохранено" << Kind::Debug << false << "dimmed" << false;
-    QTest::newRow("unknown: green") << "Quit game" << "Выход" << Kind::Unknown << false << "green" << false;
-    QTest::newRow("selected: readable") << "Quit game" << "Выход" << Kind::Text << true << "readable" << false;
+        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << false << "warning" << true << false;
+    QTest::newRow("technical: dimmed") << "/logo.png" << "/лого.png" << Kind::Technical << false << "dimmed" << false << false;
+    QTest::newRow("debug: dimmed") << "Level saved" << "Сохранено" << Kind::Debug << false << "dimmed" << false << false;
+    QTest::newRow("unknown: green") << "Quit game" << "Выход" << Kind::Unknown << false << "green" << false << false;
+    QTest::newRow("selected: readable") << "Quit game" << "Выход" << Kind::Text << true << "readable" << false << false;
     QTest::newRow("selected and too long: readable, still marked")
-        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << true << "readable" << true;
+        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << true << "readable" << true << false;
+    QTest::newRow("to review: the review colour") << "Quit game" << "Выход" << Kind::Text << false << "review" << false << true;
+    QTest::newRow("to review and too long: warned")
+        << "Go" << "Вперёд, в бой, скорее, пока не поздно!" << Kind::Text << false << "warning" << true << true;
   }
 
   void theTranslationLineTellsItsState() {
@@ -110,7 +125,8 @@ private slots:
     QFETCH(bool, selected);
     QFETCH(QString, ink);
     QFETCH(bool, mark);
-    ShownList list({{QStringLiteral("Other"), QString()}, {text, translation, kind}});
+    QFETCH(bool, toReview);
+    ShownList list({{QStringLiteral("Other"), QString()}, {text, translation, kind, toReview}});
     if (selected) list.select(1);
     const QColor background = list.color(selected ? QPalette::Highlight : QPalette::Base);
     const QColor textColor = list.color(QPalette::Text);
@@ -120,6 +136,7 @@ private slots:
     const QString seen = drawn.name();
 
     if (ink == QStringLiteral("green")) QVERIFY2(Near(drawn, TranslatedColor), qPrintable(seen));
+    if (ink == QStringLiteral("review")) QVERIFY2(Near(drawn, ReviewColor), qPrintable(seen));
     if (ink == QStringLiteral("warning")) QVERIFY2(Near(drawn, TooLongColor), qPrintable(seen));
     // The dash is a thin line that anti-aliasing lightens further; a dimmed translation stays readable.
     if (ink == QStringLiteral("muted")) {
@@ -139,11 +156,30 @@ private slots:
     } else {
       QVERIFY2(edge < line.left() + line.width() / 2, qPrintable(QString::number(edge)));
     }
-    // The text's line above keeps its own colour whatever the translation.
+    // The text's cell beside it keeps its own colour whatever the translation's length.
     if (!selected && (kind == Kind::Text || kind == Kind::Unknown)) {
       const QColor first = Ink(image, list.line(1, 0), background);
-      QVERIFY2(Near(first, translation.isEmpty() ? textColor : TranslatedColor), qPrintable(first.name()));
+      const QColor expected = translation.isEmpty() ? textColor : toReview ? ReviewColor : TranslatedColor;
+      QVERIFY2(Near(first, expected), qPrintable(first.name()));
     }
+  }
+
+  // The state is said in words, not told by colour alone: each state's words take their own room,
+  // in the colour the text's marker has.
+  void theStateCellSaysTheState() {
+    ShownList list({{"Quit game", ""}, {"Quit game", "Выход"}, {"Quit game", "Выход", Kind::Text, true}});
+    const QColor base = list.color(QPalette::Base);
+    const QImage image = list.render();
+    const QColor textColor = list.color(QPalette::Text);
+    const QColor untranslated = Ink(image, list.line(0, LiteralTable::StateColumn), base);
+    QVERIFY2(ContrastRatio(untranslated, base) < ContrastRatio(textColor, base), qPrintable(untranslated.name()));
+    QVERIFY(Near(Ink(image, list.line(1, LiteralTable::StateColumn), base), TranslatedColor));
+    QVERIFY(Near(Ink(image, list.line(2, LiteralTable::StateColumn), base), ReviewColor));
+    QVERIFY(Near(image.pixelColor(list.row(2).left() + 1, list.row(2).center().y()), ReviewColor));
+    QVERIFY(Near(image.pixelColor(list.row(1).left() + 1, list.row(1).center().y()), TranslatedColor));
+    int edges[3];
+    for (int row = 0; row < 3; ++row) edges[row] = InkRightEdge(image, list.line(row, LiteralTable::StateColumn), base);
+    QVERIFY2(edges[1] < edges[2] && edges[1] < edges[0], qPrintable(QStringLiteral("%1 %2 %3").arg(edges[0]).arg(edges[1]).arg(edges[2])));
   }
 
   // Line breaks, tabs and spaces at the edges take room in the row, where a glance sees them.

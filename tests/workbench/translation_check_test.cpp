@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTimer>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -63,7 +62,7 @@ private slots:
     QVERIFY2(lines[2].startsWith(classPath + QStringLiteral(":1: a technical literal is translated")), qPrintable(lines[2]));
     QCOMPARE(ChosenText(window), QStringLiteral("java.util.Vector"));
     QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("java.util.Vector"));
-    QCOMPARE(window.list()->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(window.list()->selectionModel()->selectedRows().size(), 1);
   }
 
   void closingTheListChoosesNothing() {
@@ -96,11 +95,11 @@ private slots:
     window.translate(1, QStringLiteral("java.util.Stack"));
     auto* hideTechnical = window.form.findChild<QCheckBox*>(QStringLiteral("HideTechnical"));
     hideTechnical->setChecked(true);
-    QCOMPARE(window.list()->model()->rowCount(), 3);
+    QCOMPARE(window.shownCount(), 3);
     window.dialogs.lineAnswers.push_back(0);
     Check(window);
     QVERIFY(!hideTechnical->isChecked());
-    QCOMPARE(window.list()->model()->rowCount(), 5);
+    QCOMPARE(window.shownCount(), 5);
     QCOMPARE(ChosenText(window), QStringLiteral("java.util.Vector"));
   }
 

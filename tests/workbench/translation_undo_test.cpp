@@ -1,7 +1,6 @@
 // Undo and redo of stored translations, and the modified flag that follows them.
 #include <QAction>
 #include <QLineEdit>
-#include <QListView>
 #include <QtTest>
 
 #include "sidefile/side_file.h"

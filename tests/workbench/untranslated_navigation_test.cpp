@@ -1,5 +1,4 @@
 // Going from one untranslated literal to the next: F3, Shift+F3 and Ctrl+Enter in the lower pane.
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QtTest>
@@ -8,10 +7,7 @@
 #include "workbench/translation_pane.h"
 
 namespace {
-int ChosenRow(const Workbench& window) {
-  const QModelIndexList chosen = window.list()->selectionModel()->selectedIndexes();
-  return chosen.isEmpty() ? -1 : chosen.constFirst().row();
-}
+int ChosenRow(const Workbench& window) { return window.chosenRow(); }
 }  // namespace
 
 class UntranslatedNavigationTest : public QObject {

@@ -7,13 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSplitter>
 #include <QtTest>
 
 #include "sidefile/side_file.h"
+#include "workbench/literal_table.h"
+#include "workbench/literal_table_view.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_pane.h"
 #include "text/code_page.h"
@@ -65,6 +66,12 @@ std::optional<int> ScriptedDialogs::chooseLine(QWidget*, const QString&, const Q
   return Next<std::optional<int>>(lineAnswers, std::nullopt);
 }
 
+std::optional<int> ScriptedDialogs::chooseRow(QWidget*, const QString&, const QStringList& columns,
+                                              const QList<QStringList>& rows) {
+  tablesShown.push_back(QList<QStringList>{columns} + rows);
+  return Next<std::optional<int>>(lineAnswers, std::nullopt);
+}
+
 PrivateSettings::PrivateSettings() {
   static const QTemporaryDir folder, data;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
@@ -79,7 +86,19 @@ Workbench::Workbench() {
   if (!QTest::qWaitForWindowActive(&form)) qWarning("the window did not become active");
 }
 
-QListView* Workbench::list() const { return form.findChild<QListView*>(QStringLiteral("ListBox1")); }
+LiteralTableView* Workbench::list() const { return form.findChild<LiteralTableView*>(QStringLiteral("ListBox1")); }
+
+// The filter's rows are the literals in view order.
+int Workbench::shownCount() const { return list()->table()->sourceModel()->rowCount(); }
+
+QModelIndex Workbench::shown(int row) const { return list()->table()->fromFilterRow(row); }
+
+int Workbench::shownRow(const QModelIndex& index) const { return list()->table()->filterRow(index); }
+
+int Workbench::chosenRow() const {
+  const QModelIndexList chosen = list()->selectionModel()->selectedRows();
+  return chosen.size() == 1 ? shownRow(chosen.constFirst()) : -1;
+}
 QPlainTextEdit* Workbench::memo1() const { return form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
 TranslationPane* Workbench::memo2() const { return form.findChild<TranslationPane*>(QStringLiteral("Memo2")); }
 
@@ -140,7 +159,7 @@ QAction* Workbench::action(const char* name) const {
   return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
-QRect Workbench::rowRect(int row) const { return list()->visualRect(list()->model()->index(row, 0)); }
+QRect Workbench::rowRect(int row, int column) const { return list()->visualRect(shown(row).siblingAtColumn(column)); }
 
 namespace {
 QDir FixtureClasses() { return QDir(QStringLiteral(VERDALUNE_JAVA_CLASSES)); }
@@ -175,11 +194,13 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
-void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations) {
-  std::vector<std::u16string> texts;
+void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations, const SideFileExtras& extras) {
+  std::vector<std::u16string> texts, sources;
   for (const std::string& translation : translations) texts.push_back(Windows1251().decode(translation));
-  const Status saved =
-      SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()), {.translations = texts}, SideFileEncoding::Windows1251);
+  for (const QString& source : extras.madeFor) sources.push_back(FromWidgetText(source));
+  const Status saved = SaveTranslations(SideFilePath(QFile::encodeName(classPath).toStdString()),
+                                        {.translations = texts, .sources = sources, .toReview = extras.toReview},
+                                        SideFileEncoding::Windows1251);
   if (!saved) qFatal("%s", saved.error().describe().c_str());
 }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "workbench/dialogs.h"
+#include "workbench/literal_table_view.h"
 #include "workbench/main_window.h"
 
 class QAction;
-class QListView;
 class QPlainTextEdit;
 class TranslationPane;
 struct TextUnit;
@@ -37,18 +37,21 @@ public:
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
   std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
+  std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
+                               const QList<QStringList>& rows) override;
 
   // Unanswered dialogs are cancelled.
   std::deque<std::optional<QString>> openAnswers;  // for classes, jars, folders and catalogs alike
   std::deque<std::optional<QString>> saveAnswers;  // for classes, jars and catalogs alike
   std::deque<Answer> answers;
-  std::deque<std::optional<int>> lineAnswers;
+  std::deque<std::optional<int>> lineAnswers;  // for lists and tables alike
 
   int openShown = 0;
   int saveShown = 0;
   QStringList questions;
   std::vector<Box> boxes;
   std::vector<QStringList> listsShown;  // each list of lines offered to choose from
+  std::vector<QList<QStringList>> tablesShown;  // each table's rows, its column titles first
 };
 
 // Points the window's settings at a folder of this test program's own, so that no test sees the
@@ -62,13 +65,20 @@ class Workbench {
 public:
   Workbench();
 
-  QListView* list() const;
+  LiteralTableView* list() const;
   QPlainTextEdit* memo1() const;
   TranslationPane* memo2() const;
   QWidget* focus() const;
 
   // Ctrl+O, the open dialog answering `path`.
   void open(const QString& path);
+  // The literals as the table shows them, in view order, headers passed over: how many, the
+  // index of one (in its first column) and back.
+  int shownCount() const;
+  QModelIndex shown(int row) const;
+  int shownRow(const QModelIndex& index) const;
+  // The shown row of the one literal chosen, or -1.
+  int chosenRow() const;
   void clickRow(int row);
   // Press, release, double click, release: what a double click delivers.
   void doubleClickRow(int row);
@@ -81,7 +91,8 @@ public:
   QString itemText(int row) const;
   QString translation(int row) const;
   QImage renderList() const;
-  QRect rowRect(int row) const;
+  // The cell of the literal shown at `row`: its text, or in `column` its translation or state.
+  QRect rowRect(int row, int column = 0) const;
   // The window's action of that object name, or null.
   QAction* action(const char* name) const;
 
@@ -103,8 +114,15 @@ public:
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
+// What a side file may keep besides the translations: the positions whose translations need review,
+// and the text each translation was made for (one per literal, or none).
+struct SideFileExtras {
+  std::vector<std::size_t> toReview = {};
+  QStringList madeFor = {};
+};
 // Writes a side file the way the window does, one translation per literal (Windows-1251 bytes).
-void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations);
+void WriteSideFile(const QString& classPath, const std::vector<std::string>& translations,
+                   const SideFileExtras& extras = {});
 std::string Cp1251(const QString& text);
 // The translations of the side file beside `classPath`, as the window would read them.
 QStringList StoredTranslations(const QString& classPath, std::size_t count);

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -31,7 +30,7 @@ QString OpenCaption(const QString& path) { return QStringLiteral("[") + path + Q
 
 QStringList ItemTexts(const Workbench& window) {
   QStringList texts;
-  for (int row = 0; row < window.list()->model()->rowCount(); ++row) texts << window.itemText(row);
+  for (int row = 0; row < window.shownCount(); ++row) texts << window.itemText(row);
   return texts;
 }
 }  // namespace
@@ -57,7 +56,7 @@ private slots:
     QVERIFY2(help[6].contains(QStringLiteral("Game_ru.jar")), qPrintable(help[6]));
     QCOMPARE(help.last(), QStringLiteral("A. Все вопросы и замечания пишите в форум: https://verdalune.example.org/forum"));
     QVERIFY(window.list()->isEnabled());
-    QCOMPARE(window.list()->model()->rowCount(), 0);
+    QCOMPARE(window.shownCount(), 0);
     QVERIFY(!window.memo2()->isEnabled());
     QVERIFY(window.memo1()->isReadOnly());
     QVERIFY(!(window.memo1()->focusPolicy() & Qt::TabFocus));
@@ -69,24 +68,28 @@ private slots:
     // The bar's own overflow menu has no name.
     QList<QMenu*> menus = window.form.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     menus.removeIf([](const QMenu* menu) { return menu->objectName().isEmpty(); });
-    QCOMPARE(menus.size(), 3);
+    QCOMPARE(menus.size(), 4);
     QCOMPARE(menus[0]->title(), QStringLiteral("&File"));
     QCOMPARE(menus[1]->title(), QStringLiteral("&Edit"));
-    QCOMPARE(menus[2]->title(), QStringLiteral("  &?  "));
+    QCOMPARE(menus[2]->title(), QStringLiteral("&View"));
+    QCOMPARE(menus[3]->title(), QStringLiteral("  &?  "));
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "Open &Recent", "-", "&Save", "Save &As...",
                                 "-", "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
     QStringList edit;
     for (QAction* action : menus[1]->actions()) edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Commit and Next Untranslated",
+    QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Confirm Translation",
                                 "&Next Untranslated", "&Previous Untranslated", "-", "&Mark As", "Translate &Copies", "-",
                                 "Check &Translations..."}));
     QStringList marks;
     for (QAction* action : menus[1]->findChild<QMenu*>(QStringLiteral("MarkAs1"))->actions()) marks << action->text();
     QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "&Debug", "As &Found"}));
-    QCOMPARE(menus[2]->actions().first()->text(), QStringLiteral("&About ..."));
-    QCOMPARE(menus[2]->actions().size(), 7);
+    QStringList view;
+    for (QAction* action : menus[2]->actions()) view << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(view, (QStringList{"&Group by Class", "-", "Translations &Not Applied..."}));
+    QCOMPARE(menus[3]->actions().first()->text(), QStringLiteral("&About ..."));
+    QCOMPARE(menus[3]->actions().size(), 7);
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(window.action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(window.action("CommitAndNext1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -129,7 +132,7 @@ private slots:
     QVERIFY(!window.form.modified());
     QVERIFY(window.list()->isEnabled());
     QVERIFY(!window.memo2()->isEnabled());  // nothing chosen yet to type a translation for
-    QVERIFY(window.list()->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(window.list()->selectionModel()->selectedRows().isEmpty());
     QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
 
     const QImage image = window.renderList();
@@ -183,7 +186,7 @@ private slots:
     } else {
       QCOMPARE(window.form.windowTitle(), QStringLiteral("Verdalune"));
       QVERIFY(!window.form.isWindowModified());
-      QCOMPARE(window.list()->model()->rowCount(), 0);
+      QCOMPARE(window.shownCount(), 0);
       QVERIFY(!window.list()->isEnabled());
       QVERIFY(!window.memo2()->isEnabled());
     }
@@ -275,7 +278,7 @@ private slots:
     QVERIFY(!window.form.classLoaded());
     QCOMPARE(window.form.fileName(), path.toStdString());
     QCOMPARE(window.form.windowTitle(), StartCaption);
-    QCOMPARE(window.list()->model()->rowCount(), 0);
+    QCOMPARE(window.shownCount(), 0);
     QVERIFY(!window.memo2()->isEnabled());
   }
 
@@ -369,15 +372,15 @@ private slots:
     QVERIFY(!window.memo2()->isEnabled());
     window.key(key);
 
-    const QModelIndexList chosen = window.list()->selectionModel()->selectedIndexes();
+    const QModelIndexList chosen = window.list()->selectionModel()->selectedRows();
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.constFirst().row(), 0);
+    QCOMPARE(window.shownRow(chosen.constFirst()), 0);
     QCOMPARE(window.memo1()->toPlainText(), GreeterLiterals[0]);
     QVERIFY(window.memo2()->isEnabled());
     QCOMPARE(window.focus() == window.memo2(), intoThePane);
     if (!intoThePane) {
       window.key(Qt::Key_Down);
-      QCOMPARE(window.list()->selectionModel()->selectedIndexes().constFirst().row(), 1);
+      QCOMPARE(window.shownRow(window.list()->selectionModel()->selectedRows().constFirst()), 1);
     }
   }
 
