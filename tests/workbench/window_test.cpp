@@ -76,11 +76,13 @@ private slots:
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "Open &Recent", "-", "&Save", "Save &As...",
-                                "-", "&Export...", "&Import...", "-", "&Close Class File", "-", "E&xit"}));
+                                "-", "&Export...", "&Import...", "&Take Translations From...", "-", "&Close Class File", "-",
+                                "E&xit"}));
     QStringList edit;
     for (QAction* action : menus[1]->actions()) edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(edit, (QStringList{"&Undo", "&Redo", "-", "&Find...", "-", "&Confirm Translation",
-                                "&Next Untranslated", "&Previous Untranslated", "-", "&Mark As", "Translate &Copies", "-",
+                                "&Next Untranslated", "&Previous Untranslated", "-", "Use Suggestion &1",
+                                "Use Suggestion &2", "Use Suggestion &3", "-", "&Mark As", "Translate &Copies", "-",
                                 "Check &Translations..."}));
     QStringList marks;
     for (QAction* action : menus[1]->findChild<QMenu*>(QStringLiteral("MarkAs1"))->actions()) marks << action->text();
@@ -93,6 +95,7 @@ private slots:
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(window.action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(window.action("CommitAndNext1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    QCOMPARE(window.action("UseSuggestion3")->shortcut(), QKeySequence(QStringLiteral("Ctrl+3")));
     for (const char* name : {"ToolButton1", "ToolButton2"}) {
       auto* button = window.form.findChild<QToolButton*>(QString::fromLatin1(name));
       QVERIFY(button);
