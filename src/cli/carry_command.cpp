@@ -31,12 +31,6 @@ Status OpenInto(const std::string& path, std::unique_ptr<Document>& into) {
   return {};
 }
 
-void TellOpenProblems(const Document& document) {
-  TellRecovered(document);
-  for (const OpenProblem& problem : document.problems()) {
-    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
-  }
-}
 }  // namespace
 
 int RunCarry(std::span<const std::string> args) {

@@ -33,3 +33,5 @@ int UsageError(const std::string& problem);
 int Failure(const Error& error);
 // Tells on stderr what opening the document completed of saves cut short.
 void TellRecovered(const Document& document);
+// The same, and each class that could not be opened.
+void TellOpenProblems(const Document& document);

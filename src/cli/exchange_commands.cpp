@@ -69,13 +69,6 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
   return parsed;
 }
 
-void TellProblems(const Document& document) {
-  TellRecovered(document);
-  for (const OpenProblem& problem : document.problems()) {
-    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
-  }
-}
-
 void TellMismatches(const ImportReport& report) {
   for (const ImportNote& note : report.mismatched) {
     std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
@@ -220,7 +213,7 @@ int RunExport(std::span<const std::string> args) {
   };
   const PendingSave file{parsed->outPath, {}, write};
   const Result<std::vector<SaveMode>> saved = SaveFiles({&file, 1});
-  if (document) TellProblems(*document);
+  if (document) TellOpenProblems(*document);
   if (!saved) return Failure(saved.error());
   for (const std::string& context : uncarried) {
     std::cerr << "verdalune-cli: " << context << ": a PO catalog cannot carry this text exactly (U+0000, U+0004 "
@@ -244,7 +237,7 @@ int RunImport(std::span<const std::string> args) {
   }
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
-  TellProblems(document);
+  TellOpenProblems(document);
   TellUnreadableValues(document);
   const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
   TellMismatches(report);
@@ -272,7 +265,7 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
   if (!catalog) return Failure(catalog.error());
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
-  TellProblems(document);
+  TellOpenProblems(document);
   // As a compiled catalog, the game takes no guesses.
   const ImportReport report = ImportCatalog(document, *catalog, {.keptSideFiles = {}, .readBack = false, .skipFuzzy = true});
   TellMismatches(report);

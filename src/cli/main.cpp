@@ -78,6 +78,13 @@ void TellRecovered(const Document& document) {
   for (const std::string& notice : document.recoveryNotices()) std::cerr << "verdalune-cli: " << notice << "\n";
 }
 
+void TellOpenProblems(const Document& document) {
+  TellRecovered(document);
+  for (const OpenProblem& problem : document.problems()) {
+    std::cerr << "verdalune-cli: " << problem.className << ": " << problem.error.describe() << "\n";
+  }
+}
+
 int main(int argc, char** argv) {
   PrepareBatchHeap();
   const std::vector<std::string> args(argv + 1, argv + argc);
