@@ -232,7 +232,7 @@ int RunImport(std::span<const std::string> args) {
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
   // A catalog by text leaves out technical literals, which only the kinds tell.
-  if (catalog->messages.end() != std::find_if(catalog->messages.begin(), catalog->messages.end(), NamesAText)) {
+  if (std::any_of(catalog->messages.begin(), catalog->messages.end(), NamesAText)) {
     loaded.document = Document::Open(parsed->sourcePath);
   }
   if (!loaded.document) return Failure(loaded.document.error());

@@ -1,6 +1,7 @@
 #include "document/carry_over.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -134,6 +135,7 @@ CarryReport CarryTranslations(const Document& from, const Document& to) {
       std::copy_if(before->begin(), before->end(), std::back_inserter(translated),
                    [&](const Place& place) { return from.unit(place.unit)->translated(); });
     }
+    const TextUnit* common = nullptr;  // worked out once a place needs it
     for (const Place& place : places) {
       const TextUnit& unit = *to.unit(place.unit);
       if (unit.translated() || to.parts()[place.unit.part].readOnly()) continue;
@@ -144,7 +146,8 @@ CarryReport CarryTranslations(const Document& from, const Document& to) {
       } else if (const std::optional<UnitPlace> match = Matching(place, translated, likest)) {
         Carry(report, place.unit, *from.unit(*match), false);
       } else {
-        Carry(report, place.unit, MostCommon(from, translated), true);
+        if (!common) common = &MostCommon(from, translated);
+        Carry(report, place.unit, *common, true);
       }
     }
   }

@@ -5,9 +5,6 @@
 #include "document/catalog_exchange.h"
 
 namespace {
-// The memory speaks of the translation's language; every translation is Russian so far.
-constexpr const char* kLanguage = "ru";
-
 std::string GameName(const Document& document) {
   return std::filesystem::path(document.path()).filename().string();
 }
@@ -20,7 +17,8 @@ std::vector<MemoryEntry> EntriesToRemember(const Document& document, std::span<c
     const TextUnit* unit = document.unit(place);
     if (!unit || !unit->done()) continue;
     const DocumentPart& part = document.parts()[place.part];
-    entries.push_back({unit->source, unit->translation, kLanguage, game, MessageContext(document, part, place.position)});
+    entries.push_back(
+        {unit->source, unit->translation, kTranslationLanguage, game, MessageContext(document, part, place.position)});
   }
   return entries;
 }
@@ -33,7 +31,7 @@ Pretranslation Pretranslate(const Document& document, const TranslationMemory& m
     for (std::size_t i = 0; i < parts[c].units.size(); ++i) {
       const TextUnit& unit = parts[c].units[i];
       if (unit.translated() || !ForTranslation(unit.kind()) || unit.source.empty()) continue;
-      const std::vector<Suggestion> found = memory.suggestions(unit.source, kLanguage, 1);
+      const std::vector<Suggestion> found = memory.suggestions(unit.source, kTranslationLanguage, 1);
       const bool exact = !found.empty() && found.front().similarity == 100;
       if (!exact && (!fuzzy || found.empty())) {
         ++result.left;

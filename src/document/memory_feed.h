@@ -10,6 +10,9 @@
 
 // What the translation memory learns from a document, and what it gives back.
 
+// The language of every translation, which the memory keeps and suggests by; Russian so far.
+inline constexpr const char* kTranslationLanguage = "ru";
+
 // The translations at `places` for the memory to keep: done ones only, since one to review is a
 // guess yet. Each names the game by its file name and the literal by its catalog context.
 std::vector<MemoryEntry> EntriesToRemember(const Document& document, std::span<const UnitPlace> places);

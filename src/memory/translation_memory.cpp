@@ -222,7 +222,7 @@ std::string AnyOf(const std::vector<std::string>& trigrams) {
 void TranslationMemory::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 std::string TranslationMemory::DefaultPath() {
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME counts as unset, as the desktop's conventions have it.
   const char* data = std::getenv("XDG_DATA_HOME");
   std::filesystem::path base;
   if (data && data[0] == '/') {

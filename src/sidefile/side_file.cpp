@@ -273,10 +273,11 @@ std::string WithReview(std::string content, const StoredUnits& units, const std:
   for (const std::size_t i : units.toReview) {
     if (i < count && !units.translations[i].empty()) needed[i] = true;
   }
-  const ProfileText profile(content, kReviewSection);
+  // One pass over the section, where asking it for each position would scan it each time.
+  const std::vector<std::optional<std::string_view>> stored = StoredValues(ProfileText(content, kReviewSection), count);
   Entries entries;
   for (std::size_t i = 0; i < count; ++i) {
-    if (needed[i] && profile.value(std::to_string(i)) != kNeeded) entries.emplace_back(std::to_string(i), kNeeded);
+    if (needed[i] && stored[i] != kNeeded) entries.emplace_back(std::to_string(i), kNeeded);
   }
   // A value that names no state is the user's to mend: it is told on reading and kept.
   return WithSection(std::move(content), kReviewSection, entries, count, [&](const ProfileText::Key& key, std::size_t i) {

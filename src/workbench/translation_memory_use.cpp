@@ -1,14 +1,12 @@
 #include <QStatusBar>
 
+#include "document/memory_feed.h"
 #include "memory/translation_memory.h"
 #include "workbench/main_window.h"
 #include "workbench/translation_editor.h"
 #include "workbench/widget_text.h"
 
 namespace {
-// Suggestions are for the translation's language; every translation is Russian so far.
-constexpr std::string_view kLanguage = "ru";
-
 // "Ctrl+1  92%  Назад ⏎ в меню  (Game.jar, a.class:3)": a line break shown, not taken.
 QString SuggestionLine(std::size_t index, const Suggestion& suggestion) {
   QString translation = QString::fromStdU16String(suggestion.translation);
@@ -49,7 +47,7 @@ void TForm1::ShowSuggestions(UnitPlace place, bool editable) {
   shownSuggestions.clear();
   const TextUnit* unit = CurrentDocument->unit(place);
   if (unit && editable && ForTranslation(unit->kind()) && !unit->source.empty()) {
-    if (TranslationMemory* kept = Memory()) shownSuggestions = kept->suggestions(unit->source, kLanguage);
+    if (TranslationMemory* kept = Memory()) shownSuggestions = kept->suggestions(unit->source, kTranslationLanguage);
   }
   QStringList lines;
   for (std::size_t i = 0; i < shownSuggestions.size(); ++i) lines << SuggestionLine(i, shownSuggestions[i]);

@@ -223,7 +223,7 @@ TEST(MemoryFile, LivesInTheUsersDataFolder) {
     const char* home;
     const char* path;
   };
-  // The base directory specification takes only an absolute XDG_DATA_HOME.
+  // Only an absolute XDG_DATA_HOME counts; a relative one is as if unset.
   for (const Row& row : {Row{"/x/data", "/h", "/x/data/verdalune/memory.sqlite"},
                          Row{nullptr, "/h", "/h/.local/share/verdalune/memory.sqlite"},
                          Row{"relative", "/h", "/h/.local/share/verdalune/memory.sqlite"}}) {
