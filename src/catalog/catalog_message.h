@@ -30,6 +30,7 @@ struct CatalogHeader {
   std::string lastTranslator;    // "Last-Translator", "Name <mail>"
   std::string languageTeam;      // "Language-Team"
   std::string language;          // "Language", "ru"
+  std::string pluralForms;       // "Plural-Forms", "nplurals=2; plural=(n != 1);"
   std::vector<std::string> comments;  // the "# " lines above the header, one line each
 
   bool operator==(const CatalogHeader&) const = default;

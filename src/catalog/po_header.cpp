@@ -18,6 +18,7 @@ constexpr Field kFields[] = {
     {"Last-Translator", &CatalogHeader::lastTranslator, "FULL NAME <EMAIL@ADDRESS>"},
     {"Language-Team", &CatalogHeader::languageTeam, "LANGUAGE <LL@li.org>"},
     {"Language", &CatalogHeader::language, ""},
+    {"Plural-Forms", &CatalogHeader::pluralForms, "nplurals=INTEGER; plural=EXPRESSION;"},
 };
 
 constexpr const char* kFixedFields =

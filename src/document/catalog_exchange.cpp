@@ -162,6 +162,8 @@ CatalogHeader ExportHeader(const Document& document) {
   CatalogHeader header;
   header.projectIdVersion = std::filesystem::path(document.path()).stem().string();
   header.creationDate = Now();
+  header.language = document.language();
+  header.pluralForms = PluralForms(document.language());
   return header;
 }
 

@@ -188,7 +188,7 @@ Result<ClassUses> Document::uses(const DocumentPart& part) const {
 // always gives back what went into the game.
 SideFileEncoding Document::sideFileEncodingFor(const DocumentPart& part) const {
   const SideFileEncoding kept =
-      part.sideFile ? part.sideFileEncoding : newSideFiles.value_or(SideFileEncoding::Windows1251);
+      part.sideFile ? part.sideFileEncoding : newSideFiles.value_or(DefaultSideFileEncoding(targetLanguage));
   return HoldsEveryTranslation(part, kept) ? kept : SideFileEncoding::Utf8;
 }
 
@@ -336,8 +336,7 @@ Result<SaveReport> Document::saveAs(const std::string& target) {
 
 std::string Document::defaultTarget() const {
   if (gameTarget) return *gameTarget;
-  const fs::path jarPath(source);
-  return (jarPath.parent_path() / (jarPath.stem().string() + "_ru" + jarPath.extension().string())).string();
+  return TranslatedGamePath(source, targetLanguage);
 }
 
 // The classes and the side files that keep their kinds are put in place together, so that a
@@ -347,7 +346,8 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
     // The side file follows the class to its new name, and must not be that name.
     const DocumentPart& part = allParts.front();
     const std::string side =
-        part.sideFilePath == SideFilePath(part.classPath) ? SideFilePath(target) : part.sideFilePath;
+        part.sideFilePath == ClassSideFilePath(part.classPath, targetLanguage) ? ClassSideFilePath(target, targetLanguage)
+                                                                               : part.sideFilePath;
     if (fs::path(side).lexically_normal() == fs::path(target).lexically_normal()) {
       return Error{"The class cannot be saved as " + target + ": that is where its side file goes.", {}};
     }
@@ -355,9 +355,10 @@ Result<SaveReport> Document::saveClassesInPlace(const std::string& target) {
   Result<std::vector<BuiltClass>> built = BuildTranslatedClasses(allParts, target != source);
   if (!built) return built.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
-  if (sourceKind == DocumentKind::Class && target != source && allParts.front().sideFilePath == SideFilePath(source)) {
+  if (sourceKind == DocumentKind::Class && target != source &&
+      allParts.front().sideFilePath == ClassSideFilePath(source, targetLanguage)) {
     // Translations follow the class to its new name, as they always have.
-    allParts.front().sideFilePath = SideFilePath(target);
+    allParts.front().sideFilePath = ClassSideFilePath(target, targetLanguage);
   }
   Outputs outputs;
   for (BuiltClass& each : *built) {
@@ -395,7 +396,8 @@ Result<SaveReport> Document::saveJarAs(const std::string& target) {
   // Nothing is made, not even the side files' folder, for a target that cannot be written.
   if (Status writable = CheckSaveTarget(target); !writable) return writable.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
-  const fs::path sideFolder = fs::path(target).parent_path() / fs::path(source).filename().replace_extension(".rus");
+  const fs::path sideFolder =
+      SideFolderPath((fs::path(target).parent_path() / fs::path(source).filename()).string(), targetLanguage);
   for (DocumentPart& part : allParts) {
     if (!part.readOnly()) part.sideFilePath = (sideFolder / SideFileName(part)).string();
   }

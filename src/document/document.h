@@ -14,6 +14,7 @@
 #include "analysis/resource_reads.h"
 #include "base/result.h"
 #include "classfile/class_file.h"
+#include "document/target_language.h"
 #include "document/text_unit.h"
 #include "io/atomic_save.h"
 #include "jar/jar.h"
@@ -90,9 +91,9 @@ class Document;
 
 struct OpenOptions {
   // A side file for a lone class, or a folder of side files for a jar, in place of the usual one.
-  std::string sideFiles;
+  std::string sideFiles = {};
   // Told of each class read, (done, total); returning false cancels the open.
-  std::function<bool(std::size_t done, std::size_t total)> progress;
+  std::function<bool(std::size_t done, std::size_t total)> progress = {};
   // Whether to find where each literal is used and what kind it is; a command that only applies
   // translations has no use for it.
   bool analyse = true;
@@ -106,6 +107,9 @@ struct OpenOptions {
   // with its class file, then dropped: parts() stays empty, and a game is worked through in
   // the memory of its largest class. An error it returns ends the open with that error.
   std::function<Status(const Document& document, DocumentPart& part)> visit = {};
+  // The language the game is translated into: it names the side files read and written, and the
+  // translated game (see target_language.h).
+  std::string language = std::string(kRussian);
 };
 
 // A text resource whose translations need characters its charset lacks.
@@ -144,6 +148,8 @@ public:
   DocumentKind kind() const { return sourceKind; }
   // The path the document was opened from, or a lone class's last Save As.
   const std::string& path() const { return source; }
+  // The language it is translated into, a tag in its usual case ("ru", "pt-BR").
+  const std::string& language() const { return targetLanguage; }
   const std::vector<DocumentPart>& parts() const { return allParts; }
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
@@ -190,7 +196,7 @@ public:
   Result<SaveReport> save();
   // The same to another name: a lone class under `target`, which becomes the document's path;
   // a jar's translated game under `target`, with the side files in a folder beside it named after
-  // the source ("Out/Game.rus/"), where the next saves put them too. A folder has no other name.
+  // the source ("Out/Game.rus/", "Out/Game.de/"), where the next saves put them too. A folder has no other name.
   Result<SaveReport> saveAs(const std::string& target);
   // A jar only: writes the translated game and its JAD under `target` and nothing else; the side
   // files and the modified state stay as they are.
@@ -198,11 +204,12 @@ public:
   // A lone class only: writes the class with its translations to `target` and nothing else; the
   // document, its side file and the modified state stay as they are.
   Result<SaveReport> writeTranslatedClass(const std::string& target);
-  // Where save() puts a jar's translated game: "<name>_ru.jar" beside the source.
+  // Where save() puts a jar's translated game: "<name>_<language>.jar" beside the source.
   std::string defaultTarget() const;
 
 private:
-  Document(DocumentKind kind, std::string path) : sourceKind(kind), source(std::move(path)) {}
+  Document(DocumentKind kind, std::string path, std::string language)
+      : sourceKind(kind), source(std::move(path)), targetLanguage(std::move(language)) {}
 
   class Outputs;
 
@@ -239,6 +246,7 @@ private:
 
   DocumentKind sourceKind;
   std::string source;
+  std::string targetLanguage;
   std::vector<DocumentPart> allParts;
   std::vector<OpenProblem> openProblems;
   std::vector<std::string> recovered;

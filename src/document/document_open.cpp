@@ -28,7 +28,7 @@ public:
     if (!loaded) return loaded.error();
     learnMethods(**loaded);
     settleMethods();
-    const std::string side = options.sideFiles.empty() ? SideFilePath(path) : options.sideFiles;
+    const std::string side = options.sideFiles.empty() ? ClassSideFilePath(path, document.language()) : options.sideFiles;
     return deliverClass(prepared(path, path, side, std::move(*loaded), document.openProblems), Empty::Kept);
   }
 
@@ -56,7 +56,7 @@ public:
         document.openProblems.push_back({name, loaded.error()});
         continue;
       }
-      PreparedClass prepared = this->prepared(name, found[i].string(), SideFilePath(found[i].string()),
+      PreparedClass prepared = this->prepared(name, found[i].string(), ClassSideFilePath(found[i].string(), document.language()),
                                               std::move(*loaded), document.openProblems);
       if (Status delivered = deliverClass(std::move(prepared)); !delivered) return delivered;
     }
@@ -70,7 +70,7 @@ public:
     Result<Jar> opened = Jar::Open(std::move(*bytes));
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
     const Jar& jar = document.jar.emplace(std::move(*opened));
-    const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path) : options.sideFiles;
+    const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path, document.language()) : options.sideFiles;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
     if (options.resources) finder.emplace(jar);
@@ -95,10 +95,6 @@ private:
   static constexpr std::size_t ProgressStep = 32;
 
   static Error Cancelled() { return Error{"Opening was cancelled.", {}, ECANCELED}; }
-
-  static std::string SideFolderPath(const std::string& jarPath) {
-    return fs::path(jarPath).replace_extension(".rus").string();
-  }
 
   // Told every ProgressStep files: a call each would cost a game of thousands more than its reading.
   bool progressed(std::size_t done, std::size_t total) const {
@@ -405,7 +401,9 @@ Result<std::unique_ptr<Document>> Document::Open(const std::string& path, const 
   const DocumentKind kind = fs::is_directory(path, error) ? DocumentKind::Folder
                             : IsJarPath(path)             ? DocumentKind::Jar
                                                           : DocumentKind::Class;
-  std::unique_ptr<Document> document(new Document(kind, path));
+  const std::optional<std::string> language = LanguageTag(options.language);
+  if (!language) return Error{"\"" + options.language + "\" is not a language tag, such as ru, de or pt-BR.", {}, EINVAL};
+  std::unique_ptr<Document> document(new Document(kind, path, *language));
   // Before anything is read, so that the files read are all of the last save.
   if (Status done = document->completeInterruptedSaves(); !done) return done.error();
   DocumentOpener opener(*document, options);

@@ -18,7 +18,7 @@ std::vector<MemoryEntry> EntriesToRemember(const Document& document, std::span<c
     if (!unit || !unit->done()) continue;
     const DocumentPart& part = document.parts()[place.part];
     entries.push_back(
-        {unit->source, unit->translation, kTranslationLanguage, game, MessageContext(document, part, place.position)});
+        {unit->source, unit->translation, document.language(), game, MessageContext(document, part, place.position)});
   }
   return entries;
 }
@@ -31,7 +31,7 @@ Pretranslation Pretranslate(const Document& document, const TranslationMemory& m
     for (std::size_t i = 0; i < parts[c].units.size(); ++i) {
       const TextUnit& unit = parts[c].units[i];
       if (unit.translated() || !ForTranslation(unit.kind()) || unit.source.empty()) continue;
-      const std::vector<Suggestion> found = memory.suggestions(unit.source, kTranslationLanguage, 1);
+      const std::vector<Suggestion> found = memory.suggestions(unit.source, document.language(), 1);
       const bool exact = !found.empty() && found.front().similarity == 100;
       if (!exact && (!fuzzy || found.empty())) {
         ++result.left;

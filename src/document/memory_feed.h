@@ -10,11 +10,9 @@
 
 // What the translation memory learns from a document, and what it gives back.
 
-// The language of every translation, which the memory keeps and suggests by; Russian so far.
-inline constexpr const char* kTranslationLanguage = "ru";
-
 // The translations at `places` for the memory to keep: done ones only, since one to review is a
-// guess yet. Each names the game by its file name and the literal by its catalog context.
+// guess yet. Each is in the document's language, and names the game by its file name and the
+// literal by its catalog context.
 std::vector<MemoryEntry> EntriesToRemember(const Document& document, std::span<const UnitPlace> places);
 
 struct Pretranslation {
@@ -25,5 +23,6 @@ struct Pretranslation {
 };
 
 // Fills the untranslated literals to translate (neither technical nor debug) from the memory:
-// each with the translation of the same text, or, with `fuzzy`, of the most similar one, to review.
+// each with the translation into the document's language of the same text, or, with `fuzzy`, of
+// the most similar one, to review.
 Pretranslation Pretranslate(const Document& document, const TranslationMemory& memory, bool fuzzy);

@@ -47,7 +47,7 @@ void TForm1::ShowSuggestions(UnitPlace place, bool editable) {
   shownSuggestions.clear();
   const TextUnit* unit = CurrentDocument->unit(place);
   if (unit && editable && ForTranslation(unit->kind()) && !unit->source.empty()) {
-    if (TranslationMemory* kept = Memory()) shownSuggestions = kept->suggestions(unit->source, kTranslationLanguage);
+    if (TranslationMemory* kept = Memory()) shownSuggestions = kept->suggestions(unit->source, CurrentDocument->language());
   }
   QStringList lines;
   for (std::size_t i = 0; i < shownSuggestions.size(); ++i) lines << SuggestionLine(i, shownSuggestions[i]);

@@ -584,6 +584,53 @@ TEST_F(GameJarTest, ALoneClassSavedAsAnotherNameTakesItsSideFileAlong) {
   EXPECT_FALSE(fs::exists(dir.file("classes/b.rus")));
 }
 
+// Another language than Russian keeps its own side files, in UTF-8, and its own translated game,
+// so that one game can be translated into several languages side by side.
+TEST_F(GameJarTest, AnotherLanguageHasItsOwnSideFilesAndTranslatedGame) {
+  Result<std::unique_ptr<Document>> opened = Document::Open(game, {.language = "DE"});
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  Document& german = **opened;
+  EXPECT_EQ(german.language(), "de");
+  EXPECT_EQ(ClassNamed(german, "com/x/B.class").sideFilePath, dir.file("Game.de/com/x/B.rus"));
+  SetTranslation(german, "a.class", u"Hello, traveller", u"Hallo, Wanderer");
+  const Result<SaveReport> saved = german.save();
+  ASSERT_TRUE(saved.ok()) << saved.error().describe();
+  EXPECT_EQ(saved->target, dir.file("Game_de.jar"));
+  EXPECT_EQ(JadAttribute(ReadFileBytes(dir.file("Game_de.jad")), "MIDlet-Jar-URL"), "Game_de.jar");
+  EXPECT_EQ(RunGame(dir.file("Game_de.jar")).out, "Hallo, Wanderer\nFarewell\nDeep inside\n3\n");
+  const std::vector<uint8_t> side = ReadFileBytes(dir.file("Game.de/a.rus"));
+  EXPECT_NE(std::string(side.begin(), side.end()).find("0=Hallo, Wanderer"), std::string::npos);
+  EXPECT_EQ(german.sideFileEncodingFor(ClassNamed(german, "b.class")), SideFileEncoding::Utf8);
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Game_ru.jar")));
+
+  std::unique_ptr<Document> russian = OpenOrFail(game);
+  ASSERT_TRUE(russian);
+  EXPECT_EQ(UnitOf(*russian, "a.class", u"Hello, traveller").translation, u"");
+  Result<std::unique_ptr<Document>> again = Document::Open(game, {.language = "de"});
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(UnitOf(**again, "a.class", u"Hello, traveller").translation, u"Hallo, Wanderer");
+}
+
+TEST_F(GameJarTest, ALoneClassInAnotherLanguageHasItsSideFileBesideIt) {
+  const std::string original = dir.file("classes/b.class");
+  Result<std::unique_ptr<Document>> opened = Document::Open(original, {.language = "pt-br"});
+  ASSERT_TRUE(opened.ok()) << opened.error().describe();
+  EXPECT_EQ((*opened)->parts()[0].sideFilePath, dir.file("classes/b.pt-BR.rus"));
+  SetTranslation(**opened, {0, 0}, u"Adeus");
+  ASSERT_TRUE((*opened)->saveAs(dir.file("b2.class")).ok());
+  ASSERT_TRUE((*opened)->saveTranslations().ok());
+  EXPECT_TRUE(fs::exists(dir.file("b2.pt-BR.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("b2.rus")));
+}
+
+TEST_F(GameJarTest, ALanguageThatIsNoTagOpensNothing) {
+  const Result<std::unique_ptr<Document>> opened = Document::Open(game, {.language = "../ru"});
+  ASSERT_FALSE(opened.ok());
+  EXPECT_NE(opened.error().describe().find("\"../ru\" is not a language tag"), std::string::npos) << opened.error().describe();
+  EXPECT_FALSE(fs::exists(dir.file("ru")));
+}
+
 // Save As of a class that has no translation still writes the class under the new name.
 TEST_F(GameJarTest, ALoneClassWithoutTranslationsIsSavedAsAnotherName) {
   const std::string original = dir.file("classes/a.class");

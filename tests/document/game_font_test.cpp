@@ -25,6 +25,11 @@ const FontCase kFontCases[] = {
     {"CapitalsOnlyCyrillic", u"\u0410\u0411\u0412", u"\u0430\u0431\u0432\u0433", u"\u0433"},
     {"FontWithLowerCaseIsTakenAsItStands", u"ABCabc", u"aBcD d", u"Dd"},
     {"LatinFontLacksCyrillic", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", u"\u0414\u0430", u"\u0414\u0430"},
+    // Capitals of other target languages: Polish, Czech, Greek with its final sigma, Ukrainian.
+    {"CapitalsOnlyPolish", u"AK\u0104\u0141", u"\u0142\u0105ka", u""},
+    {"CapitalsOnlyCzech", u"CDE\u010C\u011A\u0158\u017D", u"\u010de\u0159\u017e\u0148", u"\u0148"},
+    {"CapitalsOnlyGreek", u"\u039B\u039F\u03A3\u0386", u"\u03bb\u03cc\u03c3\u03bf\u03c2\u03ac", u"\u03cc"},
+    {"CapitalsOnlyUkrainian", u"\u0490\u0404\u0406\u0407", u"\u0491\u0454\u0456\u0457\u0431", u"\u0431"},
 };
 
 class FontTest : public testing::TestWithParam<FontCase> {};
