@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "document/document.h"
 #include "sidefile/side_file.h"
 #include "text/utf8.h"
@@ -13,11 +14,14 @@ struct ApplyArgs {
   std::string sideFiles;  // a side file for a class, a folder of them for a jar; empty: the usual
   std::string outPath;
   std::string catalogPath;  // translations from a PO catalog in place of side files
+  std::string language;
   bool ignoreUnknownKeys = false;
 };
 
-std::optional<ApplyArgs> ParseApplyArgs(std::span<const std::string> args) {
+std::optional<ApplyArgs> ParseApplyArgs(const LanguageArgs& taken) {
+  const std::vector<std::string>& args = taken.rest;
   ApplyArgs parsed;
+  parsed.language = taken.language;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o" && i + 1 < args.size() && parsed.outPath.empty()) {
@@ -156,15 +160,17 @@ bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
 }  // namespace
 
 int RunApply(std::span<const std::string> args) {
-  const std::optional<ApplyArgs> parsed = ParseApplyArgs(args);
-  if (!parsed) return UsageError("apply needs a class file or a jar, an optional side file or folder and -o OUT");
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
+  const std::optional<ApplyArgs> parsed = ParseApplyArgs(*taken);
+  if (!parsed) return UsageError("apply needs a class file or a jar, an optional side file or folder and -o OUT, and takes --lang CODE");
   std::error_code error;
   if (std::filesystem::is_directory(parsed->sourcePath, error)) {
     return UsageError("apply takes a class file or a jar; a folder's classes are applied one by one");
   }
   if (!parsed->catalogPath.empty()) return ApplyCatalog(parsed->sourcePath, parsed->catalogPath, parsed->outPath);
-  const Result<std::unique_ptr<Document>> opened =
-      Document::Open(parsed->sourcePath, {.sideFiles = parsed->sideFiles, .progress = {}, .analyse = false});
+  const Result<std::unique_ptr<Document>> opened = Document::Open(
+      parsed->sourcePath, {.sideFiles = parsed->sideFiles, .analyse = false, .language = parsed->language});
   if (!opened) return Failure(opened.error());
   Document& document = **opened;
   TellRecovered(document);

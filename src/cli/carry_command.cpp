@@ -2,19 +2,22 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "document/carry_over.h"
 
 namespace {
 struct CarryArgs {
   std::string oldPath;
   std::string newPath;
+  std::string language;
   bool dryRun = false;
 };
 
-std::optional<CarryArgs> ParseCarryArgs(std::span<const std::string> args) {
+std::optional<CarryArgs> ParseCarryArgs(const LanguageArgs& taken) {
   CarryArgs parsed;
+  parsed.language = taken.language;
   std::vector<std::string> positional;
-  for (const std::string& arg : args) {
+  for (const std::string& arg : taken.rest) {
     if (arg == "--dry-run") parsed.dryRun = true;
     else positional.push_back(arg);
   }
@@ -24,8 +27,8 @@ std::optional<CarryArgs> ParseCarryArgs(std::span<const std::string> args) {
   return parsed;
 }
 
-Status OpenInto(const std::string& path, std::unique_ptr<Document>& into) {
-  Result<std::unique_ptr<Document>> opened = Document::Open(path);
+Status OpenInto(const std::string& path, const std::string& language, std::unique_ptr<Document>& into) {
+  Result<std::unique_ptr<Document>> opened = Document::Open(path, {.language = language});
   if (!opened) return opened.error();
   into = std::move(*opened);
   return {};
@@ -34,13 +37,18 @@ Status OpenInto(const std::string& path, std::unique_ptr<Document>& into) {
 }  // namespace
 
 int RunCarry(std::span<const std::string> args) {
-  const std::optional<CarryArgs> parsed = ParseCarryArgs(args);
-  if (!parsed) return UsageError("carry needs the old version and the new one, each a class file, folder or jar");
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
+  const std::optional<CarryArgs> parsed = ParseCarryArgs(*taken);
+  if (!parsed) {
+    return UsageError("carry needs the old version and the new one, each a class file, folder or jar, and takes "
+                      "--dry-run and --lang CODE");
+  }
   // The two versions open side by side: each keeps a core busy for as long as it takes.
   std::unique_ptr<Document> old, opened;
   Status oldOpened;
-  std::thread opening([&] { oldOpened = OpenInto(parsed->oldPath, old); });
-  const Status newOpened = OpenInto(parsed->newPath, opened);
+  std::thread opening([&] { oldOpened = OpenInto(parsed->oldPath, parsed->language, old); });
+  const Status newOpened = OpenInto(parsed->newPath, parsed->language, opened);
   opening.join();
   if (!oldOpened) return Failure(oldOpened.error());
   if (!newOpened) return Failure(newOpened.error());

@@ -1,12 +1,15 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "document/consistency.h"
 #include "document/document.h"
 
 int RunCheckTranslations(std::span<const std::string> args) {
-  if (args.size() != 1) return UsageError("check-translations needs exactly one class file, folder or jar");
-  const Result<std::unique_ptr<Document>> opened = Document::Open(args[0]);
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
+  if (taken->rest.size() != 1) return UsageError("check-translations needs exactly one class file, folder or jar");
+  const Result<std::unique_ptr<Document>> opened = Document::Open(taken->rest[0], {.language = taken->language});
   if (!opened) return Failure(opened.error());
   const Document& document = **opened;
   TellRecovered(document);

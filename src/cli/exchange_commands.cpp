@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "catalog/po_writer.h"
 #include "document/catalog_exchange.h"
 #include "io/atomic_save.h"
@@ -12,11 +13,14 @@ namespace {
 struct ExportArgs {
   std::string sourcePath;
   std::string outPath;
+  std::string language;
   ExportOptions options;
 };
 
-std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
+std::optional<ExportArgs> ParseExportArgs(const LanguageArgs& taken) {
+  const std::vector<std::string>& args = taken.rest;
   ExportArgs parsed;
+  parsed.language = taken.language;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o" && i + 1 < args.size() && parsed.outPath.empty()) {
       parsed.outPath = args[++i];
@@ -39,7 +43,8 @@ std::optional<ExportArgs> ParseExportArgs(std::span<const std::string> args) {
 struct ImportArgs {
   std::string catalogPath;
   std::string sourcePath;
-  ImportOptions options{.keptSideFiles = SideFileEncoding::Windows1251, .readBack = false};
+  std::string language;
+  ImportOptions options;
 };
 
 std::optional<SideFileEncoding> EncodingNamed(const std::string& name) {
@@ -48,8 +53,10 @@ std::optional<SideFileEncoding> EncodingNamed(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
+std::optional<ImportArgs> ParseImportArgs(const LanguageArgs& taken) {
+  const std::vector<std::string>& args = taken.rest;
   ImportArgs parsed;
+  parsed.language = taken.language;
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--lossy") {
@@ -64,6 +71,7 @@ std::optional<ImportArgs> ParseImportArgs(std::span<const std::string> args) {
     }
   }
   if (positional.size() != 2) return std::nullopt;
+  if (!parsed.options.keptSideFiles) parsed.options.keptSideFiles = DefaultSideFileEncoding(parsed.language);
   parsed.catalogPath = positional[0];
   parsed.sourcePath = positional[1];
   return parsed;
@@ -171,18 +179,30 @@ struct CatalogAndDocument {
 // without kinds, which import does not look at, and without its side files where the catalog
 // alone translates.
 CatalogAndDocument LoadCatalogAndOpen(const std::string& catalogPath, const std::string& sourcePath,
-                                      bool readSideFiles) {
+                                      const std::string& language, bool readSideFiles) {
   std::future<Result<PoCatalog>> catalog = std::async(std::launch::async, [&] { return LoadCatalog(catalogPath); });
   OpenOptions options = kWithoutAnalysis;
   options.readSideFiles = readSideFiles;
+  options.language = language;
   Result<std::unique_ptr<Document>> document = Document::Open(sourcePath, options);
   return {catalog.get(), std::move(document)};
+}
+
+// A catalog into another language than the one asked for changes nothing.
+int RefuseOtherLanguage(const Document& document, const PoCatalog& catalog, const std::string& catalogPath) {
+  const Status same = CheckCatalogLanguage(document, catalog, catalogPath);
+  if (same) return 0;
+  std::cerr << "verdalune-cli: " << same.error().message << " Give --lang " << catalog.header.language
+            << " to take its translations; nothing written\n";
+  return 1;
 }
 }  // namespace
 
 int RunExport(std::span<const std::string> args) {
-  const std::optional<ExportArgs> parsed = ParseExportArgs(args);
-  if (!parsed) return UsageError("export needs a class file, folder or jar and -o CATALOG");
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
+  const std::optional<ExportArgs> parsed = ParseExportArgs(*taken);
+  if (!parsed) return UsageError("export needs a class file, folder or jar and -o CATALOG, and takes --lang CODE");
   std::unique_ptr<Document> document;
   std::size_t messages = 0;
   std::vector<std::string> uncarried;
@@ -190,6 +210,7 @@ int RunExport(std::span<const std::string> args) {
   const ContentWriter write = [&](SaveOutput& out) -> Status {
     CatalogStream catalog(out);
     OpenOptions options = kWithoutAnalysis;
+    options.language = parsed->language;
     // A catalog by text is written once every class has given its texts.
     MessagesByText byText;
     options.visit = [&](const Document& opened, DocumentPart& part) -> Status {
@@ -224,20 +245,24 @@ int RunExport(std::span<const std::string> args) {
 }
 
 int RunImport(std::span<const std::string> args) {
-  const std::optional<ImportArgs> parsed = ParseImportArgs(args);
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
+  const std::optional<ImportArgs> parsed = ParseImportArgs(*taken);
   if (!parsed) {
-    return UsageError("import needs a catalog and a class file, folder or jar; --encoding takes utf-8 or windows-1251");
+    return UsageError("import needs a catalog and a class file, folder or jar; --encoding takes utf-8 or windows-1251, "
+                      "--lang a language tag");
   }
-  CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath, true);
+  CatalogAndDocument loaded = LoadCatalogAndOpen(parsed->catalogPath, parsed->sourcePath, parsed->language, true);
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
   // A catalog by text leaves out technical literals, which only the kinds tell.
   if (std::any_of(catalog->messages.begin(), catalog->messages.end(), NamesAText)) {
-    loaded.document = Document::Open(parsed->sourcePath);
+    loaded.document = Document::Open(parsed->sourcePath, {.language = parsed->language});
   }
   if (!loaded.document) return Failure(loaded.document.error());
   Document& document = **loaded.document;
   TellOpenProblems(document);
+  if (const int refused = RefuseOtherLanguage(document, *catalog, parsed->catalogPath)) return refused;
   TellUnreadableValues(document);
   const ImportReport report = ImportCatalog(document, *catalog, parsed->options);
   TellMismatches(report);
@@ -260,7 +285,8 @@ int RunImport(std::span<const std::string> args) {
 }
 
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
-  CatalogAndDocument loaded = LoadCatalogAndOpen(catalogPath, sourcePath, false);
+  // The catalog alone translates: no side file is read, whatever its language.
+  CatalogAndDocument loaded = LoadCatalogAndOpen(catalogPath, sourcePath, std::string(kRussian), false);
   const Result<PoCatalog>& catalog = loaded.catalog;
   if (!catalog) return Failure(catalog.error());
   if (!loaded.document) return Failure(loaded.document.error());

@@ -6,6 +6,7 @@
 
 #include "classfile/class_file.h"
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "document/document.h"
 #include "document/literal_context.h"
 #include "text/utf8.h"
@@ -99,16 +100,17 @@ int TellProblems(const Result<std::unique_ptr<Document>>& opened) {
 
 // Opens the document and hands each class to `list` as it is read, so that a game is listed in
 // the memory of its largest class.
-Result<std::unique_ptr<Document>> ListEachClass(const std::string& path,
+Result<std::unique_ptr<Document>> ListEachClass(const std::string& path, const std::string& language,
                                                 const std::function<Status(const Document&, DocumentPart&)>& list) {
   OpenOptions options = kWithoutAnalysis;
   options.visit = list;
+  options.language = language;
   return Document::Open(path, options);
 }
 
 // Every class of a jar or a folder, each line led by the class's path inside it; a lone class
 // when its literals' context is asked for. A class that does not load is told and the rest listed.
-int ListDocument(const std::string& path, bool context) {
+int ListDocument(const std::string& path, const std::string& language, bool context) {
   Listing listing;
   const auto list = [&](const Document& document, DocumentPart& part) -> Status {
     std::string prefix;
@@ -124,7 +126,7 @@ int ListDocument(const std::string& path, bool context) {
     }
     return {};
   };
-  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, language, list);
   listing.flush();
   return TellProblems(opened);
 }
@@ -186,7 +188,7 @@ private:
   std::size_t literals = 0;
 };
 
-int ListJson(const std::string& path) {
+int ListJson(const std::string& path, const std::string& language) {
   JsonListing listing;
   const auto list = [&listing](const Document& document, DocumentPart& part) -> Status {
     const Result<ClassUses> uses = document.uses(part);
@@ -196,7 +198,7 @@ int ListJson(const std::string& path) {
     listing.endClass();
     return {};
   };
-  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, list);
+  const Result<std::unique_ptr<Document>> opened = ListEachClass(path, language, list);
   if (!opened) return Failure(opened.error());
   listing.finish();
   return TellProblems(opened);
@@ -204,9 +206,11 @@ int ListJson(const std::string& path) {
 }  // namespace
 
 int RunStrings(std::span<const std::string> args) {
+  const std::optional<LanguageArgs> taken = TakeLanguage(args);
+  if (!taken) return UsageError(kLanguageUsage);
   bool context = false, json = false;
   std::vector<std::string> paths;
-  for (const std::string& arg : args) {
+  for (const std::string& arg : taken->rest) {
     if (arg == "--context") {
       context = true;
     } else if (arg == "--json") {
@@ -220,6 +224,6 @@ int RunStrings(std::span<const std::string> args) {
   const std::string& path = paths.front();
   std::error_code error;
   const bool game = std::filesystem::is_directory(path, error) || IsJarPath(path);
-  if (json) return ListJson(path);
-  return game || context ? ListDocument(path, context) : ListClass(path);
+  if (json) return ListJson(path, taken->language);
+  return game || context ? ListDocument(path, taken->language, context) : ListClass(path);
 }

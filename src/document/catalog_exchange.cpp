@@ -158,6 +158,13 @@ Result<PoCatalog> LoadCatalog(const std::string& path) {
   return ReadPoCatalog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }
 
+Status CheckCatalogLanguage(const Document& document, const PoCatalog& catalog, const std::string& catalogPath) {
+  if (MaySameLanguage(catalog.header.language, document.language())) return {};
+  return Error{catalogPath + " holds translations into " + catalog.header.language + ", and this game is translated into " +
+                   document.language() + ".",
+               {}, EINVAL};
+}
+
 CatalogHeader ExportHeader(const Document& document) {
   CatalogHeader header;
   header.projectIdVersion = std::filesystem::path(document.path()).stem().string();

@@ -59,7 +59,8 @@ private:
 // Whether a message was made by text, for every literal of its text, rather than for one literal.
 bool NamesAText(const CatalogMessage& message);
 
-// The header of an exported catalog: the game's name and the time of the export.
+// The header of an exported catalog: the game's name, the time of the export, and the document's
+// language with its plural forms.
 CatalogHeader ExportHeader(const Document& document);
 
 // Exports the document's catalog and saves it at `path`: what was written and what was left out.
@@ -104,3 +105,7 @@ struct ImportReport {
 // Changes nothing: the caller applies the edits, or not when `lossy` or `tooLong` holds anything
 // it will not accept.
 ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, const ImportOptions& options);
+
+// Refuses a catalog whose header says its translations are into another language than the
+// document's; one that names no language is taken.
+Status CheckCatalogLanguage(const Document& document, const PoCatalog& catalog, const std::string& catalogPath);

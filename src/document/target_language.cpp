@@ -10,9 +10,9 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiAlnum(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
 
-// The language subtag, in lower case: "pt" of "pt-BR".
+// The language subtag, in lower case: "pt" of "pt-BR" or of "pt_BR".
 std::string PrimaryLanguage(std::string_view tag) {
-  std::string primary(tag.substr(0, tag.find('-')));
+  std::string primary(tag.substr(0, tag.find_first_of("-_")));
   std::transform(primary.begin(), primary.end(), primary.begin(), [](char c) { return c | 0x20; });
   return primary;
 }
@@ -92,6 +92,14 @@ std::string TranslatedGamePath(const std::string& jarPath, std::string_view lang
 
 SideFileEncoding DefaultSideFileEncoding(std::string_view language) {
   return language == kRussian ? SideFileEncoding::Windows1251 : SideFileEncoding::Utf8;
+}
+
+bool MaySameLanguage(std::string_view a, std::string_view b) {
+  const std::string first = PrimaryLanguage(a), second = PrimaryLanguage(b);
+  const auto named = [](const std::string& primary) {
+    return (primary.size() == 2 || primary.size() == 3) && std::all_of(primary.begin(), primary.end(), IsAsciiLetter);
+  };
+  return !named(first) || !named(second) || first == second;
 }
 
 std::string_view PluralForms(std::string_view language) {

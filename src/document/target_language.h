@@ -23,5 +23,8 @@ std::string TranslatedGamePath(const std::string& jarPath, std::string_view lang
 // New side files are Windows-1251 for Russian, as its translators' other tools expect; UTF-8 for
 // every other language, which no 8-bit code page serves as a whole.
 SideFileEncoding DefaultSideFileEncoding(std::string_view language);
+// Whether two languages, given as tags or as gettext writes them ("pt_BR"), are one language, or
+// may be: a value that names no language is taken as the same.
+bool MaySameLanguage(std::string_view a, std::string_view b);
 // The gettext "Plural-Forms" value of the language; empty for one we do not know.
 std::string_view PluralForms(std::string_view language);

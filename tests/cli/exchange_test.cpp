@@ -92,6 +92,51 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
       << compared.out;
 }
 
+// A translation into another language: its catalog says so, its side files are its own and in
+// UTF-8, and a catalog of one language never lands in another's side files.
+TEST_F(ExchangeTest, AnotherLanguageHasItsOwnCatalogHeaderAndSideFiles) {
+  const std::string german = dir.file("de.po"), script = dir.file("translate.sed");
+  const ShellRun exported = Cli("export --lang de " + Quoted(game) + " -o " + Quoted(german));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  const std::vector<uint8_t> header = ReadFileBytes(german);
+  const std::string text(header.begin(), header.end());
+  EXPECT_NE(text.find("\"Language: de\\n\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\""), std::string::npos) << text;
+  WriteFileBytes(script, {kTranslate.begin(), kTranslate.end()});
+  const ShellRun filled = RunShell("msgen " + Quoted(german) + " -o " + Quoted(german) + " && sed -i -f " + Quoted(script) +
+                                   " " + Quoted(german) + " && msgfmt --check -o /dev/null " + Quoted(german));
+  ASSERT_EQ(filled.code, 0) << filled.out;
+
+  const ShellRun refused = Cli("import " + Quoted(german) + " " + Quoted(game));
+  EXPECT_EQ(refused.code, 1) << refused.out;
+  EXPECT_NE(refused.out.find("holds translations into de, and this game is translated into ru. Give --lang de"),
+            std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+
+  // UTF-8 side files without asking: Windows-1251 is Russian's.
+  const ShellRun imported = Cli("import --lang de " + Quoted(german) + " " + Quoted(game));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  EXPECT_TRUE(fs::is_regular_file(dir.file("Game.de/b.rus")));
+  EXPECT_FALSE(fs::exists(dir.file("Game.rus")));
+  const ShellRun applied = Cli("apply " + Quoted(game) + " --lang de -o " + Quoted(dir.file("Out.jar")));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunGame(dir.file("Out.jar")).out, kTranslatedRun);
+  const ShellRun russian = Cli("apply " + Quoted(game) + " -o " + Quoted(dir.file("Ru.jar")));
+  EXPECT_NE(russian.code, 0) << "no Russian side file gives a translation: " << russian.out;
+}
+
+TEST_F(ExchangeTest, ALanguageThatIsNoTagIsAUsageError) {
+  for (const char* arguments : {"export --lang ../de GAME -o x.po", "strings --lang GAME", "carry --lang de --lang uk GAME GAME"}) {
+    std::string command = arguments;
+    command.replace(command.find("GAME"), 4, Quoted(game));
+    if (const std::size_t second = command.find("GAME"); second != std::string::npos) command.replace(second, 4, Quoted(game));
+    const ShellRun run = Cli(command);
+    EXPECT_EQ(run.code, 2) << command << "\n" << run.out;
+    EXPECT_NE(run.out.find("--lang needs a language tag"), std::string::npos) << command << "\n" << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("x.po")));
+}
+
 TEST_F(ExchangeTest, ImportKeepsFuzzyToReviewSkipsChangedMessagesAndKeepsAWindows1251SideFileUnlessLossy) {
   ASSERT_NO_FATAL_FAILURE(TranslateCatalog(
       R"(s/^msgstr "Hello, traveller"$/msgstr "Привет, 旅人"/)" "\n"
