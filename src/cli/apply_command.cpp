@@ -68,7 +68,8 @@ namespace {
 bool CheckSideFile(const ApplyArgs& args, const DocumentPart& part) {
   const std::string& path = part.sideFilePath;
   const SideFileLoad& load = *part.sideFile;
-  if (load.encoding != SideFileEncoding::Windows1251) {
+  // UTF-8 is worth telling only where Windows-1251 is the rule.
+  if (load.encoding != SideFileEncoding::Windows1251 && DefaultSideFileEncoding(args.language) == SideFileEncoding::Windows1251) {
     std::cout << "read side file " << path << " as UTF-8"
               << (load.encoding == SideFileEncoding::Utf8WithBom ? " (with byte order mark)" : "") << "\n";
   }
