@@ -7,6 +7,7 @@
 
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
+#include "workbench/program_language.h"
 
 namespace {
 // `verdalune PATH` opens that class, so that a file manager's "Open with" works.
@@ -34,6 +35,7 @@ void Run(QApplication& app) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  const ProgramLanguage language = InstallProgramLanguage();
   QApplication::setOrganizationName(QStringLiteral("Verdalune"));
   QApplication::setApplicationName(QStringLiteral("Verdalune"));
   QApplication::setApplicationVersion(QStringLiteral("1.1"));

@@ -1,6 +1,7 @@
 #include <QStatusBar>
 
 #include "workbench/main_window.h"
+#include "workbench/program_language.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
 
@@ -14,7 +15,7 @@ void TForm1::TranslateCopiesClick() {
   if (!chosen.isValid()) return;
   const std::u16string translation = FromWidgetText(chosen.data(StringListModel::TranslationRole).toString());
   if (translation.empty()) {
-    statusBar()->showMessage(QStringLiteral("The chosen literal has no translation to give its copies"));
+    statusBar()->showMessage(tr("The chosen literal has no translation to give its copies"));
     return;
   }
   const auto part = static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong());
@@ -26,10 +27,10 @@ void TForm1::TranslateCopiesClick() {
     edits.push_back(Edit::Translation({copy.part, copy.position}, translation));
   }
   if (edits.empty()) {
-    statusBar()->showMessage(QStringLiteral("No untranslated copies to translate"));
+    statusBar()->showMessage(tr("No untranslated copies to translate"));
     return;
   }
   const std::size_t count = edits.size();
-  PushEdits(QStringLiteral("Translate Copies"), std::move(edits));
-  statusBar()->showMessage(count == 1 ? QStringLiteral("Translated 1 copy") : QStringLiteral("Translated %1 copies").arg(count));
+  PushEdits(tr("Translate Copies"), std::move(edits));
+  statusBar()->showMessage(count == 1 ? tr("Translated 1 copy") : tr("Translated %n copies", nullptr, PluralCount(count)));
 }

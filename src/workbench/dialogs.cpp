@@ -1,5 +1,6 @@
 #include "workbench/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,12 +14,15 @@
 #include "workbench/widget_text.h"
 
 namespace {
-const QString OpenFilter = QStringLiteral("Classes and games (*.class *.jar);;Class files (*.class);;Games (*.jar)");
-const QString ClassFilter = QStringLiteral("Class files (*.class)");
-const QString JarFilter = QStringLiteral("Games (*.jar)");
-const QString CatalogFilter = QStringLiteral("PO catalogs (*.po *.pot)");
-const QString PoFilter = QStringLiteral("PO catalogs (*.po)");
-const QString PotFilter = QStringLiteral("PO templates (*.pot)");
+// Asked for each time, as the language is installed after the program starts.
+QString OpenFilter() {
+  return QCoreApplication::translate("Dialogs", "Classes and games (*.class *.jar);;Class files (*.class);;Games (*.jar)");
+}
+QString ClassFilter() { return QCoreApplication::translate("Dialogs", "Class files (*.class)"); }
+QString JarFilter() { return QCoreApplication::translate("Dialogs", "Games (*.jar)"); }
+QString CatalogFilter() { return QCoreApplication::translate("Dialogs", "PO catalogs (*.po *.pot)"); }
+QString PoFilter() { return QCoreApplication::translate("Dialogs", "PO catalogs (*.po)"); }
+QString PotFilter() { return QCoreApplication::translate("Dialogs", "PO templates (*.pot)"); }
 
 QMessageBox::Icon BoxIcon(Dialogs::Icon icon) {
   switch (icon) {
@@ -55,7 +59,7 @@ std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const Q
 }  // namespace
 
 std::optional<QString> QtDialogs::openClassFile(QWidget* owner) {
-  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), OpenFilter));
+  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), OpenFilter()));
 }
 
 std::optional<QString> QtDialogs::openFolder(QWidget* owner) {
@@ -63,20 +67,21 @@ std::optional<QString> QtDialogs::openFolder(QWidget* owner) {
 }
 
 std::optional<QString> QtDialogs::saveClassFile(QWidget* owner) {
-  return SaveDialog(owner, ClassFilter, QStringLiteral("class"));
+  return SaveDialog(owner, ClassFilter(), QStringLiteral("class"));
 }
 
-std::optional<QString> QtDialogs::saveJarFile(QWidget* owner) { return SaveDialog(owner, JarFilter, QStringLiteral("jar")); }
+std::optional<QString> QtDialogs::saveJarFile(QWidget* owner) { return SaveDialog(owner, JarFilter(), QStringLiteral("jar")); }
 
 std::optional<QString> QtDialogs::openCatalogFile(QWidget* owner) {
-  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), CatalogFilter));
+  return Chosen(QFileDialog::getOpenFileName(owner, QString(), QString(), CatalogFilter()));
 }
 
 std::optional<QString> QtDialogs::saveCatalogFile(QWidget* owner) {
   QFileDialog dialog(owner);
-  MakeSaveDialog(dialog, PoFilter + QStringLiteral(";;") + PotFilter, QStringLiteral("po"));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == PotFilter ? QStringLiteral("pot") : QStringLiteral("po"));
+  const QString templates = PotFilter();
+  MakeSaveDialog(dialog, PoFilter() + QStringLiteral(";;") + templates, QStringLiteral("po"));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, templates](const QString& filter) {
+    dialog.setDefaultSuffix(filter == templates ? QStringLiteral("pot") : QStringLiteral("po"));
   });
   return Run(dialog);
 }
@@ -105,7 +110,7 @@ std::optional<int> GoToRow(QWidget* owner, const QString& caption, QAbstractItem
   rows->setParent(&dialog);
   rows->setCurrentIndex(rows->model()->index(0, 0));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  buttons->addButton(QStringLiteral("&Go To"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(QCoreApplication::translate("Dialogs", "&Go To"), QDialogButtonBox::AcceptRole)->setDefault(true);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(rows);
   layout->addWidget(buttons);

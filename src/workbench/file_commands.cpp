@@ -24,6 +24,7 @@
 #include "workbench/help_text.h"
 #include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
+#include "workbench/program_language.h"
 #include "workbench/recent_files.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_editor.h"
@@ -41,10 +42,12 @@ QString SideFileSummary(const Document& document) {
     withoutData += !part.sideFile->dataSection;
   }
   QStringList said;
-  if (utf8 > 0) said << (document.parts().size() == 1 ? QStringLiteral("Side file read as UTF-8")
-                                                          : QStringLiteral("%1 side files read as UTF-8").arg(utf8));
-  if (withoutData > 0) said << QStringLiteral("%1 side file(s) without a [data] section").arg(withoutData);
-  if (unused > 0) said << QStringLiteral("%1 keys of the side file were not used").arg(unused);
+  if (utf8 > 0) {
+    said << (document.parts().size() == 1 ? TForm1::tr("Side file read as UTF-8")
+                                          : TForm1::tr("%n side files read as UTF-8", nullptr, PluralCount(utf8)));
+  }
+  if (withoutData > 0) said << TForm1::tr("%n side file(s) without a [data] section", nullptr, PluralCount(withoutData));
+  if (unused > 0) said << TForm1::tr("%n keys of the side file were not used", nullptr, PluralCount(unused));
   return said.join(QStringLiteral("; "));
 }
 
@@ -57,10 +60,10 @@ QString ProblemList(const Document& document) {
 }
 
 QString Saved(const SaveReport& report) {
-  QString said = QStringLiteral("Saved ") + QFile::decodeName(report.target.c_str());
-  if (report.mode == SaveMode::WrittenInPlace) {
-    said += QStringLiteral(" (written in place: its folder takes no new files)");
-  }
+  const QString target = QFile::decodeName(report.target.c_str());
+  QString said = report.mode == SaveMode::WrittenInPlace
+                     ? TForm1::tr("Saved %1 (written in place: its folder takes no new files)").arg(target)
+                     : TForm1::tr("Saved %1").arg(target);
   for (const std::string& notice : report.notices) said += QStringLiteral("; ") + FromUtf8Message(notice);
   return said;
 }
@@ -79,32 +82,38 @@ constexpr std::size_t kListedNotes = 10;
 bool IsTemplate(const QString& path) { return path.endsWith(QStringLiteral(".pot"), Qt::CaseInsensitive); }
 
 QString Exported(const CatalogExport& exported, const QString& path) {
-  QString said = QStringLiteral("Exported %1 messages to %2").arg(exported.messages.size()).arg(path);
+  QString said = TForm1::tr("Exported %n messages to %1", nullptr, PluralCount(exported.messages.size())).arg(path);
   if (!exported.uncarried.empty()) {
     QStringList which;
     for (const std::string& context : exported.uncarried) which << FromUtf8Message(context);
-    said += (exported.uncarried.size() == 1 ? QStringLiteral("; 1 literal left out")
-                                            : QStringLiteral("; %1 literals left out").arg(exported.uncarried.size())) +
-            QStringLiteral(", whose text a catalog cannot carry exactly: ") + which.join(QStringLiteral(", "));
+    const int left = PluralCount(exported.uncarried.size());
+    said += QStringLiteral("; ") +
+            (left == 1 ? TForm1::tr("1 literal left out, whose text a catalog cannot carry exactly: %1")
+                       : TForm1::tr("%n literals left out, whose text a catalog cannot carry exactly: %1", nullptr, left))
+                .arg(which.join(QStringLiteral(", ")));
   }
   return said;
 }
 
 void ListNotes(QStringList& lines, const QString& heading, const std::vector<ImportNote>& notes) {
   if (notes.empty()) return;
-  lines << QString() << heading.arg(notes.size());
+  lines << QString() << heading;
   for (std::size_t i = 0; i < notes.size() && i < kListedNotes; ++i) {
     lines << FromUtf8Message(notes[i].context + ": " + notes[i].detail);
   }
-  if (notes.size() > kListedNotes) lines << QStringLiteral("and %1 more").arg(notes.size() - kListedNotes);
+  if (notes.size() > kListedNotes) lines << TForm1::tr("and %n more", nullptr, PluralCount(notes.size() - kListedNotes));
 }
 
 QString ImportSummary(const ImportReport& report) {
-  QStringList lines{QStringLiteral("Applied %1 translations.").arg(report.applied)};
-  if (report.toReview > 0) lines << QStringLiteral("%1 of them were fuzzy and need review.").arg(report.toReview);
-  if (report.skippedFuzzy > 0) lines << QStringLiteral("Skipped %1 fuzzy messages.").arg(report.skippedFuzzy);
-  if (report.skippedEmpty > 0) lines << QStringLiteral("Skipped %1 untranslated messages.").arg(report.skippedEmpty);
-  ListNotes(lines, QStringLiteral("Not applied, %1 messages whose literal is no longer in the game as they say:"),
+  QStringList lines{TForm1::tr("Applied %n translations.", nullptr, PluralCount(report.applied))};
+  if (report.toReview > 0) lines << TForm1::tr("%n of them were fuzzy and need review.", nullptr, PluralCount(report.toReview));
+  if (report.skippedFuzzy > 0) lines << TForm1::tr("Skipped %n fuzzy messages.", nullptr, PluralCount(report.skippedFuzzy));
+  if (report.skippedEmpty > 0) {
+    lines << TForm1::tr("Skipped %n untranslated messages.", nullptr, PluralCount(report.skippedEmpty));
+  }
+  ListNotes(lines,
+            TForm1::tr("Not applied, %n messages whose literal is no longer in the game as they say:", nullptr,
+                       PluralCount(report.mismatched.size())),
             report.mismatched);
   return lines.join(u'\n');
 }
@@ -128,7 +137,7 @@ void TForm1::OpenClassFile(const QString& path) {
 // A large game may take a while: a progress dialog comes up after half a second and can cancel.
 // Nothing when it was cancelled or could not be opened, which is told.
 std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
-  QProgressDialog progress(QStringLiteral("Opening ") + path, QStringLiteral("Cancel"), 0, 0, this);
+  QProgressDialog progress(tr("Opening %1").arg(path), tr("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   OpenOptions options;
@@ -141,7 +150,7 @@ std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
   progress.reset();
   if (!opened) {
     if (opened.error().code == ECANCELED) return nullptr;
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(opened.error().describe()));
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), FromUtf8Message(opened.error().describe()));
     return nullptr;
   }
   return std::move(*opened);
@@ -162,25 +171,23 @@ void TForm1::TakeTranslationsClick() {
   const std::unique_ptr<Document> earlier = OpenWithProgress(*chosen);
   if (!earlier) return;
   const CarryReport report = CarryTranslations(*earlier, *CurrentDocument);
-  PushEdits(QStringLiteral("Take Translations"), report.edits);
-  dialogs.inform(this, Dialogs::Icon::Information, QStringLiteral("Take Translations"),
-                 QStringLiteral("Carried %1 translations; %2 more to review.\n%3 texts have no translation there; "
-                                "%4 translations there have no text here.")
-                     .arg(report.carried)
-                     .arg(report.toReview)
-                     .arg(report.fresh)
-                     .arg(report.gone));
+  PushEdits(tr("Take Translations"), report.edits);
+  dialogs.inform(this, Dialogs::Icon::Information, tr("Take Translations"),
+                 tr("%1; %2.\n%3; %4.", "the four counts of a take")
+                     .arg(tr("Carried %n translations", nullptr, PluralCount(report.carried)),
+                          tr("%n more to review", nullptr, PluralCount(report.toReview)),
+                          tr("%n texts have no translation there", nullptr, PluralCount(report.fresh)),
+                          tr("%n translations there have no text here", nullptr, PluralCount(report.gone))));
 }
 
 // A document without literals is told about here and is no failure.
 void TForm1::ShowClass(std::unique_ptr<Document> opened) {
   if (!opened->problems().empty()) {
-    dialogs.inform(this, Dialogs::Icon::Warning, QStringLiteral("Attention"),
-                   QStringLiteral("Some classes could not be opened:\n") + ProblemList(*opened));
+    dialogs.inform(this, Dialogs::Icon::Warning, tr("Attention"),
+                   tr("Some classes could not be opened:") + u'\n' + ProblemList(*opened));
   }
   if (opened->literalCount() == 0) {
-    dialogs.inform(this, Dialogs::Icon::Information, QStringLiteral("Attention"),
-                   QStringLiteral("Where is no strings in file"));
+    dialogs.inform(this, Dialogs::Icon::Information, tr("Attention"), tr("Where is no strings in file"));
     return;
   }
   CurrentDocument = std::move(opened);
@@ -215,7 +222,7 @@ bool TForm1::CloseClass() {
   // A translation still being typed is taken in first, so that the question covers it.
   StoreTypedText();
   if (modified()) {
-    switch (dialogs.ask(this, QStringLiteral("Save"), QStringLiteral("Save Russian Text?"))) {
+    switch (dialogs.ask(this, tr("Save"), tr("Save Russian Text?"))) {
       case Dialogs::Answer::Cancel: return false;
       case Dialogs::Answer::Yes:
         if (!SaveTranslations()) return false;
@@ -287,7 +294,7 @@ bool TForm1::WriteClass(const std::optional<std::string>& path) {
   const std::vector<MemoryEntry> learnt = EntriesToRemember(*CurrentDocument, CurrentDocument->modifiedPlaces());
   const Result<SaveReport> saved = path ? CurrentDocument->saveAs(*path) : CurrentDocument->save();
   if (!saved) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(saved.error().describe()));
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), FromUtf8Message(saved.error().describe()));
     return false;
   }
   if (CurrentDocument->kind() != DocumentKind::Jar) {
@@ -310,12 +317,12 @@ bool TForm1::FitCharsets() {
   for (const CharsetMisfit& misfit : misfits) told << FromUtf8Message(misfit.describe(*CurrentDocument));
   const bool fixable = std::all_of(misfits.begin(), misfits.end(), [](const CharsetMisfit& misfit) { return misfit.literal.has_value(); });
   if (!fixable) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), told.join(u'\n'));
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), told.join(u'\n'));
     return false;
   }
-  const QString question = told.join(u'\n') + QStringLiteral("\n\nChange the game's charset to UTF-8 and save?");
-  if (dialogs.ask(this, QStringLiteral("Save"), question) != Dialogs::Answer::Yes) return false;
-  undoStack->push(new EditCommand(*model, QStringLiteral("Change Charset to UTF-8"), CurrentDocument->charsetFixes()));
+  const QString question = told.join(u'\n') + QStringLiteral("\n\n") + tr("Change the game's charset to UTF-8 and save?");
+  if (dialogs.ask(this, tr("Save"), question) != Dialogs::Answer::Yes) return false;
+  undoStack->push(new EditCommand(*model, tr("Change Charset to UTF-8"), CurrentDocument->charsetFixes()));
   return true;
 }
 
@@ -336,7 +343,7 @@ void TForm1::ShowRecentFiles() {
             [this, path] { guarded([this, path] { OpenRecent(path); }); });
   }
   OpenRecent1->addSeparator();
-  QAction* clear = OpenRecent1->addAction(QStringLiteral("Clear"));
+  QAction* clear = OpenRecent1->addAction(tr("Clear"));
   clear->setObjectName(QStringLiteral("ClearRecent1"));
   clear->setEnabled(!paths.isEmpty());
   connect(clear, &QAction::triggered, this, guardedSlot(&TForm1::ClearRecentClick));
@@ -346,8 +353,8 @@ void TForm1::OpenRecent(const QString& path) {
   if (!QFileInfo::exists(path)) {
     recent_files::Remove(path);
     ShowRecentFiles();
-    dialogs.inform(this, Dialogs::Icon::Warning, QStringLiteral("Open Recent"),
-                   path + QStringLiteral(" is no longer there; it is taken off the list."));
+    dialogs.inform(this, Dialogs::Icon::Warning, tr("Open Recent"),
+                   tr("%1 is no longer there; it is taken off the list.").arg(path));
     return;
   }
   if (CloseClass()) LoadClass(path);
@@ -379,7 +386,7 @@ void TForm1::ExportClick() {
   const Result<CatalogExport> exported = SaveCatalog(
       *CurrentDocument, {.translations = !IsTemplate(*chosen)}, QFile::encodeName(*chosen).toStdString());
   if (!exported) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(exported.error().describe()));
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), FromUtf8Message(exported.error().describe()));
     return;
   }
   statusBar()->showMessage(Exported(*exported, *chosen));
@@ -394,17 +401,18 @@ void TForm1::ImportClick() {
   if (!chosen) return;
   const Result<PoCatalog> catalog = LoadCatalog(QFile::encodeName(*chosen).toStdString());
   if (!catalog) {
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Error"), FromUtf8Message(catalog.error().describe()));
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), FromUtf8Message(catalog.error().describe()));
     return;
   }
   const ImportReport report = ImportCatalog(*CurrentDocument, *catalog, {});
   if (!report.tooLong.empty()) {
-    QStringList lines{QStringLiteral("Nothing was imported.")};
-    ListNotes(lines, QStringLiteral("%1 translations are too long for a class file:"), report.tooLong);
-    dialogs.inform(this, Dialogs::Icon::Error, QStringLiteral("Import"), lines.join(u'\n'));
+    QStringList lines{tr("Nothing was imported.")};
+    ListNotes(lines, tr("%n translations are too long for a class file:", nullptr, PluralCount(report.tooLong.size())),
+              report.tooLong);
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Import"), lines.join(u'\n'));
     return;
   }
-  PushEdits(QStringLiteral("Import"), report.edits);
+  PushEdits(tr("Import"), report.edits);
   dialogs.inform(this, report.mismatched.empty() ? Dialogs::Icon::Information : Dialogs::Icon::Warning,
-                 QStringLiteral("Import"), ImportSummary(report));
+                 tr("Import"), ImportSummary(report));
 }

@@ -1,36 +1,58 @@
 #include "workbench/help_text.h"
 
+#include <QCoreApplication>
+
+namespace {
+constexpr const char* kHelpLines[] = {
+    QT_TRANSLATE_NOOP("HelpText", "  <<Verdalune>> A short guide"),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "1. Open the game's jar file with File->Open (or drop it on the window). The list on the left "
+                      "shows the strings of all the game's classes; nothing needs unpacking. A folder of classes "
+                      "can be opened with File->Open Folder."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "2. Choose the strings in the list on the left one by one and translate each in the lower "
+                      "right pane. The upper pane shows the original text."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "3. [Tab] moves between the translation pane and the list; [Ctrl+Enter] stores the "
+                      "translation and goes on to the next untranslated string."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "4. Translated strings are shown green in the list; the filter above the list (Ctrl+F) finds "
+                      "strings by their text."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "5. The translations are kept beside the game, in the Game.rus folder, and are not lost "
+                      "between sessions. On closing, the program asks whether to save the Russian strings."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "6. File->Save writes the translated game beside the original: Game_ru.jar (and Game_ru.jad, "
+                      "if there is one). The original jar is not changed."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "7. File->Save As... saves the translated game under another name or in another folder."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "8. Copy Game_ru.jar (and Game_ru.jad) to a phone or an emulator and check the translation."),
+    QT_TRANSLATE_NOOP("HelpText",
+                      "9. The program has seen little testing and so is in beta. It is entirely free, but comes "
+                      "as is."),
+    QT_TRANSLATE_NOOP("HelpText", "A. Send all questions and remarks to the forum: %1"),
+};
+}  // namespace
+
+// The last line names the forum.
 QStringList HelpLines() {
-  return {
-      QStringLiteral("  <<Verdalune>> Краткое описание"),
-      QStringLiteral("1. Откройте jar-файл игры через меню File->Open (или перетащите его в окно). Слева "
-                     "появится список строк всех классов игры; распаковывать ничего не нужно. Папку с классами "
-                     "можно открыть через File->Open Folder."),
-      QStringLiteral("2. Выбирайте поочерёдно строки из списка слева, и переводите в окошке справа-внизу. В "
-                     "верхнем окошке выводится исходный текст."),
-      QStringLiteral("3. Для удобства перемещения от окна с переводом к списку используйте клавишу [Tab]; "
-                     "[Ctrl+Enter] сохраняет перевод и переходит к следующей непереведённой строке."),
-      QStringLiteral("4. Переведенные строки помечаются в списке зеленым цветом; фильтр над списком (Ctrl+F) "
-                     "находит строки по тексту."),
-      QStringLiteral("5. Переводы хранятся рядом с игрой, в папке Game.rus, и не теряются между сеансами. При "
-                     "закрытии программа спросит, нужно ли сохранить русские строки."),
-      QStringLiteral("6. Меню File->Save записывает переведённую игру рядом с исходной: Game_ru.jar (и Game_ru.jad, "
-                     "если он есть). Исходный jar не меняется."),
-      QStringLiteral("7. Меню File->Save As... сохраняет переведённую игру под другим именем или в другую папку."),
-      QStringLiteral("8. Скопируйте Game_ru.jar (и Game_ru.jad) в телефон или эмулятор и проверьте перевод."),
-      QStringLiteral("9. Программа плохо протестирована, соответственно находится в состоянии beta. Абсолютно "
-                     "free, но поставляется As Is"),
-      QStringLiteral("A. Все вопросы и замечания пишите в форум: ") + product::Forum,
-  };
+  QStringList lines;
+  for (const char* line : kHelpLines) lines << QCoreApplication::translate("HelpText", line);
+  lines.last() = lines.last().arg(product::Forum);
+  return lines;
 }
 
-QString AboutCaption() { return QStringLiteral("About ") + product::Name; }
+QString AboutCaption() { return QCoreApplication::translate("HelpText", "About %1").arg(product::Name); }
 
 QString AboutText() {
   return product::Name + QStringLiteral("  -  v1.1   \n") +
-         QStringLiteral("Written for the fan translators of Java mobile games\n") + product::Site;
+         QCoreApplication::translate("HelpText", "Written for the fan translators of Java mobile games") + u'\n' +
+         product::Site;
 }
 
 QString VersionLine() { return product::Name + QStringLiteral(" v1.1"); }
 
-QString PurposeLine() { return QStringLiteral("Translates the string literals of Java class files"); }
+QString PurposeLine() {
+  return QCoreApplication::translate("HelpText", "Translates the string literals of Java class files");
+}

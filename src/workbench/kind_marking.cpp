@@ -4,9 +4,8 @@
 
 namespace {
 QString StepName(std::optional<Kind> kind) {
-  if (!kind) return QStringLiteral("Kind As Found");
-  const std::string_view name = KindName(*kind);
-  return QStringLiteral("Mark As ") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  if (!kind) return TForm1::tr("Kind As Found");
+  return TForm1::tr("Mark As %1").arg(KindWord(*kind));
 }
 }  // namespace
 

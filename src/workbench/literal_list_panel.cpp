@@ -30,15 +30,15 @@ LiteralListPanel::LiteralListPanel(StringListModel& model, QWidget* parent) : QW
   layout->setSpacing(2);
   filterText = new QLineEdit(this);
   filterText->setObjectName(QStringLiteral("FilterEdit"));
-  filterText->setPlaceholderText(QStringLiteral("Filter (Ctrl+F)"));
+  filterText->setPlaceholderText(tr("Filter (Ctrl+F)"));
   filterText->setClearButtonEnabled(true);
   filterText->setFocusPolicy(Qt::ClickFocus);
   LeaveUndoToWindow(*filterText);
   layout->addWidget(filterText);
   auto* switches = new QHBoxLayout;
-  untranslated = new QCheckBox(QStringLiteral("Untranslated only"), this);
+  untranslated = new QCheckBox(tr("Untranslated only"), this);
   untranslated->setObjectName(QStringLiteral("UntranslatedOnly"));
-  technical = new QCheckBox(QStringLiteral("Hide technical and debug"), this);
+  technical = new QCheckBox(tr("Hide technical and debug"), this);
   technical->setObjectName(QStringLiteral("HideTechnical"));
   for (QCheckBox* box : {untranslated, technical}) {
     box->setFocusPolicy(Qt::NoFocus);

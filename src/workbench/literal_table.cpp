@@ -115,9 +115,9 @@ QVariant LiteralTable::data(const QModelIndex& index, int role) const {
 QVariant LiteralTable::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
-    case SourceColumn: return QStringLiteral("Text");
-    case TranslationColumn: return QStringLiteral("Translation");
-    case StateColumn: return QStringLiteral("State");
+    case SourceColumn: return tr("Text");
+    case TranslationColumn: return tr("Translation");
+    case StateColumn: return tr("State");
     default: return {};
   }
 }
@@ -133,8 +133,8 @@ Qt::ItemFlags LiteralTable::flags(const QModelIndex& index) const {
 QModelIndex LiteralTable::buddy(const QModelIndex& index) const { return index; }
 
 QString LiteralTable::stateText(const QModelIndex& literal) const {
-  if (!literal.data(StringListModel::TranslatedRole).toBool()) return QStringLiteral("untranslated");
-  return literal.data(StringListModel::NeedsReviewRole).toBool() ? QStringLiteral("needs review") : QStringLiteral("done");
+  return StateWord(literal.data(StringListModel::TranslatedRole).toBool(),
+                   literal.data(StringListModel::NeedsReviewRole).toBool());
 }
 
 // "a.class — 12/20", and how many of those are still to review.
@@ -148,7 +148,7 @@ QVariant LiteralTable::headerRowData(const Group& group, int role) const {
       const TranslationProgress& counted = progressOf(group.part);
       QString said = QString::fromStdString(part.name) +
                      QStringLiteral(" \u2014 %1/%2").arg(counted.translated()).arg(counted.translatable());
-      if (counted.toReview > 0) said += QStringLiteral(", %1 to review").arg(counted.toReview);
+      if (counted.toReview > 0) said += QStringLiteral(", ") + tr("%1 to review").arg(counted.toReview);
       return said;
     }
     default: return {};

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "workbench/literal_list_panel.h"
 #include "workbench/main_window.h"
+#include "workbench/program_language.h"
 #include "workbench/string_list_model.h"
 #include "workbench/widget_text.h"
 
@@ -28,8 +29,9 @@ std::vector<NotAppliedTranslation> NotAppliedIn(const Document* document) {
 }
 
 QString NotAppliedMessage(std::size_t count) {
-  return count == 1 ? QStringLiteral("1 translation was made for another text and was not applied")
-                    : QStringLiteral("%1 translations were made for other texts and were not applied").arg(count);
+  return count == 1 ? TForm1::tr("1 translation was made for another text and was not applied")
+                    : TForm1::tr("%n translations were made for other texts and were not applied", nullptr,
+                                 PluralCount(count));
 }
 
 // The class, the side file's line, the text the translation was made for, the text now, the translation.
@@ -58,10 +60,8 @@ void TForm1::NotAppliedClick() {
   QList<QStringList> rows;
   for (const NotAppliedTranslation& entry : entries) rows << Row(*CurrentDocument, entry);
   const std::optional<int> chosen =
-      dialogs.chooseRow(this, QStringLiteral("Translations Not Applied"),
-                        {QStringLiteral("Class"), QStringLiteral("Line"), QStringLiteral("Made for"),
-                         QStringLiteral("Text now"), QStringLiteral("Translation")},
-                        rows);
+      dialogs.chooseRow(this, tr("Translations Not Applied"),
+                        {tr("Class"), tr("Line"), tr("Made for"), tr("Text now"), tr("Translation")}, rows);
   if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= entries.size()) return;
   const NotAppliedTranslation& entry = entries[static_cast<std::size_t>(*chosen)];
   ListPanel->chooseLiteral(entry.part, entry.kept->position);

@@ -11,7 +11,7 @@ QString Fraction(const QString& name, const TranslationProgress& progress) {
 }
 
 QString States(const TranslationProgress& progress) {
-  return QStringLiteral("%1 done, %2 to review, %3 untranslated")
+  return TForm1::tr("%1 done, %2 to review, %3 untranslated")
       .arg(progress.done)
       .arg(progress.toReview)
       .arg(progress.untranslated);

@@ -45,7 +45,7 @@ void TForm1::ShowChosenPlace() {
     place += QStringLiteral(" · ") + AlsoIn(others);
   }
   if (const QString reason = chosen.data(StringListModel::ReadOnlyReasonRole).toString(); !reason.isEmpty()) {
-    place += QStringLiteral(" · read-only: ") + reason;
+    place += QStringLiteral(" · ") + tr("read-only: %1").arg(reason);
   }
   PlaceLabel->setText(place);
 }
@@ -71,12 +71,12 @@ void TForm1::StoreTypedText() { Panel1->flush(); }
 void TForm1::TranslationEdited(UnitPlace place, const QString& text) {
   if (!CurrentDocument || !CurrentDocument->unit(place)) return;
   const std::u16string translation = FromWidgetText(text);
-  PushEdits(QStringLiteral("Translation"), {Edit::Translation(place, translation)});
+  PushEdits(tr("Translation"), {Edit::Translation(place, translation)});
   const DocumentPart& part = CurrentDocument->parts()[place.part];
   if (part.sideFile && part.sideFileEncoding == SideFileEncoding::Windows1251 &&
       !PreviewReadBack(translation, SideFileEncoding::Windows1251).changes.empty()) {
-    statusBar()->showMessage(QStringLiteral("Windows-1251 cannot hold this translation as typed: the side file of %1 "
-                                            "will be saved in UTF-8")
+    statusBar()->showMessage(tr("Windows-1251 cannot hold this translation as typed: the side file of %1 "
+                                "will be saved in UTF-8")
                                  .arg(QString::fromStdString(part.name)));
   } else if (const QString lacking = model->indexOf(place.part, place.position).data(StringListModel::FontLacksRole).toString();
              !lacking.isEmpty()) {

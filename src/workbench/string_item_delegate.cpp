@@ -114,7 +114,7 @@ void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, cons
   }
   QStringList marks;
   if (const QString lacking = index.data(StringListModel::FontLacksRole).toString(); !lacking.isEmpty()) {
-    marks << QStringLiteral("no ") + lacking;
+    marks << StringItemDelegate::tr("no %1").arg(lacking);
   }
   if (index.data(StringListModel::TooLongRole).toBool()) {
     marks << QStringLiteral("\u00D7%1").arg(index.data(StringListModel::LengthRatioRole).toDouble(), 0, 'f', 1);
@@ -126,11 +126,6 @@ void DrawTranslation(QPainter* painter, const QStyleOptionViewItem& option, cons
     line.setRight(line.right() - option.fontMetrics.horizontalAdvance(mark) - MarkSpacing);
   }
   DrawLine(painter, option, line, index.data(StringListModel::TranslationRole).toString(), ink);
-}
-
-QString StateText(const Shown& row) {
-  if (!row.translated) return QStringLiteral("untranslated");
-  return row.toReview ? QStringLiteral("needs review") : QStringLiteral("done");
 }
 
 QColor StateColor(const QStyleOptionViewItem& option, const Shown& row) {
@@ -188,7 +183,7 @@ void StringItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       DrawTranslation(painter, option, index, line, TranslationColor(option, row));
       break;
     case LiteralTable::StateColumn:
-      DrawLine(painter, option, line, StateText(row), StateColor(option, row));
+      DrawLine(painter, option, line, StateWord(row.translated, row.toReview), StateColor(option, row));
       break;
     default:
       if (row.translated) {

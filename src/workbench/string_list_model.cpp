@@ -20,14 +20,14 @@ QString ShortClassName(const std::string& name) {
 QString UseText(const QString& className, const LiteralUse& use) {
   QString target = QStringLiteral("?");
   if (use.fontMap) {
-    target = QStringLiteral("font map");
+    target = StringListModel::tr("font map");
   } else if (use.consumer) {
     target = QString::fromStdString(use.consumer->qualifiedName());
   } else if (!use.field.empty()) {
     target = QString::fromStdString(use.field);
   }
   QString text = className + u'.' + QString::fromStdString(use.method) + QStringLiteral(" \u2192 ") + target;
-  if (!use.pattern.empty()) text += QStringLiteral(" in \u201c") + ToWidgetText(use.pattern) + QStringLiteral("\u201d");
+  if (!use.pattern.empty()) text = StringListModel::tr("%1 in “%2”").arg(text, ToWidgetText(use.pattern));
   return text;
 }
 
@@ -37,14 +37,10 @@ QString Verbatim(const QString& text) {
 }
 
 QString LengthWarning(const TextUnit& shown) {
-  return QStringLiteral("The translation is %1 times as long as the source (%2 characters wide against %3).")
+  return StringListModel::tr("The translation is %1 times as long as the source (%2 characters wide against %3).")
       .arg(LengthRatio(shown.source, shown.translation), 0, 'f', 1)
       .arg(TextWidth(shown.translation))
       .arg(TextWidth(shown.source));
-}
-
-QString KindText(Kind kind) {
-  return QString::fromLatin1(KindName(kind).data(), static_cast<int>(KindName(kind).size()));
 }
 
 int CopiesBesides(std::span<const LiteralPlace> copies) {
@@ -56,10 +52,25 @@ bool Holds(const QAbstractItemModel& model, const QModelIndex& index) {
 }
 }  // namespace
 
-QString FontWarning(const QString& lacking) { return QStringLiteral("The game's font has no ") + lacking; }
+QString FontWarning(const QString& lacking) { return StringListModel::tr("The game's font has no %1").arg(lacking); }
 
 QString AlsoIn(int others) {
-  return others == 1 ? QStringLiteral("also in 1 place") : QStringLiteral("also in %1 places").arg(others);
+  return others == 1 ? StringListModel::tr("also in 1 place") : StringListModel::tr("also in %n places", nullptr, others);
+}
+
+QString KindWord(Kind kind) {
+  switch (kind) {
+    case Kind::Text: return StringListModel::tr("text");
+    case Kind::Technical: return StringListModel::tr("technical");
+    case Kind::Debug: return StringListModel::tr("debug");
+    case Kind::Unknown: break;
+  }
+  return StringListModel::tr("unknown");
+}
+
+QString StateWord(bool translated, bool toReview) {
+  if (!translated) return StringListModel::tr("untranslated");
+  return toReview ? StringListModel::tr("needs review") : StringListModel::tr("done");
 }
 
 int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows; }
@@ -140,7 +151,7 @@ const Result<ClassUses>& StringListModel::classUses(std::size_t part) const {
 
 QString StringListModel::uses(const UnitPlace& at) const {
   const Result<ClassUses>& found = classUses(at.part);
-  if (!found) return QStringLiteral("uses unknown: ") + FromUtf8Message(found.error().describe());
+  if (!found) return tr("uses unknown: %1").arg(FromUtf8Message(found.error().describe()));
   if (at.position >= found->usage.literals.size()) return {};
   const DocumentPart& part = document->parts()[at.part];
   // A resource is used where the class that reads it does.
@@ -159,16 +170,16 @@ QString StringListModel::toolTip(const UnitPlace& at) const {
   const TextUnit& shown = document->parts()[at.part].units[at.position];
   QString tip = Verbatim(ToWidgetText(shown.source));
   if (!shown.translated()) {
-    tip += QStringLiteral("<p><i>Not translated</i></p>");
+    tip += QStringLiteral("<p><i>") + tr("Not translated") + QStringLiteral("</i></p>");
   } else {
     tip += Verbatim(ToWidgetText(shown.translation));
-    if (shown.needsReview) tip += QStringLiteral("<p><i>Needs review</i></p>");
+    if (shown.needsReview) tip += QStringLiteral("<p><i>") + tr("Needs review") + QStringLiteral("</i></p>");
     if (TooLong(shown.source, shown.translation)) tip += Verbatim(LengthWarning(shown));
     const std::u16string lacking = CharactersTheFontLacks(*document, document->parts()[at.part], shown);
     if (!lacking.empty()) tip += Verbatim(FontWarning(QString::fromStdString(ListCharacters(lacking))));
   }
-  QString about = KindText(shown.kind());
-  if (shown.kindGiven) about += QStringLiteral(" (marked; found ") + KindText(shown.kindFound) + u')';
+  QString about = KindWord(shown.kind());
+  if (shown.kindGiven) about = tr("%1 (marked; found %2)").arg(about, KindWord(shown.kindFound));
   const QString where = uses(at);
   if (!where.isEmpty()) about += QStringLiteral(": ") + where;
   tip += Verbatim(about);

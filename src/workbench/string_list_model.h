@@ -16,6 +16,10 @@
 QString AlsoIn(int others);
 // "The game's font has no Д, Ж, Я", given the characters listed.
 QString FontWarning(const QString& lacking);
+// A literal's kind as the window names it: "text", "technical", ...
+QString KindWord(Kind kind);
+// A literal's state in the table: "untranslated", "needs review" or "done".
+QString StateWord(bool translated, bool toReview);
 
 // The literals of the open document as the list shows them: every class's literals, class by
 // class. The document owns the units; the model shows them, and passes edits on to the document.

@@ -21,9 +21,9 @@ void TForm1::CheckTranslationsClick() {
   if (!ClassLoaded) return;
   StoreTypedText();
   const std::vector<ConsistencyFinding> findings = FindInconsistencies(*CurrentDocument);
-  const QString caption = QStringLiteral("Check Translations");
+  const QString caption = tr("Check Translations");
   if (findings.empty()) {
-    dialogs.inform(this, Dialogs::Icon::Information, caption, QStringLiteral("No findings."));
+    dialogs.inform(this, Dialogs::Icon::Information, caption, tr("No findings."));
     return;
   }
   const std::optional<int> chosen = dialogs.chooseLine(this, caption, FindingLines(*CurrentDocument, findings));

@@ -77,7 +77,7 @@ void TranslationEditor::showUnit(UnitPlace place, const QString& sourceText, con
   lineBreak = LineBreakOf(sourceText);
   load(sourceText, translationText);
   translation->setEnabled(editable);
-  breaks->setText(QStringLiteral("Line breaks: %1").arg(BreakName(lineBreak)));
+  breaks->setText(tr("Line breaks: %1").arg(BreakName(lineBreak)));
 }
 
 void TranslationEditor::showNothing() {

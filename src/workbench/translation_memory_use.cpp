@@ -23,8 +23,7 @@ TranslationMemory* TForm1::Memory() {
   memoryTried = true;
   Result<std::unique_ptr<TranslationMemory>> opened = TranslationMemory::Open(TranslationMemory::DefaultPath());
   if (!opened) {
-    statusBar()->showMessage(QStringLiteral("The translation memory cannot be used: ") +
-                             FromUtf8Message(opened.error().describe()));
+    statusBar()->showMessage(tr("The translation memory cannot be used: %1").arg(FromUtf8Message(opened.error().describe())));
     return nullptr;
   }
   memory = std::move(*opened);
@@ -38,8 +37,8 @@ void TForm1::Remember(const std::vector<MemoryEntry>& saved) {
   TranslationMemory* kept = Memory();
   if (!kept) return;
   if (const Status added = kept->add(saved); !added) {
-    statusBar()->showMessage(QStringLiteral("The translation memory did not take the translations saved: ") +
-                             FromUtf8Message(added.error().describe()));
+    statusBar()->showMessage(
+        tr("The translation memory did not take the translations saved: %1").arg(FromUtf8Message(added.error().describe())));
   }
 }
 
@@ -61,6 +60,6 @@ void TForm1::UseSuggestion(std::size_t index) {
   const Suggestion taken = shownSuggestions[index];
   StoreTypedText();
   const Review review = taken.similarity < 100 ? Review::Needed : Review::Done;
-  PushEdits(QStringLiteral("Use Suggestion"),
+  PushEdits(tr("Use Suggestion"),
             {Edit::Translation(*place, taken.translation), Edit::ReviewState(*place, review)});
 }

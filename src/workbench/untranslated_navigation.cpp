@@ -23,7 +23,7 @@ void TForm1::ConfirmChosen() {
                                        static_cast<std::size_t>(index.data(StringListModel::PositionRole).toULongLong())},
                                       Review::Done));
   }
-  PushEdits(edits.size() == 1 ? QStringLiteral("Confirm Translation") : QStringLiteral("Confirm Translations"),
+  PushEdits(edits.size() == 1 ? tr("Confirm Translation") : tr("Confirm Translations"),
             std::move(edits));
 }
 
@@ -35,6 +35,6 @@ void TForm1::GoUntranslated(int step) {
   if (!ClassLoaded) return;
   StoreTypedText();
   if (ListPanel->chooseToDo(step)) return;
-  statusBar()->showMessage(QStringLiteral("No untranslated literal or translation to review %1")
-                               .arg(step > 0 ? QStringLiteral("below") : QStringLiteral("above")));
+  statusBar()->showMessage(step > 0 ? tr("No untranslated literal or translation to review below")
+                                    : tr("No untranslated literal or translation to review above"));
 }

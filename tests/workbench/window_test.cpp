@@ -50,11 +50,11 @@ private slots:
     QCOMPARE(window.form.windowTitle(), StartCaption);
     const QStringList help = window.memo1()->toPlainText().split(u'\n');
     QCOMPARE(help.size(), 11);
-    QCOMPARE(help.first(), QStringLiteral("  <<Verdalune>> Краткое описание"));
-    QVERIFY2(help[1].startsWith(QStringLiteral("1. Откройте jar-файл игры через меню File->Open")), qPrintable(help[1]));
-    QVERIFY2(!help.join(u'\n').contains(QStringLiteral("архиватор")), "the game is no longer unpacked by hand");
+    QCOMPARE(help.first(), QStringLiteral("  <<Verdalune>> A short guide"));
+    QVERIFY2(help[1].startsWith(QStringLiteral("1. Open the game's jar file with File->Open")), qPrintable(help[1]));
+    QVERIFY2(help[1].contains(QStringLiteral("nothing needs unpacking")), "the game is no longer unpacked by hand");
     QVERIFY2(help[6].contains(QStringLiteral("Game_ru.jar")), qPrintable(help[6]));
-    QCOMPARE(help.last(), QStringLiteral("A. Все вопросы и замечания пишите в форум: https://verdalune.example.org/forum"));
+    QCOMPARE(help.last(), QStringLiteral("A. Send all questions and remarks to the forum: https://verdalune.example.org/forum"));
     QVERIFY(window.list()->isEnabled());
     QCOMPARE(window.shownCount(), 0);
     QVERIFY(!window.memo2()->isEnabled());
