@@ -4,7 +4,7 @@
 <context>
     <name>Dialogs</name>
     <message>
-        <location filename="../src/workbench/dialogs.cpp" line="+19"/>
+        <location filename="../src/workbench/dialogs.cpp" line="+21"/>
         <source>Classes and games (*.class *.jar);;Class files (*.class);;Games (*.jar)</source>
         <translation>Классы и игры (*.class *.jar);;Файлы классов (*.class);;Игры (*.jar)</translation>
     </message>
@@ -34,7 +34,17 @@
         <translation>Шаблоны PO (*.pot)</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+103"/>
+        <source>Target Language</source>
+        <translation>Язык перевода</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Translate the game into:</source>
+        <translation>Переводить игру на язык:</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>&amp;Go To</source>
         <translation>&amp;Перейти</translation>
     </message>
@@ -285,7 +295,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/workbench/file_commands.cpp" line="+46"/>
+        <location filename="../src/workbench/file_commands.cpp" line="+49"/>
         <source>Side file read as UTF-8</source>
         <translation>Файл переводов прочитан как UTF-8</translation>
     </message>
@@ -414,8 +424,8 @@
         <translation>Отмена</translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location line="+144"/>
+        <location line="+14"/>
+        <location line="+148"/>
         <location line="+23"/>
         <location line="+69"/>
         <location line="+15"/>
@@ -423,7 +433,7 @@
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location line="-230"/>
+        <location line="-233"/>
         <location line="+1"/>
         <source>Take Translations</source>
         <translation>Взять переводы</translation>
@@ -489,7 +499,7 @@
         <translation>В файле нет строк</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+38"/>
         <location line="+99"/>
         <source>Save</source>
         <translation>Сохранение</translation>
@@ -589,6 +599,11 @@
         <location line="+1"/>
         <source>&amp;Take Translations From...</source>
         <translation>&amp;Взять переводы из...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Target &amp;Language...</source>
+        <translation>&amp;Язык перевода...</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -829,6 +844,16 @@
         <location line="+1"/>
         <source>No untranslated literal or translation to review above</source>
         <translation>Выше нет ни непереведённых строк, ни переводов на проверку</translation>
+    </message>
+    <message>
+        <location filename="../src/workbench/target_language_choice.cpp" line="+19"/>
+        <source>Target Language</source>
+        <translation>Язык перевода</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&quot;%1&quot; is not a language tag, such as ru, de or pt-BR.</source>
+        <translation>«%1» — не код языка; код выглядит так: ru, de или pt-BR.</translation>
     </message>
 </context>
 <context>

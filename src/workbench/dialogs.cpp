@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLocale>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,6 +58,23 @@ std::optional<QString> SaveDialog(QWidget* owner, const QString& filter, const Q
   MakeSaveDialog(dialog, filter, suffix);
   return Run(dialog);
 }
+
+// The languages games are most translated into, offered first; any other tag may be typed.
+constexpr const char* kCommonLanguages[] = {"ru", "uk", "be", "kk", "en", "de", "fr", "es", "it", "pt", "pt-BR",
+                                            "pl", "cs", "sk", "hu", "ro", "bg", "sr", "el", "tr", "ar", "he",
+                                            "vi", "th", "id", "ja", "ko", "zh-Hans", "zh-Hant"};
+
+// "Deutsch (de)": the language in its own words, then its tag, which is what is taken back.
+QString LanguageItem(const QString& tag) {
+  const QString name = QLocale(tag).nativeLanguageName();
+  return name.isEmpty() ? tag : name + QStringLiteral(" (") + tag + u')';
+}
+
+QString TagOfItem(const QString& item) {
+  const QString text = item.trimmed();
+  const qsizetype open = text.lastIndexOf(u'(');
+  return text.endsWith(u')') && open >= 0 ? text.mid(open + 1, text.size() - open - 2).trimmed() : text;
+}
 }  // namespace
 
 std::optional<QString> QtDialogs::openClassFile(QWidget* owner) {
@@ -100,6 +119,19 @@ Dialogs::Answer QtDialogs::ask(QWidget* owner, const QString& caption, const QSt
 void QtDialogs::inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::Ok, owner);
   box.exec();
+}
+
+std::optional<QString> QtDialogs::chooseLanguage(QWidget* owner, const QString& current) {
+  QStringList items;
+  for (const char* tag : kCommonLanguages) items << LanguageItem(QString::fromLatin1(tag));
+  const QString shown = LanguageItem(current);
+  if (!items.contains(shown)) items.prepend(shown);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(owner, QCoreApplication::translate("Dialogs", "Target Language"),
+                                               QCoreApplication::translate("Dialogs", "Translate the game into:"), items,
+                                               static_cast<int>(items.indexOf(shown)), true, &ok);
+  if (!ok || TagOfItem(chosen).isEmpty()) return std::nullopt;
+  return TagOfItem(chosen);
 }
 
 namespace {

@@ -32,6 +32,9 @@ public:
   // Yes, No and Cancel with the question icon; closing the box counts as Cancel.
   virtual Answer ask(QWidget* owner, const QString& caption, const QString& text) = 0;
   virtual void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) = 0;
+  // The language to translate into, `current` at first: a tag chosen from the common ones or typed
+  // ("de", "pt-BR"), or nothing when the user cancelled. The tag is not checked here.
+  virtual std::optional<QString> chooseLanguage(QWidget* owner, const QString& current) = 0;
   // Lists `lines`; the index of the one the user goes to, or nothing when the list is closed.
   virtual std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) = 0;
   // Shows `rows` as a table under the column titles `columns`; the index of the row the user goes
@@ -51,6 +54,7 @@ public:
   std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+  std::optional<QString> chooseLanguage(QWidget* owner, const QString& current) override;
   std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
   std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
                                const QList<QStringList>& rows) override;

@@ -26,6 +26,7 @@
 #include "workbench/main_window.h"
 #include "workbench/program_language.h"
 #include "workbench/recent_files.h"
+#include "workbench/target_languages.h"
 #include "workbench/string_list_model.h"
 #include "workbench/translation_editor.h"
 #include "workbench/translation_undo.h"
@@ -35,9 +36,11 @@ namespace {
 // What reading the side files found that the user should know, in a line for the status bar.
 QString SideFileSummary(const Document& document) {
   std::size_t utf8 = 0, unused = 0, withoutData = 0;
+  // UTF-8 is worth telling only where Windows-1251 is the rule.
+  const bool windows1251 = DefaultSideFileEncoding(document.language()) == SideFileEncoding::Windows1251;
   for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
-    utf8 += part.sideFile->encoding != SideFileEncoding::Windows1251;
+    utf8 += windows1251 && part.sideFile->encoding != SideFileEncoding::Windows1251;
     unused += part.sideFile->unusableKeyCount;
     withoutData += !part.sideFile->dataSection;
   }
@@ -136,7 +139,7 @@ void TForm1::OpenClassFile(const QString& path) {
 
 // A large game may take a while: a progress dialog comes up after half a second and can cancel.
 // Nothing when it was cancelled or could not be opened, which is told.
-std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
+std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path, const QString& language) {
   QProgressDialog progress(tr("Opening %1").arg(path), tr("Cancel"), 0, 0, this);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
@@ -146,6 +149,7 @@ std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
     progress.setValue(static_cast<int>(done));
     return !progress.wasCanceled();
   };
+  options.language = language.toStdString();
   Result<std::unique_ptr<Document>> opened = Document::Open(QFile::encodeName(path).toStdString(), options);
   progress.reset();
   if (!opened) {
@@ -158,7 +162,8 @@ std::unique_ptr<Document> TForm1::OpenWithProgress(const QString& path) {
 
 void TForm1::LoadClass(const QString& path) {
   FileName = QFile::encodeName(path).toStdString();
-  if (std::unique_ptr<Document> opened = OpenWithProgress(path)) ShowClass(std::move(opened));
+  const QString language = target_languages::For(QFileInfo(path).absoluteFilePath());
+  if (std::unique_ptr<Document> opened = OpenWithProgress(path, language)) ShowClass(std::move(opened));
 }
 
 // Another version of the game, or another game of the series, gives its translations to the
@@ -168,7 +173,7 @@ void TForm1::TakeTranslationsClick() {
   StoreTypedText();
   const std::optional<QString> chosen = dialogs.openClassFile(this);
   if (!chosen) return;
-  const std::unique_ptr<Document> earlier = OpenWithProgress(*chosen);
+  const std::unique_ptr<Document> earlier = OpenWithProgress(*chosen, QString::fromStdString(CurrentDocument->language()));
   if (!earlier) return;
   const CarryReport report = CarryTranslations(*earlier, *CurrentDocument);
   PushEdits(tr("Take Translations"), report.edits);
@@ -213,7 +218,10 @@ void TForm1::ShowModified() {
     setWindowModified(false);
     return;
   }
-  setWindowTitle(QStringLiteral("[") + QFile::decodeName(FileName.c_str()) + QStringLiteral("][*] - ") + product::Name);
+  // A language other than Russian is named, as the files saved are named after it.
+  const std::string& language = CurrentDocument->language();
+  const QString into = language == kRussian ? QString() : QStringLiteral(" (") + QString::fromStdString(language) + u')';
+  setWindowTitle(QStringLiteral("[") + QFile::decodeName(FileName.c_str()) + into + QStringLiteral("][*] - ") + product::Name);
   setWindowModified(modified());
 }
 

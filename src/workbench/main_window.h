@@ -76,7 +76,7 @@ private:
   void Open2Click();
   void OpenFolderClick();
   void LoadClass(const QString& path);
-  std::unique_ptr<Document> OpenWithProgress(const QString& path);
+  std::unique_ptr<Document> OpenWithProgress(const QString& path, const QString& language);
   // The user's translation memory, opened when first needed; nothing when it cannot be used,
   // which the status bar tells once.
   TranslationMemory* Memory();
@@ -139,6 +139,7 @@ private:
   void ExportClick();
   void ImportClick();
   void TakeTranslationsClick();
+  void TargetLanguageClick();
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   bool FitCharsets();
@@ -160,6 +161,7 @@ private:
   QAction* Export1 = nullptr;
   QAction* Import1 = nullptr;
   QAction* TakeTranslations1 = nullptr;
+  QAction* TargetLanguage1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Undo1 = nullptr;

@@ -309,6 +309,53 @@ private slots:
     QCOMPARE(window.translation(4), QStringLiteral("Начать игру"));
   }
 
+  // The language names the game's side files and translated copy: choosing another saves or gives
+  // up what is typed, opens the game again in it, and the game keeps it.
+  void aTargetLanguageNamesTheGamesFilesAndIsRememberedForTheGame() {
+    fixtures.copy(QStringLiteral("Scripts"), *work);
+    const QString jar = work->filePath(QStringLiteral("Game.jar"));
+    const QString packed = PackJar(jar, *work, {QStringLiteral("Greeter"), QStringLiteral("Scripts")});
+    QVERIFY2(packed.isEmpty(), qPrintable(packed));
+    Workbench window;
+    window.open(jar);
+    window.translate(0, QStringLiteral("Привет, мир"));
+    QAction* choose = window.action("TargetLanguage1");
+    QVERIFY(choose);
+
+    window.dialogs.languageAnswers = {QStringLiteral("pt-br")};
+    window.dialogs.answers = {Dialogs::Answer::Cancel};
+    choose->trigger();
+    QCOMPARE(window.dialogs.languagesShown, QStringList{QStringLiteral("ru")});
+    QCOMPARE(window.dialogs.questions, QStringList{QStringLiteral("Save: Save Russian Text?")});
+    QVERIFY(!window.form.windowTitle().contains(QStringLiteral("pt-BR")));
+    QCOMPARE(window.translation(0), QStringLiteral("Привет, мир"));
+
+    window.dialogs.languageAnswers = {QStringLiteral("Deutsch")};
+    choose->trigger();
+    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
+    QCOMPARE(window.dialogs.boxes[0].text, QStringLiteral("\"Deutsch\" is not a language tag, such as ru, de or pt-BR."));
+    QVERIFY(window.form.modified());
+
+    window.dialogs.languageAnswers = {QStringLiteral("pt-br")};
+    window.dialogs.answers = {Dialogs::Answer::Yes};
+    choose->trigger();
+    QVERIFY(QFile::exists(work->filePath(QStringLiteral("Game.rus/Greeter.rus"))));
+    QVERIFY2(window.form.windowTitle().contains(QStringLiteral(" (pt-BR)]")), qPrintable(window.form.windowTitle()));
+    QCOMPARE(window.translation(0), QString());
+    window.translate(0, QStringLiteral("Olá, mundo"));
+    window.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(work->filePath(QStringLiteral("Game_pt-BR.jar"))));
+    QVERIFY(QFile::exists(work->filePath(QStringLiteral("Game.pt-BR/Greeter.rus"))));
+    QVERIFY(!QFile::exists(work->filePath(QStringLiteral("Game_ru.jar"))));
+
+    window.action("Close1")->trigger();
+    window.open(jar);
+    QCOMPARE(window.translation(0), QStringLiteral("Olá, mundo"));
+    window.dialogs.languageAnswers = {QStringLiteral("RU")};
+    choose->trigger();
+    QCOMPARE(window.translation(0), QStringLiteral("Привет, мир"));
+  }
+
 private:
   CompiledFixtures fixtures;
   std::unique_ptr<QTemporaryDir> work;

@@ -61,6 +61,11 @@ void ScriptedDialogs::inform(QWidget* owner, Icon icon, const QString& caption, 
   boxes.push_back({icon, caption, text, owner != nullptr});
 }
 
+std::optional<QString> ScriptedDialogs::chooseLanguage(QWidget*, const QString& current) {
+  languagesShown << current;
+  return Next<std::optional<QString>>(languageAnswers, std::nullopt);
+}
+
 std::optional<int> ScriptedDialogs::chooseLine(QWidget*, const QString&, const QStringList& lines) {
   listsShown.push_back(lines);
   return Next<std::optional<int>>(lineAnswers, std::nullopt);

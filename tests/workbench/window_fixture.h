@@ -36,6 +36,7 @@ public:
   std::optional<QString> saveCatalogFile(QWidget* owner) override;
   Answer ask(QWidget* owner, const QString& caption, const QString& text) override;
   void inform(QWidget* owner, Icon icon, const QString& caption, const QString& text) override;
+  std::optional<QString> chooseLanguage(QWidget* owner, const QString& current) override;
   std::optional<int> chooseLine(QWidget* owner, const QString& caption, const QStringList& lines) override;
   std::optional<int> chooseRow(QWidget* owner, const QString& caption, const QStringList& columns,
                                const QList<QStringList>& rows) override;
@@ -45,10 +46,12 @@ public:
   std::deque<std::optional<QString>> saveAnswers;  // for classes, jars and catalogs alike
   std::deque<Answer> answers;
   std::deque<std::optional<int>> lineAnswers;  // for lists and tables alike
+  std::deque<std::optional<QString>> languageAnswers;
 
   int openShown = 0;
   int saveShown = 0;
   QStringList questions;
+  QStringList languagesShown;  // the language each choice of one started from
   std::vector<Box> boxes;
   std::vector<QStringList> listsShown;  // each list of lines offered to choose from
   std::vector<QList<QStringList>> tablesShown;  // each table's rows, its column titles first
