@@ -13,21 +13,25 @@ constexpr std::string_view kLang =
     "Game.rus/ beside a jar and Class.rus beside a class for ru, Game.CODE/ and Class.CODE.rus for any "
     "other language";
 
-// Writes `text` in lines of at most kWidth columns (a word longer than that stands alone), each
-// starting with `indent` spaces. Widths count code points, so that Cyrillic and arrows line up.
-void Wrap(std::ostream& out, std::string_view text, std::size_t indent) {
+// Writes `text` in lines of at most kWidth columns (a word longer than that stands alone), the
+// first starting with `indent` spaces, the others with `hanging`. Widths count code points, so that
+// Cyrillic and arrows line up.
+void Wrap(std::ostream& out, std::string_view text, std::size_t indent, std::size_t hanging) {
   const auto columns = [](std::string_view s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
   };
   std::size_t used = 0;
   while (!text.empty()) {
-    const std::size_t end = std::min(text.find(' '), text.size());
+    // "[--lang CODE]" stays on one line.
+    const std::size_t from = text.starts_with('[') ? std::min(text.find(']'), text.size()) : 0;
+    const std::size_t end = std::min(text.find(' ', from), text.size());
     const std::string_view word = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (word.empty()) continue;
     if (used > 0 && used + 1 + columns(word) > kWidth) {
       out << '\n';
       used = 0;
+      indent = hanging;
     }
     if (used == 0) {
       out << std::string(indent, ' ') << word;
@@ -40,9 +44,18 @@ void Wrap(std::ostream& out, std::string_view text, std::size_t indent) {
   out << '\n';
 }
 
+void Wrap(std::ostream& out, std::string_view text, std::size_t indent) { Wrap(out, text, indent, indent); }
+
+// A form too long for a line goes on under its command's name.
 void PrintForms(std::ostream& out, const CommandEntry& command) {
+  const std::size_t nameColumn = std::string_view("Usage: ").size() + kProgram.size() + 1;
   for (std::size_t i = 0; i < command.forms.size(); ++i) {
-    out << (i == 0 ? "Usage: " : "       ") << kProgram << ' ' << command.forms[i] << '\n';
+    const std::string form = std::string(kProgram) + ' ' + std::string(command.forms[i]);
+    if (i == 0) {
+      Wrap(out, "Usage: " + form, 0, nameColumn);
+    } else {
+      Wrap(out, form, 7, nameColumn);
+    }
   }
 }
 }  // namespace
@@ -186,10 +199,10 @@ void PrintHelp(std::ostream& out) {
             "game's jar) without the window.", 0);
   out << "\nCommands:\n";
   for (const CommandEntry& command : Commands()) {
-    for (std::string_view form : command.forms) out << "  " << form << '\n';
+    for (std::string_view form : command.forms) Wrap(out, form, 2, 4);
     Wrap(out, command.summary, 6);
   }
-  out << "\nTry '" << kProgram << " COMMAND --help' for a command's options, and 'man " << kProgram << "'.\n";
+  out << "\nEach command's options: " << kProgram << " COMMAND --help, or man " << kProgram << ".\n";
 }
 
 void PrintCommandHelp(std::ostream& out, const CommandEntry& command) {
