@@ -3,7 +3,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <algorithm>
 #include <exception>
+#include <span>
+#include <string_view>
 
 #include "workbench/dialogs.h"
 #include "workbench/main_window.h"
@@ -11,16 +14,34 @@
 
 namespace {
 // `verdalune PATH` opens that class, so that a file manager's "Open with" works.
-QString ClassToOpen(const QApplication& app) {
-  QCommandLineParser parser;
+void DescribeArguments(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral("Translates the string literals of Java class files."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The class file to open."),
                                QStringLiteral("[file]"));
+}
+
+QString ClassToOpen(const QApplication& app) {
+  QCommandLineParser parser;
+  DescribeArguments(parser);
   parser.process(app);
   const QStringList files = parser.positionalArguments();
   return files.isEmpty() ? QString() : QFileInfo(files.constFirst()).absoluteFilePath();
+}
+
+// Help and version are answered before a QApplication, which needs a display, exists.
+bool AsksForHelpOrVersion(int argc, char* argv[]) {
+  const std::span<char*> args(argv + 1, argv + argc);
+  return std::any_of(args.begin(), args.end(), [](std::string_view arg) {
+    return arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version";
+  });
+}
+
+void NameApplication() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Verdalune"));
+  QCoreApplication::setApplicationName(QStringLiteral("Verdalune"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VERDALUNE_VERSION));
 }
 
 void Run(QApplication& app) {
@@ -34,11 +55,16 @@ void Run(QApplication& app) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AsksForHelpOrVersion(argc, argv)) {
+    const QCoreApplication core(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DescribeArguments(parser);
+    parser.process(core);  // prints the help or the version and exits
+  }
   QApplication app(argc, argv);
+  NameApplication();
   const ProgramLanguage language = InstallProgramLanguage();
-  QApplication::setOrganizationName(QStringLiteral("Verdalune"));
-  QApplication::setApplicationName(QStringLiteral("Verdalune"));
-  QApplication::setApplicationVersion(QStringLiteral("1.1"));
   QApplication::setDesktopFileName(QStringLiteral("verdalune"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("verdalune")));
   try {
