@@ -6,7 +6,9 @@ namespace {
 struct Field {
   const char* name;
   std::string CatalogHeader::*value;
-  const char* placeholder;  // what gettext's templates hold until a translator fills it in
+  // What gettext's templates hold until a translator fills it in; a field without one is left
+  // out while empty, as msgfmt takes no placeholder for it.
+  const char* placeholder;
 };
 
 // Placeholders that msgfmt --check knows as "the initial default value"; a header holding them is
@@ -18,7 +20,7 @@ constexpr Field kFields[] = {
     {"Last-Translator", &CatalogHeader::lastTranslator, "FULL NAME <EMAIL@ADDRESS>"},
     {"Language-Team", &CatalogHeader::languageTeam, "LANGUAGE <LL@li.org>"},
     {"Language", &CatalogHeader::language, ""},
-    {"Plural-Forms", &CatalogHeader::pluralForms, "nplurals=INTEGER; plural=EXPRESSION;"},
+    {"Plural-Forms", &CatalogHeader::pluralForms, nullptr},
 };
 
 constexpr const char* kFixedFields =
@@ -32,6 +34,7 @@ PoHeaderEntry MakePoHeader(const CatalogHeader& header) {
   PoHeaderEntry entry;
   for (const Field& field : kFields) {
     const std::string& value = header.*field.value;
+    if (value.empty() && !field.placeholder) continue;
     entry.text += field.name;
     entry.text += ": ";
     if (value.empty()) {
@@ -49,7 +52,7 @@ PoHeaderEntry MakePoHeader(const CatalogHeader& header) {
 void ReadPoHeaderFields(const char* entry, CatalogHeader& header) {
   for (const Field& field : kFields) {
     const PoString value(po_header_field(entry, field.name));
-    if (value && field.placeholder != std::string_view(value.get())) header.*field.value = value.get();
+    if (value && (!field.placeholder || field.placeholder != std::string_view(value.get()))) header.*field.value = value.get();
   }
 }
 
