@@ -32,6 +32,7 @@ for path in \
   usr/share/icons/hicolor/scalable/apps/verdalune.svg \
   usr/share/man/man1/verdalune.1.gz usr/share/man/man1/verdalune-cli.1.gz \
   usr/share/bash-completion/completions/verdalune-cli \
+  usr/share/verdalune/translations/verdalune_ru.qm \
   usr/share/doc/verdalune/copyright usr/share/doc/verdalune/changelog.gz; do
   [[ -f $root/$path ]] || fail "the package lacks /$path"
 done
