@@ -536,6 +536,11 @@
     </message>
     <message>
         <location line="+52"/>
+        <source>%1 holds translations into %2, and this game is translated into %3. Nothing was imported; File &gt; Target Language... gives the game another language.</source>
+        <translation>В %1 переводы на язык %2, а эта игра переводится на язык %3. Ничего не импортировано; другой язык игре задаётся в меню Файл &gt; Язык перевода...</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Nothing was imported.</source>
         <translation>Ничего не импортировано.</translation>
     </message>
@@ -549,7 +554,8 @@
         </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-10"/>
+        <location line="+12"/>
         <location line="+3"/>
         <location line="+2"/>
         <source>Import</source>

@@ -412,6 +412,14 @@ void TForm1::ImportClick() {
     dialogs.inform(this, Dialogs::Icon::Error, tr("Error"), FromUtf8Message(catalog.error().describe()));
     return;
   }
+  if (!CheckCatalogLanguage(*CurrentDocument, *catalog, QFile::encodeName(*chosen).toStdString())) {
+    dialogs.inform(this, Dialogs::Icon::Error, tr("Import"),
+                   tr("%1 holds translations into %2, and this game is translated into %3. Nothing was imported; "
+                      "File > Target Language... gives the game another language.")
+                       .arg(*chosen, QString::fromStdString(catalog->header.language),
+                            QString::fromStdString(CurrentDocument->language())));
+    return;
+  }
   const ImportReport report = ImportCatalog(*CurrentDocument, *catalog, {});
   if (!report.tooLong.empty()) {
     QStringList lines{tr("Nothing was imported.")};

@@ -222,6 +222,28 @@ private slots:
     QCOMPARE(window.translation(1), QStringLiteral("ХОЛМ"));
   }
 
+  void aCatalogIntoAnotherLanguageChangesNothing() {
+    Workbench window;
+    window.open(classPath);
+    const QString po = work->filePath(QStringLiteral("de.po"));
+    CatalogHeader header;
+    header.language = "de";
+    const std::vector<CatalogMessage> messages{Message("Greeter.class:0", "Hello, world", "Hallo, Welt")};
+    const Result<std::string> bytes = WritePoCatalog(messages, header);
+    QVERIFY(bytes);
+    WriteBytes(po, QByteArray::fromStdString(*bytes));
+    window.dialogs.openAnswers.push_back(po);
+    window.action("Import1")->trigger();
+
+    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
+    QCOMPARE(window.dialogs.boxes.front().icon, Dialogs::Icon::Error);
+    QVERIFY2(window.dialogs.boxes.front().text.startsWith(po + QStringLiteral(" holds translations into de, and this game "
+                                                                              "is translated into ru.")),
+             qPrintable(window.dialogs.boxes.front().text));
+    QCOMPARE(window.translation(0), QString());
+    QVERIFY(!window.form.modified());
+  }
+
   void brokenCatalogSaysWhereAndChangesNothing() {
     Workbench window;
     window.open(classPath);
