@@ -27,6 +27,7 @@ public:
   std::optional<QString> saveJarFile(QWidget*) override { return file; }
   std::optional<QString> openCatalogFile(QWidget*) override { return std::nullopt; }
   std::optional<QString> saveCatalogFile(QWidget*) override { return std::nullopt; }
+  std::optional<QString> chooseLanguage(QWidget*, const QString&) override { return std::nullopt; }
   std::optional<int> chooseLine(QWidget*, const QString&, const QStringList&) override { return std::nullopt; }
   std::optional<int> chooseRow(QWidget*, const QString&, const QStringList&, const QList<QStringList>&) override {
     return std::nullopt;

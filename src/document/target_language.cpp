@@ -75,13 +75,22 @@ std::optional<std::string> LanguageTag(std::string_view given) {
   }
 }
 
+namespace {
+// ".de" of "de": what a language adds to a name.
+std::string LanguageSuffix(std::string_view language) {
+  std::string suffix(1, '.');
+  suffix.append(language);
+  return suffix;
+}
+}  // namespace
+
 std::string SideFolderPath(const std::string& jarPath, std::string_view language) {
-  return fs::path(jarPath).replace_extension(language == kRussian ? ".rus" : "." + std::string(language)).string();
+  return fs::path(jarPath).replace_extension(language == kRussian ? ".rus" : LanguageSuffix(language)).string();
 }
 
 std::string ClassSideFilePath(std::string_view classPath, std::string_view language) {
   std::string path = SideFilePath(classPath);
-  if (language != kRussian) path.insert(path.size() - 4, "." + std::string(language));
+  if (language != kRussian) path.insert(path.size() - 4, LanguageSuffix(language));
   return path;
 }
 
