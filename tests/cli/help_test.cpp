@@ -227,7 +227,7 @@ std::set<std::string> Completions(const std::vector<std::string>& words, const s
   std::string quoted;
   for (const std::string& word : words) quoted += " " + Quoted(word);
   const std::string script =
-      R"(source "$1"; shift; spec=$(complete -p verdalune-cli) || exit 1; function=${spec##*-F }; )"
+      R"(source "$1"; shift; registered=$(complete -p verdalune-cli) || exit 1; function=${registered##*-F }; )"
       R"(COMP_WORDS=(verdalune-cli "$@"); COMP_CWORD=$#; ${function%% *}; printf "%s\n" "${COMPREPLY[@]}")";
   const Output run = RunApart("cd " + Quoted(dir) + " && bash -c " + Quoted(script) + " _ " + Quoted(CLI_COMPLETION) + quoted);
   EXPECT_EQ(run.code, 0) << run.err;
