@@ -10,7 +10,6 @@
 // in the one chosen, once the save question is answered; the game remembers it.
 void TForm1::TargetLanguageClick() {
   if (!ClassLoaded) return;
-  StoreTypedText();
   const QString current = QString::fromStdString(CurrentDocument->language());
   const std::optional<QString> chosen = dialogs.chooseLanguage(this, current);
   if (!chosen) return;
