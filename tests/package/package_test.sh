@@ -4,6 +4,8 @@
 # compressed man pages, metadata the desktop's tools accept, and lintian without errors.
 # Usage: package_test.sh BUILD_DIR VERSION
 set -euo pipefail
+# No stop goes unexplained: ctest shows only what the script printed.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
 build=$1
 version=$2
 work=$(mktemp -d)
@@ -38,14 +40,15 @@ for path in \
 done
 for size in 16 22 24 32 48 64 128 256; do
   icon=usr/share/icons/hicolor/${size}x${size}/apps/verdalune.png
-  file -b "$root/$icon" 2>/dev/null | grep -q "PNG image data, $size x $size" || fail "no ${size}px PNG icon at /$icon"
+  [[ $(file -b "$root/$icon" 2>&1) == *"PNG image data, $size x $size"* ]] || fail "no ${size}px PNG icon at /$icon"
 done
 
 for program in verdalune verdalune-cli; do
-  file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "/usr/bin/$program is not stripped"
+  [[ $(file -b "$root/usr/bin/$program") == *", stripped"* ]] || fail "/usr/bin/$program is not stripped"
   page=$root/usr/share/man/man1/$program.1.gz
   gzip -t "$page" 2>/dev/null || fail "$program.1.gz is not gzip"
-  zcat "$page" 2>/dev/null | head -1 | grep -qF "\"Verdalune $version\"" || fail "$program.1 does not name version $version"
+  # sed reads the whole page: a reader that stops early would fail the pipe under pipefail.
+  [[ $(zcat "$page" 2>/dev/null | sed -n 1p) == *"\"Verdalune $version\""* ]] || fail "$program.1 does not name version $version"
 done
 
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -55,9 +58,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 [[ $depends == *qt6-qpa-plugins* ]] || fail "Depends lacks qt6-qpa-plugins: $depends"
 # Each library a program loads is a dependency, with the version its symbols need.
+cache=$(ldconfig -p)
 for library in $(objdump -p "$root"/usr/bin/* | awk '$1 == "NEEDED" {print $2}' | sort -u); do
-  path=$(ldconfig -p | awk -v l="$library" '$1 == l && /x86-64/ {print $NF; exit}')
-  owner=$( (dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path") | head -1 | cut -d: -f1)
+  path=$(awk -v l="$library" '$1 == l && /x86-64/ && !found {print $NF; found = 1}' <<<"$cache")
+  [[ -n $path ]] || { fail "$library, which the programs load, is not in the linker's cache"; continue; }
+  owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path" 2>/dev/null || true)
+  owner=${owner%%:*}
+  [[ -n $owner ]] || { fail "no installed package holds $path (for $library)"; continue; }
   [[ ", $depends" == *", $owner ("* ]] || fail "Depends has no versioned $owner (for $library): $depends"
 done
 
