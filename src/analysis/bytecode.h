@@ -15,6 +15,9 @@ inline constexpr uint8_t ALoad = 0x19, ALoad0 = 0x2a, AStore = 0x3a, AStore0 = 0
                          InvokeVirtual = 0xb6, InvokeSpecial = 0xb7, InvokeStatic = 0xb8,
                          InvokeInterface = 0xb9, InvokeDynamic = 0xba, CheckCast = 0xc0, Wide = 0xc4,
                          MultiANewArray = 0xc5, GotoW = 0xc8;
+
+// invokevirtual, invokespecial, invokestatic or invokeinterface: a call through a pool method entry.
+inline constexpr bool IsInvoke(uint8_t opcode) { return opcode >= InvokeVirtual && opcode <= InvokeInterface; }
 }
 
 // Where control goes after an instruction.

@@ -15,8 +15,6 @@ constexpr uint8_t ALoad = 0x19, ALoad0 = 0x2a, ALoad3 = 0x2d;
 constexpr uint16_t StaticFlag = 0x0008;
 constexpr std::string_view OpenerName = "getResourceAsStream";
 
-bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
-
 // Whether the pool names getResourceAsStream at all: most classes of a game do not, and are spared
 // decoding their code.
 bool NamesOpener(const ConstantPool& pool) {
@@ -90,7 +88,7 @@ private:
   ValueTracer tracer(const std::vector<Instruction>& code) { return ValueTracer(pool, members, rules, bootstraps, code); }
 
   const PoolMember* invoked(const Instruction& instruction) {
-    return IsInvoke(instruction.opcode) ? members.at(instruction.index) : nullptr;
+    return opcodes::IsInvoke(instruction.opcode) ? members.at(instruction.index) : nullptr;
   }
 
   // The local variable an aload reads.

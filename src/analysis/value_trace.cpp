@@ -95,7 +95,6 @@ int SlotsOf(const MethodSlots& slots) { return std::accumulate(slots.arguments.b
 
 constexpr uint8_t AALoad = 0x32, AAStore = 0x53;
 
-bool IsInvoke(uint8_t opcode) { return opcode >= opcodes::InvokeVirtual && opcode <= opcodes::InvokeInterface; }
 bool IsLocalLoad(uint8_t opcode) {
   return opcode == opcodes::ALoad || (opcode >= opcodes::ALoad0 && opcode < opcodes::ALoad0 + 4);
 }
@@ -211,7 +210,7 @@ private:
 
   bool apply(const Instruction& instruction) {
     const uint8_t opcode = instruction.opcode;
-    if (IsInvoke(opcode)) return invoke(instruction);
+    if (opcodes::IsInvoke(opcode)) return invoke(instruction);
     if (IsLocalAccess(opcode)) return local(instruction);
     switch (opcode) {
       case opcodes::InvokeDynamic: return invokeDynamic(instruction);

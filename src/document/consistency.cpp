@@ -102,7 +102,7 @@ std::string LengthDetail(const Document& document, const TextUnit& unit) {
   return detail;
 }
 
-std::string Place(const Document& document, std::size_t classIndex, std::size_t position) {
+std::string DescribePlace(const Document& document, std::size_t classIndex, std::size_t position) {
   return document.parts()[classIndex].name + ":" + std::to_string(position);
 }
 
@@ -122,7 +122,7 @@ void FindDifferentTranslations(const Document& document, std::vector<Consistency
       if (earlier.translation == unit.translation) continue;
       findings.push_back({ConsistencyFinding::Kind::DifferentTranslations, c, p,
                           "the same text is translated \"" + Utf16ToUtf8(earlier.translation) + "\" at " +
-                              Place(document, found->second.first, found->second.second)});
+                              DescribePlace(document, found->second.first, found->second.second)});
     }
   }
 }

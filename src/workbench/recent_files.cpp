@@ -4,12 +4,12 @@
 
 namespace recent_files {
 namespace {
-const QString kKey = QStringLiteral("recent/paths");
+const QString kRecentPathsKey = QStringLiteral("recent/paths");
 
-void Store(const QStringList& paths) { QSettings().setValue(kKey, paths); }
+void Store(const QStringList& paths) { QSettings().setValue(kRecentPathsKey, paths); }
 }  // namespace
 
-QStringList Paths() { return QSettings().value(kKey).toStringList().mid(0, kKept); }
+QStringList Paths() { return QSettings().value(kRecentPathsKey).toStringList().mid(0, kKept); }
 
 void Add(const QString& path) {
   QStringList paths = Paths();
@@ -24,5 +24,5 @@ void Remove(const QString& path) {
   Store(paths);
 }
 
-void Clear() { QSettings().remove(kKey); }
+void Clear() { QSettings().remove(kRecentPathsKey); }
 }  // namespace recent_files

@@ -6,15 +6,13 @@
 #include <iterator>
 #include <string>
 
-// Text files and gettext's tools for the catalog tests.
+#include "support/temp_dir.h"
+
+// Reading text files, and gettext's tools for the catalog tests.
 
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 inline std::string ShellQuoted(const std::string& word) {

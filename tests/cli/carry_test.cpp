@@ -6,13 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 std::string Cli(const std::string& arguments) { return cli + " " + arguments; }
 
 std::string Text(const std::string& path) {

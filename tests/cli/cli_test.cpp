@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "cli_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,7 +28,6 @@ Result Shell(const std::string& command) {
   return result;
 }
 
-const std::string cli = VERDALUNE_CLI;
 
 // Greeter compiled at test time, with the translator's side file beside it.
 class GreeterTest : public testing::Test {

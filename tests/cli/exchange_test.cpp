@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 // The game's texts as a translator sends them back: Cyrillic with guillemets, quotes, leading
 // spaces and a line break; CJK; Greek.
 const std::string kTranslatedRun = "  «Привет»,\n\"путник\"\n再见\nΒαθιά μέσα\n3\n";

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 #include <nlohmann/json.hpp>
@@ -12,13 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
-void WriteText(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  WriteFileBytes(path, {text.begin(), text.end()});
-}
-
 // "Глубоко внутри" in Windows-1251, the classic side file's code page.
 const std::string kDeepInside1251 = "\xC3\xEB\xF3\xE1\xEE\xEA\xEE \xE2\xED\xF3\xF2\xF0\xE8";
 

@@ -8,12 +8,11 @@
 #include <set>
 #include <sstream>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 #include "support/temp_dir.h"
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 struct Output {
   int code = -1;
   std::string out;

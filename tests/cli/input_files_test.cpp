@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 // An input one byte past its cap, and the command that reads it.
 struct OversizedInput {
   const char* name;

@@ -2,11 +2,10 @@
 
 #include <sstream>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 // The game of kinds as a jar: listed a class at a time, its classes still know what the game's
 // methods do with the texts handed to them.
 class KindsGameCliTest : public testing::Test {

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cli_program.h"
 #include "support/game_jar.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
-
 // A class of `literals` String constants of `length` bytes each, and nothing else.
 std::vector<uint8_t> LiteralClass(const std::string& name, std::size_t literals, std::size_t length) {
   std::vector<uint8_t> bytes;

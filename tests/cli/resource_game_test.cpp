@@ -2,20 +2,15 @@
 
 #include <filesystem>
 
+#include "cli_program.h"
 #include "support/resource_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const std::string cli = VERDALUNE_CLI;
 // "帮助\n按5键开始\n" in GBK.
 const std::vector<uint8_t> kHelpGbk = {0xb0, 0xef, 0xd6, 0xfa, 0x0a, 0xb0, 0xb4, 0x35,
                                        0xbc, 0xfc, 0xbf, 0xaa, 0xca, 0xbc, 0x0a};
-
-void WriteText(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  WriteFileBytes(path, {text.begin(), text.end()});
-}
 
 class ResourceGameCliTest : public testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "special_files.h"
 #include "io/atomic_save.h"
+#include "support/privileges.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -59,8 +60,6 @@ std::string Outcome(const Result<SaveMode>& saved) {
   if (!saved.ok()) return "error " + std::to_string(saved.error().code) + ": " + saved.error().describe();
   return *saved == SaveMode::Replaced ? "Replaced" : "WrittenInPlace";
 }
-
-bool IsRoot() { return ::geteuid() == 0; }
 
 // ---- Where the bytes land ----
 
@@ -263,7 +262,7 @@ TEST(SaveFile, CharacterDeviceIsWrittenNotReplaced) {
 // ---- Owner, mode, umask ----
 
 TEST(SaveFile, KeepsOwnerGroupAndModeOfTheTarget) {
-  if (!IsRoot()) GTEST_SKIP() << "needs root to give the file away";
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to give the file away";
   TempDir dir;
   const std::string path = dir.file("A.class");
   WriteFileBytes(path, kOld);
@@ -522,7 +521,7 @@ TEST_F(LeftoverTemps, OnlyOurStaleOnesAreRemovedWhateverTheirTarget) {
   kept.push_back(named(deadPid, "107"));
   fs::create_directory(kept.back());
   makeOld(kept.back());
-  if (IsRoot()) {
+  if (RunningAsRoot()) {
     kept.push_back(named(deadPid, "108"));
     copyFile(stale, kept.back());
     ASSERT_EQ(::lchown(kept.back().c_str(), 12345, 12345), 0);
@@ -540,7 +539,7 @@ TEST_F(LeftoverTemps, OnlyOurStaleOnesAreRemovedWhateverTheirTarget) {
 class Unprivileged : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!IsRoot()) GTEST_SKIP() << "needs root to run the save as another user";
+    if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the save as another user";
     fs::create_directory(folder);
     // Root's, open to all but writable by root alone: nobody may create files in it.
     ::chmod(dir.path.c_str(), 0755);

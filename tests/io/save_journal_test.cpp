@@ -10,14 +10,13 @@
 #include "io/atomic_save.h"
 #include "io/save_journal.h"
 #include "io/save_names.h"
+#include "support/privileges.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-bool IsRoot() { return ::geteuid() == 0; }
 
 // Every file of ours, temporary or journal, anywhere below `root`.
 std::vector<std::string> OurFiles(const fs::path& root) {
@@ -305,7 +304,7 @@ class RefusedJournals : public FoundJournal, public ::testing::WithParamInterfac
 // Whatever the journal names that a save never makes, the journal and every file stay as they
 // are, and the user is told which and why.
 TEST_P(RefusedJournals, ChangeNothingAndSayWhy) {
-  if (GetParam().needsRoot && !IsRoot()) GTEST_SKIP() << "needs root to make another user's file";
+  if (GetParam().needsRoot && !RunningAsRoot()) GTEST_SKIP() << "needs root to make another user's file";
   const std::string why = GetParam().make(*this);
   std::map<std::string, std::vector<uint8_t>> before;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
@@ -445,7 +444,7 @@ TEST(MadeFolders, AreRemovedWhenTheSaveFailsAndKeptWhenItSucceeds) {
 // A game in a folder that takes no new file may be written elsewhere: the journal goes beside the
 // first target instead.
 TEST(JournalFolder, ThatTakesNoNewFileGivesWayToTheTargetsFolder) {
-  if (!IsRoot()) GTEST_SKIP() << "needs root to run the save as another user";
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the save as another user";
   TempDir dir;
   const std::string locked = dir.file("cdrom"), out = dir.file("out");
   fs::create_directory(locked);
@@ -476,7 +475,7 @@ TEST(JournalFolder, ThatTakesNoNewFileGivesWayToTheTargetsFolder) {
 // user may write: it is refused, as the kernel refuses to open through it. One the folder's owner
 // made is followed.
 TEST(PlantedLinks, OfAnotherUserInAStickyFolderAreRefused) {
-  if (!IsRoot()) GTEST_SKIP() << "needs root to make another user's link";
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to make another user's link";
   TempDir dir;
   const std::string shared = dir.file("shared"), victim = dir.file("victim");
   fs::create_directory(shared);

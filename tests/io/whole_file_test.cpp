@@ -7,6 +7,7 @@
 #include "child_process.h"
 #include "special_files.h"
 #include "io/whole_file.h"
+#include "support/privileges.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(WholeFile, RefusesADevice) {
 
 // The caller tells a file that is not there from one it may not read by the code.
 TEST(WholeFile, UnreadableIsNotMissing) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to read as another user";
   TempDir dir;
   const std::string path = dir.file("Secret.class");
   WriteFileBytes(path, {1, 2, 3});

@@ -10,13 +10,13 @@
 
 namespace {
 
-using Texts = std::vector<std::pair<std::string, std::u16string>>;
-using Translations = std::map<std::string, std::u16string>;
+using DescriptorTexts = std::vector<std::pair<std::string, std::u16string>>;
+using DescriptorTranslations = std::map<std::string, std::u16string>;
 
-Texts Read(std::string_view bytes, DescriptorFormat format) {
+DescriptorTexts Read(std::string_view bytes, DescriptorFormat format) {
   const Result<std::vector<DescriptorText>> texts = ReadDescriptorTexts(bytes, format);
   EXPECT_TRUE(texts.ok()) << texts.error().message;
-  Texts out;
+  DescriptorTexts out;
   if (texts.ok()) {
     for (const DescriptorText& text : *texts) out.emplace_back(text.attribute, text.text);
   }
@@ -33,7 +33,7 @@ struct ReadCase {
   const char* name;
   std::string bytes;
   DescriptorFormat format;
-  Texts texts;
+  DescriptorTexts texts;
 };
 
 void PrintTo(const ReadCase& entry, std::ostream* out) { *out << entry.name; }
@@ -72,7 +72,7 @@ struct RewriteCase {
   const char* name;
   std::string bytes;
   DescriptorFormat format;
-  Translations translations;
+  DescriptorTranslations translations;
   std::string expected;
 };
 
@@ -140,17 +140,17 @@ TEST(DescriptorRewriteTest, WrappedLinesAreAtMost72BytesAndReadBack) {
   }
 }
 
-struct Refusal {
+struct DescriptorRefusal {
   const char* name;
   std::string bytes;
   DescriptorFormat format;
-  Translations translations;
+  DescriptorTranslations translations;
   const char* message;  // a part of it
 };
 
-void PrintTo(const Refusal& entry, std::ostream* out) { *out << entry.name; }
+void PrintTo(const DescriptorRefusal& entry, std::ostream* out) { *out << entry.name; }
 
-class DescriptorRefusalTest : public ::testing::TestWithParam<Refusal> {};
+class DescriptorRefusalTest : public ::testing::TestWithParam<DescriptorRefusal> {};
 
 TEST_P(DescriptorRefusalTest, RefusesWithAClearMessage) {
   const Result<std::string> rewritten = RewriteDescriptor(GetParam().bytes, GetParam().format, GetParam().translations);
@@ -161,16 +161,16 @@ TEST_P(DescriptorRefusalTest, RefusesWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, DescriptorRefusalTest,
     ::testing::Values(
-        Refusal{"LineBreak", kManifest, DescriptorFormat::Manifest, {{"MIDlet-Name", u"One\ntwo"}}, "line break"},
-        Refusal{"CarriageReturn", "MIDlet-Name: G\n", DescriptorFormat::Jad, {{"MIDlet-Name", u"One\rtwo"}},
+        DescriptorRefusal{"LineBreak", kManifest, DescriptorFormat::Manifest, {{"MIDlet-Name", u"One\ntwo"}}, "line break"},
+        DescriptorRefusal{"CarriageReturn", "MIDlet-Name: G\n", DescriptorFormat::Jad, {{"MIDlet-Name", u"One\rtwo"}},
                 "line break"},
-        Refusal{"CommaInLabel", kManifest, DescriptorFormat::Manifest, {{"MIDlet-1", u"One, two"}}, "comma"},
-        Refusal{"LoneSurrogate", kManifest, DescriptorFormat::Manifest, {{"MIDlet-Name", u"a\xD800"}}, "surrogate"},
-        Refusal{"NotAText", "MIDlet-Jar-URL: g.jar\n", DescriptorFormat::Jad, {{"MIDlet-Jar-URL", u"h.jar"}},
+        DescriptorRefusal{"CommaInLabel", kManifest, DescriptorFormat::Manifest, {{"MIDlet-1", u"One, two"}}, "comma"},
+        DescriptorRefusal{"LoneSurrogate", kManifest, DescriptorFormat::Manifest, {{"MIDlet-Name", u"a\xD800"}}, "surrogate"},
+        DescriptorRefusal{"NotAText", "MIDlet-Jar-URL: g.jar\n", DescriptorFormat::Jad, {{"MIDlet-Jar-URL", u"h.jar"}},
                 "MIDlet-Jar-URL"},
-        Refusal{"OnlyInAnEntrySection", "Manifest-Version: 1.0\r\n\r\nName: a\r\nMIDlet-Description: d\r\n",
+        DescriptorRefusal{"OnlyInAnEntrySection", "Manifest-Version: 1.0\r\n\r\nName: a\r\nMIDlet-Description: d\r\n",
                 DescriptorFormat::Manifest, {{"MIDlet-Description", u"x"}}, "MIDlet-Description"},
-        Refusal{"NotUtf8", "MIDlet-Name: Caf\xE9\n", DescriptorFormat::Jad, {{"MIDlet-Name", u"x"}}, "UTF-8"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+        DescriptorRefusal{"NotUtf8", "MIDlet-Name: Caf\xE9\n", DescriptorFormat::Jad, {{"MIDlet-Name", u"x"}}, "UTF-8"}),
+    [](const ::testing::TestParamInfo<DescriptorRefusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -620,7 +620,6 @@ TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
   EXPECT_LE(savePeak, bound) << savePeak / content.size() << " bytes per byte";
 }
 
-constexpr std::size_t kTwentyMegabytes = 20u << 20;
 // Enough for a cost per line to show.
 constexpr std::size_t kFourMegabytes = 4u << 20;
 
@@ -632,7 +631,7 @@ std::string Keys(std::size_t count, const std::string& value) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, MemoryTest,
-    testing::Values(MemoryRow{"Newlines", [] { return std::string(kTwentyMegabytes, '\n'); }, 3},
+    testing::Values(MemoryRow{"Newlines", [] { return std::string(kFourMegabytes, '\n'); }, 3},
                     MemoryRow{"NewlinesInTheSection", [] { return "[data]\n" + std::string(kFourMegabytes, '\n'); }, 3},
                     MemoryRow{"CarriageReturns", [] { return "[data]\r" + std::string(kFourMegabytes, '\r'); }, 3},
                     MemoryRow{"HundredThousandKeys", [] { return Keys(100000, "\xCF\xF0\xE8\xE2\xE5\xF2"); }, 100000},

@@ -8,16 +8,16 @@
 namespace {
 using namespace std::string_literals;
 
-struct DecodeRow {
+struct Utf8DecodeRow {
   const char* name;
   std::string bytes;
   std::optional<std::u16string> units;  // nothing: not well-formed
   Utf8Check check;
 };
 
-void PrintTo(const DecodeRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Utf8DecodeRow& row, std::ostream* os) { *os << row.name; }
 
-class Utf8DecodeTest : public testing::TestWithParam<DecodeRow> {};
+class Utf8DecodeTest : public testing::TestWithParam<Utf8DecodeRow> {};
 
 TEST_P(Utf8DecodeTest, DecodesStrictly) {
   const auto& row = GetParam();
@@ -32,46 +32,46 @@ constexpr Utf8Check Multi = Utf8Check::MultiByte;
 INSTANTIATE_TEST_SUITE_P(
     Rows, Utf8DecodeTest,
     testing::Values(
-        DecodeRow{"Empty", "", u"", Ascii},
-        DecodeRow{"AsciiWithNul", "a\0b"s, u"a\0b"s, Ascii},
-        DecodeRow{"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", u"\u041F\u0440\u0438", Multi},
-        DecodeRow{"NumeroSign", "\xE2\x84\x96", u"\u2116", Multi},
-        DecodeRow{"ByteOrderMark", "\xEF\xBB\xBF", u"\uFEFF", Multi},
-        DecodeRow{"Smallest2Byte", "\xC2\x80", u"\x80", Multi},
-        DecodeRow{"Smallest3Byte", "\xE0\xA0\x80", u"\x800", Multi},
-        DecodeRow{"LastBeforeSurrogates", "\xED\x9F\xBF", u"\xD7FF", Multi},
-        DecodeRow{"FirstAfterSurrogates", "\xEE\x80\x80", u"\xE000", Multi},
-        DecodeRow{"Largest3Byte", "\xEF\xBF\xBF", u"\xFFFF", Multi},
-        DecodeRow{"Smallest4ByteBecomesAPair", "\xF0\x90\x80\x80", u"\xD800\xDC00"s, Multi},
-        DecodeRow{"EmojiBecomesAPair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"s, Multi},
-        DecodeRow{"LargestCodePoint", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"s, Multi},
-        DecodeRow{"StrayContinuation", "a\x80", std::nullopt, Bad},
-        DecodeRow{"Windows1251Text", "\xCF\xF0\xE8\xE2\xE5\xF2", std::nullopt, Bad},
-        DecodeRow{"Windows1251Numero", "\xB9", std::nullopt, Bad},
-        DecodeRow{"OverlongNul", "\xC0\x80", std::nullopt, Bad},
-        DecodeRow{"Overlong2Byte", "\xC1\xBF", std::nullopt, Bad},
-        DecodeRow{"Overlong3Byte", "\xE0\x9F\xBF", std::nullopt, Bad},
-        DecodeRow{"Overlong4Byte", "\xF0\x8F\xBF\xBF", std::nullopt, Bad},
-        DecodeRow{"EncodedHighSurrogate", "\xED\xA0\xBD", std::nullopt, Bad},
-        DecodeRow{"EncodedLowSurrogate", "\xED\xB8\x80", std::nullopt, Bad},
-        DecodeRow{"AboveLargestCodePoint", "\xF4\x90\x80\x80", std::nullopt, Bad},
-        DecodeRow{"LeadF5", "\xF5\x80\x80\x80", std::nullopt, Bad},
-        DecodeRow{"LeadFF", "\xFF", std::nullopt, Bad},
-        DecodeRow{"Cut2Byte", "a\xD0", std::nullopt, Bad},
-        DecodeRow{"Cut4Byte", "\xF0\x9F\x98", std::nullopt, Bad},
-        DecodeRow{"ThirdByteNotContinuation", "\xE2\x84\x41", std::nullopt, Bad},
-        DecodeRow{"FourthByteNotContinuation", "\xF0\x9F\x98\x41", std::nullopt, Bad}),
+        Utf8DecodeRow{"Empty", "", u"", Ascii},
+        Utf8DecodeRow{"AsciiWithNul", "a\0b"s, u"a\0b"s, Ascii},
+        Utf8DecodeRow{"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", u"\u041F\u0440\u0438", Multi},
+        Utf8DecodeRow{"NumeroSign", "\xE2\x84\x96", u"\u2116", Multi},
+        Utf8DecodeRow{"ByteOrderMark", "\xEF\xBB\xBF", u"\uFEFF", Multi},
+        Utf8DecodeRow{"Smallest2Byte", "\xC2\x80", u"\x80", Multi},
+        Utf8DecodeRow{"Smallest3Byte", "\xE0\xA0\x80", u"\x800", Multi},
+        Utf8DecodeRow{"LastBeforeSurrogates", "\xED\x9F\xBF", u"\xD7FF", Multi},
+        Utf8DecodeRow{"FirstAfterSurrogates", "\xEE\x80\x80", u"\xE000", Multi},
+        Utf8DecodeRow{"Largest3Byte", "\xEF\xBF\xBF", u"\xFFFF", Multi},
+        Utf8DecodeRow{"Smallest4ByteBecomesAPair", "\xF0\x90\x80\x80", u"\xD800\xDC00"s, Multi},
+        Utf8DecodeRow{"EmojiBecomesAPair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"s, Multi},
+        Utf8DecodeRow{"LargestCodePoint", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"s, Multi},
+        Utf8DecodeRow{"StrayContinuation", "a\x80", std::nullopt, Bad},
+        Utf8DecodeRow{"Windows1251Text", "\xCF\xF0\xE8\xE2\xE5\xF2", std::nullopt, Bad},
+        Utf8DecodeRow{"Windows1251Numero", "\xB9", std::nullopt, Bad},
+        Utf8DecodeRow{"OverlongNul", "\xC0\x80", std::nullopt, Bad},
+        Utf8DecodeRow{"Overlong2Byte", "\xC1\xBF", std::nullopt, Bad},
+        Utf8DecodeRow{"Overlong3Byte", "\xE0\x9F\xBF", std::nullopt, Bad},
+        Utf8DecodeRow{"Overlong4Byte", "\xF0\x8F\xBF\xBF", std::nullopt, Bad},
+        Utf8DecodeRow{"EncodedHighSurrogate", "\xED\xA0\xBD", std::nullopt, Bad},
+        Utf8DecodeRow{"EncodedLowSurrogate", "\xED\xB8\x80", std::nullopt, Bad},
+        Utf8DecodeRow{"AboveLargestCodePoint", "\xF4\x90\x80\x80", std::nullopt, Bad},
+        Utf8DecodeRow{"LeadF5", "\xF5\x80\x80\x80", std::nullopt, Bad},
+        Utf8DecodeRow{"LeadFF", "\xFF", std::nullopt, Bad},
+        Utf8DecodeRow{"Cut2Byte", "a\xD0", std::nullopt, Bad},
+        Utf8DecodeRow{"Cut4Byte", "\xF0\x9F\x98", std::nullopt, Bad},
+        Utf8DecodeRow{"ThirdByteNotContinuation", "\xE2\x84\x41", std::nullopt, Bad},
+        Utf8DecodeRow{"FourthByteNotContinuation", "\xF0\x9F\x98\x41", std::nullopt, Bad}),
     [](const auto& info) { return info.param.name; });
 
-struct EncodeRow {
+struct Utf8EncodeRow {
   const char* name;
   std::u16string units;
   std::string bytes;
 };
 
-void PrintTo(const EncodeRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Utf8EncodeRow& row, std::ostream* os) { *os << row.name; }
 
-class Utf8EncodeTest : public testing::TestWithParam<EncodeRow> {};
+class Utf8EncodeTest : public testing::TestWithParam<Utf8EncodeRow> {};
 
 TEST_P(Utf8EncodeTest, WritesStandardUtf8) {
   const auto& row = GetParam();
@@ -80,19 +80,19 @@ TEST_P(Utf8EncodeTest, WritesStandardUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Utf8EncodeTest,
-    testing::Values(EncodeRow{"Empty", u"", ""},
-                    EncodeRow{"Nul", u"\0"s, "\0"s},
-                    EncodeRow{"Largest1Byte", u"\x7F", "\x7F"},
-                    EncodeRow{"Largest2Byte", u"\x7FF", "\xDF\xBF"},
-                    EncodeRow{"Cyrillic", u"\u041F\u0440\u0438", "\xD0\x9F\xD1\x80\xD0\xB8"},
-                    EncodeRow{"PairJoined", u"a\xD83D\xDE00z"s, "a\xF0\x9F\x98\x80z"},
-                    EncodeRow{"LowestPair", u"\xD800\xDC00"s, "\xF0\x90\x80\x80"},
-                    EncodeRow{"HighestPair", u"\xDBFF\xDFFF"s, "\xF4\x8F\xBF\xBF"},
-                    EncodeRow{"LoneHigh", u"\xD83Dz"s, "\xED\xA0\xBDz"},
-                    EncodeRow{"HighAtEnd", u"z\xD83D"s, "z\xED\xA0\xBD"},
-                    EncodeRow{"LoneLow", u"\xDE00"s, "\xED\xB8\x80"},
-                    EncodeRow{"ReversedPair", u"\xDE00\xD83D"s, "\xED\xB8\x80\xED\xA0\xBD"},
-                    EncodeRow{"TwoHighsThenLow", u"\xD83D\xD83D\xDE00"s, "\xED\xA0\xBD\xF0\x9F\x98\x80"}),
+    testing::Values(Utf8EncodeRow{"Empty", u"", ""},
+                    Utf8EncodeRow{"Nul", u"\0"s, "\0"s},
+                    Utf8EncodeRow{"Largest1Byte", u"\x7F", "\x7F"},
+                    Utf8EncodeRow{"Largest2Byte", u"\x7FF", "\xDF\xBF"},
+                    Utf8EncodeRow{"Cyrillic", u"\u041F\u0440\u0438", "\xD0\x9F\xD1\x80\xD0\xB8"},
+                    Utf8EncodeRow{"PairJoined", u"a\xD83D\xDE00z"s, "a\xF0\x9F\x98\x80z"},
+                    Utf8EncodeRow{"LowestPair", u"\xD800\xDC00"s, "\xF0\x90\x80\x80"},
+                    Utf8EncodeRow{"HighestPair", u"\xDBFF\xDFFF"s, "\xF4\x8F\xBF\xBF"},
+                    Utf8EncodeRow{"LoneHigh", u"\xD83Dz"s, "\xED\xA0\xBDz"},
+                    Utf8EncodeRow{"HighAtEnd", u"z\xD83D"s, "z\xED\xA0\xBD"},
+                    Utf8EncodeRow{"LoneLow", u"\xDE00"s, "\xED\xB8\x80"},
+                    Utf8EncodeRow{"ReversedPair", u"\xDE00\xD83D"s, "\xED\xB8\x80\xED\xA0\xBD"},
+                    Utf8EncodeRow{"TwoHighsThenLow", u"\xD83D\xD83D\xDE00"s, "\xED\xA0\xBD\xF0\x9F\x98\x80"}),
     [](const auto& info) { return info.param.name; });
 
 bool IsSurrogate(char32_t point) { return point >= 0xD800 && point <= 0xDFFF; }
