@@ -1,19 +1,12 @@
 #pragma once
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 #include "support/temp_dir.h"
 
-// Reading text files, and gettext's tools for the catalog tests.
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// gettext's tools for the catalog tests.
 
 inline std::string ShellQuoted(const std::string& word) {
   std::string quoted = "'";

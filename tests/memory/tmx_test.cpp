@@ -20,13 +20,6 @@ std::vector<std::string> Described(const Entries& entries) {
   return lines;
 }
 
-void WriteText(const std::string& path, const std::string& text) { WriteFileBytes(path, {text.begin(), text.end()}); }
-
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
 TEST(Tmx, EveryCharacterOfAwkwardTextsComesBack) {
   TempDir dir;
   const Entries entries{

@@ -37,6 +37,12 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
+// A whole file as text, its bytes as they are.
+inline std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
 // Text into a file, with the folders it lies in.
 inline void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
