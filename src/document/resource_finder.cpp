@@ -97,9 +97,10 @@ std::vector<std::size_t> ResourceFinder::entriesNamed(const ResourceNaming& nami
   std::vector<std::size_t> entries;
   for (const auto& [entry, index] : resources) {
     if (!entry.starts_with(name) && !entry.ends_with(naming.text)) continue;
-    const bool whole = std::all_of(naming.siblings.begin(), naming.siblings.end(), [&](const std::string& sibling) {
-      return entry.find(EntryName(sibling)) != std::string::npos;
-    });
+    const bool whole =
+        std::all_of(naming.siblings.begin(), naming.siblings.end(), [&path = entry](const std::string& sibling) {
+          return path.find(EntryName(sibling)) != std::string::npos;
+        });
     if (whole) entries.push_back(index);
   }
   return entries;

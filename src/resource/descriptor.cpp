@@ -131,7 +131,7 @@ Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat f
   std::map<std::string, std::string> replacements;
   for (const auto& [name, translation] : translations) {
     const bool present = std::any_of(attributes.begin(), attributes.end(),
-                                     [&name](const Attribute& attribute) { return attribute.name == name; });
+                                     [&wanted = name](const Attribute& attribute) { return attribute.name == wanted; });
     if (!present) return Error{"The descriptor has no text " + name + " to translate", {}};
     Result<std::string> replacement = TranslationBytes(name, translation);
     if (!replacement) return replacement.error();

@@ -277,7 +277,7 @@ void TForm1::bindEvents() {
       {MarkText1, Kind::Text},   {MarkTechnical1, Kind::Technical}, {MarkUnknown1, Kind::Unknown},
       {MarkDebug1, Kind::Debug}, {MarkAsFound1, {}}};
   for (const auto& [action, kind] : marks) {
-    connect(action, &QAction::triggered, this, [this, kind] { guarded([this, kind] { MarkKind(kind); }); });
+    connect(action, &QAction::triggered, this, [this, kind = kind] { guarded([this, kind] { MarkKind(kind); }); });
   }
   connect(TranslateCopies1, &QAction::triggered, this, guardedSlot(&TForm1::TranslateCopiesClick));
   connect(CheckTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::CheckTranslationsClick));

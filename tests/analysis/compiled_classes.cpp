@@ -53,7 +53,7 @@ std::vector<AnalysedLiteral> AnalyseClasses(const fs::path& root) {
   for (const auto& [name, cls] : classes) {
     const LiteralUsage usage = AnalyseClass(*cls, &game);
     std::size_t position = 0;
-    cls->forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) {
+    cls->forEachLiteral([&, &name = name](int32_t stringIndex, int32_t, std::u16string_view units) {
       const LiteralAnalysis& analysis = usage.literals.at(position++);
       EXPECT_EQ(analysis.stringIndex, stringIndex) << "the analysis follows the list's order";
       literals.push_back({name, std::u16string(units), analysis});

@@ -24,7 +24,7 @@ void PrintTo(const OversizedInput& c, std::ostream* os) { *os << c.name; }
 
 // A reader that took the file whole would fail under this cap. The sanitizers reserve more address
 // space than any cap allows, so their build runs without one.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VERDALUNE_SANITIZED)
 const std::string kMemoryCap;
 #else
 const std::string kMemoryCap = "ulimit -v 2000000 && ";

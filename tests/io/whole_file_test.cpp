@@ -108,7 +108,7 @@ TEST(WholeFile, RefusesAFilePastItsLimitBeforeReadingIt) {
   for (const uint64_t size : {limit + 1, uint64_t{3} << 30}) {
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);  // sparse: takes no room on the disk
     const std::string answer = InChild([&] {
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers reserve more address space than the cap
+#if !defined(VERDALUNE_SANITIZED)  // the sanitizers reserve more address space than the cap
       const rlimit cap{rlim_t{1} << 30, rlim_t{1} << 30};
       if (::setrlimit(RLIMIT_AS, &cap) != 0) return std::string("no limit");
 #endif
@@ -146,7 +146,7 @@ TEST(WholeFile, StopsAFileOfUnknownSizeAtItsLimit) {
 // A file larger than the memory there is gives an error, not an abort. The sanitizers' allocator
 // ends the process on such a request by design, so this runs only without them.
 TEST(WholeFile, TooLargeForMemoryIsAnError) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VERDALUNE_SANITIZED)
   GTEST_SKIP() << "the address sanitizer aborts on a failed allocation";
 #endif
   TempDir dir;

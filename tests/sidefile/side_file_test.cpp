@@ -597,6 +597,9 @@ constexpr std::size_t kBytesPerByte = 3;
 constexpr std::size_t kBytesPerItem = 192;
 
 TEST_P(MemoryTest, ReadingAndSavingTakeAFewBytesPerByte) {
+#ifdef VERDALUNE_SANITIZED
+  GTEST_SKIP() << "memory bounds are measured in the plain build, at its speed";
+#endif
   const auto& row = GetParam();
   const std::string content = row.content();
   writeSide(content);
