@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -17,6 +16,7 @@
 
 #include "allocation_meter.h"
 #include "classfile/class_bytes.h"
+#include "support/temp_dir.h"
 #include "text/utf8.h"
 
 namespace {
@@ -85,11 +85,8 @@ public:
   }
   ~SideFileFolder() { fs::remove_all(dir); }
 
-  void writeSide(const std::string& content) const { std::ofstream(sidePath, std::ios::binary) << content; }
-  std::string readSide() const {
-    std::ifstream in(sidePath, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  void writeSide(const std::string& content) const { WriteText(sidePath, content); }
+  std::string readSide() const { return ReadText(sidePath); }
   std::size_t entries() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
   }
