@@ -6,6 +6,7 @@
 //   window-bench game JAR SCRATCH    opens a game's jar in the window and saves it translated
 //   window-bench game-analysis JAR   the model's open of the jar with and without analysis
 //   window-bench game-resources JAR  the same with and without its resources
+//   window-bench game-scanning JAR   the same with and without scanning its entries for text by shape
 // `measure` prints one "key value" line per figure: seconds, or a fraction of the list's area.
 #include <QAction>
 #include <QApplication>
@@ -313,6 +314,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == QStringLiteral("game")) return Game(args[1].toStdString(), args[2].toStdString());
     if (args.size() == 2 && args[0] == QStringLiteral("game-analysis")) return CompareOpens(args[1].toStdString(), &OpenOptions::analyse, "open_jar_analysed", "open_jar_plain");
     if (args.size() == 2 && args[0] == QStringLiteral("game-resources")) return CompareOpens(args[1].toStdString(), &OpenOptions::resources, "open_jar_resources", "open_jar_no_resources");
+    if (args.size() == 2 && args[0] == QStringLiteral("game-scanning")) return CompareOpens(args[1].toStdString(), &OpenOptions::scanShapes, "open_jar_scanned", "open_jar_not_scanned");
     if (args.size() == 4 && args[0] == QStringLiteral("measure")) {
       Bench(args[1].toStdString(), args[2].toStdString(), args[3].toStdString()).run();
       return 0;
@@ -321,6 +323,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window-bench: %s\n", error.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH | game-analysis JAR | game-resources JAR\n");
+  std::fprintf(stderr, "usage: window-bench startup | startup-peer | measure LIST.class SAVE.class SCRATCH | game JAR SCRATCH | game-analysis JAR | game-resources JAR | game-scanning JAR\n");
   return 2;
 }

@@ -137,7 +137,8 @@ const std::vector<CommandEntry>& Commands() {
        "by context. Fuzzy messages give translations that need review; empty messages are skipped, and "
        "a message whose text is no longer the literal's. A message of a catalog made by text goes to "
        "every literal of that text that is not technical. Exits 1 for a bad catalog, a translation too "
-       "long for a class, or characters lost without --lossy; nothing is written then.",
+       "long for a class, or characters lost without --lossy; nothing is written then. Exits 1 too when "
+       "translations of texts that cannot be written back were left out; the rest is written.",
        {{"--encoding ENCODING",
          "utf-8 or windows-1251: the encoding of new side files (default windows-1251 for ru, utf-8 for "
          "any other language); existing side files keep theirs"},
@@ -175,6 +176,19 @@ const std::vector<CommandEntry>& Commands() {
        {{"--fuzzy", "fill the others with the most similar text's translation (at least 75 % alike), to review"},
         {"--memory FILE",
          "another memory than the user's own, which is kept in $XDG_DATA_HOME/verdalune/memory.sqlite"},
+        {"--lang CODE", kLang}}},
+      {"survey",
+       RunSurvey,
+       {"survey [--json] [--lang CODE] PATH"},
+       "tell what every entry of a game holds, and how much of its text can be translated",
+       "Lists every entry of a jar (or every class of a folder or class file), one line each: its name, "
+       "what it is (classes, text, read-only text, binary without text, image, sound, font or other), how "
+       "many units it has and how many of them are to translate, how its texts were found (by code that "
+       "reads it, by a name in the game's data, or by the shape of its bytes) and why a read-only one "
+       "cannot be written. The last line says how many of the text strings found can be translated: "
+       "\"reach: N of M text strings editable\". Exits 1 when the game cannot be opened.",
+       {{"--json", "one JSON document instead: each entry's name, role, units, texts, evidence and reason, "
+                   "and the reach"},
         {"--lang CODE", kLang}}},
   };
   return commands;

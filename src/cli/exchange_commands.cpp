@@ -84,12 +84,17 @@ void TellMismatches(const ImportReport& report) {
   for (const ImportNote& note : report.tooLong) {
     std::cerr << "verdalune-cli: " << note.context << ": not applied: " << note.detail << "\n";
   }
+  for (const ImportNote& note : report.leftOut) {
+    std::cerr << "verdalune-cli: " << note.context << ": left out: " << note.detail << "\n";
+  }
 }
 
 void TellSummary(const ImportReport& report) {
   std::cout << "applied " << report.applied << ", " << report.toReview << " to review, skipped "
             << report.skippedFuzzy << " fuzzy, skipped " << report.skippedEmpty << " empty, "
-            << report.mismatched.size() << " mismatched\n";
+            << report.mismatched.size() << " mismatched";
+  if (!report.leftOut.empty()) std::cout << ", left out " << report.leftOut.size() << " that cannot be written";
+  std::cout << "\n";
 }
 
 // A PO catalog written as its messages come, a batch at a time, so that it is never held whole.
@@ -281,7 +286,7 @@ int RunImport(std::span<const std::string> args) {
     if (Status saved = document.saveTranslations(); !saved) return Failure(saved.error());
   }
   TellSummary(report);
-  return 0;
+  return report.leftOut.empty() ? 0 : 1;
 }
 
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath) {
@@ -306,5 +311,5 @@ int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, 
   for (const std::string& notice : saved->notices) std::cout << notice << "\n";
   TellSummary(report);
   std::cout << "applied " << report.applied << " translations to " << outPath << "\n";
-  return 0;
+  return report.leftOut.empty() ? 0 : 1;
 }

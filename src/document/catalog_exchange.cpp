@@ -264,7 +264,15 @@ ImportReport ImportCatalog(const Document& document, const PoCatalog& catalog, c
         report.mismatched.push_back({message.context, "the literal's text is now \"" + Utf16ToUtf8(unit.source) + "\""});
         continue;
       }
-      std::optional<std::u16string> translation = TranslationFor(message, options, document.parts()[place.part], report);
+      const DocumentPart& part = document.parts()[place.part];
+      // Side files cannot keep what a part without one is given; a game cannot take a text it cannot rewrite.
+      if (part.readOnly() && (options.keptSideFiles || !part.resource.readOnlyReason.empty())) {
+        report.leftOut.push_back({message.context, "its texts cannot be translated" +
+                                                       (part.resource.readOnlyReason.empty() ? std::string(" here")
+                                                                                            : ": " + part.resource.readOnlyReason)});
+        continue;
+      }
+      std::optional<std::u16string> translation = TranslationFor(message, options, part, report);
       if (!translation) continue;
       if (unit.translation != *translation) report.edits.push_back(Edit::Translation(place, std::move(*translation)));
       if (message.fuzzy != unit.needsReview) {

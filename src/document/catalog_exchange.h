@@ -96,6 +96,7 @@ struct ImportReport {
   std::vector<ImportNote> mismatched;  // no literal by that context, or its text is not the message's
   std::vector<ImportNote> lossy;       // characters the side file cannot hold as they are
   std::vector<ImportNote> tooLong;     // translations a class file cannot hold: nothing may be applied
+  std::vector<ImportNote> leftOut;     // translations of units that cannot be written back, never applied
 };
 
 // The translations the catalog gives the literals it names, as edits: a fuzzy message's needs

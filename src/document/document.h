@@ -38,8 +38,16 @@ enum class PartKind : uint8_t {
   Descriptor,  // the game's name and labels, in its manifest and its JAD
 };
 
+// How the texts of a resource were found.
+enum class Evidence : uint8_t {
+  Code,      // the code names it and is seen to read it
+  DataName,  // a text of another entry names it
+  Shape,     // its bytes look like text: nothing tells how the game reads them
+};
+
 // How the game reads a resource, and so how it is written back.
 struct ResourceForm {
+  Evidence evidence = Evidence::Code;
   std::string charset;          // a text file's, as iconv names it
   bool charsetGuessed = false;  // no code names it: a detector's guess, and its units of unknown kind
   TextLayout layout = TextLayout::Lines;
@@ -100,6 +108,9 @@ struct OpenOptions {
   // Whether a jar's resources that the game reads as text or records, and its name, are opened
   // with its classes, after them.
   bool resources = true;
+  // Whether, of those resources, the entries no code is seen to read are scanned for text by the
+  // shape of their bytes.
+  bool scanShapes = true;
   // Whether to read the translations and kinds kept in side files; not for a catalog that alone
   // translates.
   bool readSideFiles = true;
@@ -151,6 +162,8 @@ public:
   // The language it is translated into, a tag in its usual case ("ru", "pt-BR").
   const std::string& language() const { return targetLanguage; }
   const std::vector<DocumentPart>& parts() const { return allParts; }
+  // A jar's archive, as it was opened; nothing for a class or a folder.
+  const Jar* game() const { return jar ? &*jar : nullptr; }
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }

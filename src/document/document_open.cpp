@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
+#include "document/resource_scan.h"
 #include "document/text_measuring.h"
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
@@ -255,19 +256,13 @@ private:
     return FindResourceReads(*part.cls, names);
   }
 
-  // After the classes, the resources their code reads as text or records, then the game's name.
+  // After the classes, the resources that hold text, then the game's name.
   Status openResources(const Jar& jar, const std::string& path, const std::string& sideFolder) {
-    for (const FoundResource& found : finder->found()) {
-      const std::string& name = jar.entries()[found.entry].name;
-      Result<std::vector<uint8_t>> bytes = jar.read(found.entry);
-      Result<DocumentPart> part = bytes ? ReadResourcePart(name, *bytes, found) : Result<DocumentPart>(bytes.error());
-      if (!part) {
-        document.openProblems.push_back({name, part.error()});
-        continue;
-      }
-      if (part->units.empty()) continue;
-      part->resource.charsetLiteral = charsetLiteral(found);
-      if (Status delivered = deliverResource(std::move(*part), sideFolder); !delivered) return delivered;
+    ResourceScan scan = ScanResources(jar, *finder, options.scanShapes);
+    std::move(scan.problems.begin(), scan.problems.end(), std::back_inserter(document.openProblems));
+    for (DocumentPart& part : scan.parts) {
+      part.resource.charsetLiteral = charsetLiteral(part.resource);
+      if (Status delivered = deliverResource(std::move(part), sideFolder); !delivered) return delivered;
     }
     Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path);
     if (!descriptor) {
@@ -296,13 +291,13 @@ private:
   }
 
   // The class literal that names the resource's charset, among the classes kept.
-  std::optional<UnitPlace> charsetLiteral(const FoundResource& found) const {
-    if (found.decoding.charsetStringIndex == 0) return std::nullopt;
+  std::optional<UnitPlace> charsetLiteral(const ResourceForm& resource) const {
+    if (resource.decoding.charsetStringIndex == 0) return std::nullopt;
     for (std::size_t p = 0; p < document.allParts.size(); ++p) {
       const DocumentPart& part = document.allParts[p];
-      if (part.name != found.readerClass) continue;
+      if (part.name != resource.readerClass) continue;
       for (std::size_t u = 0; u < part.units.size(); ++u) {
-        if (part.units[u].stringIndex == found.decoding.charsetStringIndex) return UnitPlace{p, u};
+        if (part.units[u].stringIndex == resource.decoding.charsetStringIndex) return UnitPlace{p, u};
       }
     }
     return std::nullopt;

@@ -1,21 +1,10 @@
 #include "document/resource_finder.h"
 
 #include <algorithm>
-#include <array>
 
 #include "text/utf8.h"
 
 namespace {
-// Files no game reads as text, by the extensions they go by.
-bool IsMedia(std::string_view name) {
-  static constexpr std::array<std::string_view, 17> Extensions = {
-      ".png", ".gif", ".jpg", ".jpeg", ".bmp", ".mid", ".midi", ".wav", ".amr",
-      ".mp3", ".ogg", ".mmf", ".aac", ".3gp", ".mp4", ".class", ".ttf"};
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::any_of(Extensions.begin(), Extensions.end(), [&](std::string_view ext) { return lower.ends_with(ext); });
-}
-
 // A name as the jar holds it: Class.getResourceAsStream takes "/x.txt" from the jar's root.
 std::string_view EntryName(std::string_view name) {
   while (name.starts_with('/')) name.remove_prefix(1);
@@ -37,9 +26,8 @@ std::string DottedClassName(std::string_view entry) {
 ResourceFinder::ResourceFinder(const Jar& jar) : jar(jar) {
   for (std::size_t i = 0; i < jar.entries().size(); ++i) {
     const JarEntry& entry = jar.entries()[i];
-    if (entry.isClass || entry.name.ends_with('/') || entry.name.starts_with("META-INF/") || IsMedia(entry.name)) {
-      continue;
-    }
+    // Images and sounds are told by their bytes when read: games give their files any name.
+    if (entry.isClass || entry.name.ends_with('/') || entry.name.starts_with("META-INF/")) continue;
     resources.emplace(entry.name, i);
     reversedNames.emplace_back(entry.name.rbegin(), entry.name.rend());
   }
@@ -104,6 +92,31 @@ std::vector<std::size_t> ResourceFinder::entriesNamed(const ResourceNaming& nami
     if (whole) entries.push_back(index);
   }
   return entries;
+}
+
+std::vector<std::size_t> ResourceFinder::candidates() const {
+  std::vector<std::size_t> entries;
+  entries.reserve(resources.size());
+  for (const auto& [name, index] : resources) entries.push_back(index);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::optional<std::size_t> ResourceFinder::entryNamed(std::u16string_view text) const {
+  if (!mayName(text)) return std::nullopt;
+  const auto found = resources.find(std::string(EntryName(Utf16ToUtf8(text))));
+  return found == resources.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<FoundResource> ResourceFinder::openerReading(std::size_t entry, ResourceReading reading) const {
+  const Opener* best = nullptr;
+  for (const Opener& each : openers) {
+    if (each.opener.decoding.reading == reading && (!best || each.opener.decoding.rank() > best->opener.decoding.rank())) {
+      best = &each;
+    }
+  }
+  if (!best) return std::nullopt;
+  return FoundResource{entry, best->opener.decoding, best->className};
 }
 
 std::vector<FoundResource> ResourceFinder::found() const {

@@ -18,7 +18,7 @@ struct FoundResource {
 };
 
 // Works out, from what each class's code does, which resources of a jar the game reads as text
-// or as records. Entries no literal names, and images, sounds and classes, are never among them.
+// or as records, and which entries may hold text at all.
 class ResourceFinder {
 public:
   explicit ResourceFinder(const Jar& jar);
@@ -30,6 +30,14 @@ public:
   void add(const std::string& className, ClassResourceReads reads);
   // The resources found, in the jar's order.
   std::vector<FoundResource> found() const;
+  // Every entry that is neither a class, a folder nor in META-INF, in the jar's order: each may
+  // hold text, whatever its name.
+  std::vector<std::size_t> candidates() const;
+  // The entry a text names, with or without a leading '/'; nothing when it names none.
+  std::optional<std::size_t> entryNamed(std::u16string_view text) const;
+  // How the game reads an entry whose name comes from data: as the best method of the game that
+  // opens whatever name it is given reads it, where one reads that way.
+  std::optional<FoundResource> openerReading(std::size_t entry, ResourceReading reading) const;
 
 private:
   struct Opener {
