@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_program.h"
+#include "support/data_game.h"
+
+namespace {
+class DataGameCliTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const ShellRun built = BuildDataGame(dir);
+    ASSERT_EQ(built.code, 0) << built.out;
+  }
+
+  TempDir dir;
+  const std::string game = dir.file("Data.jar");
+};
+
+TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
+  const ShellRun surveyed = RunShell(cli + " survey --json " + Quoted(game) + " 2>/dev/null");
+  ASSERT_EQ(surveyed.code, 0) << surveyed.out;
+  const nlohmann::json survey = nlohmann::json::parse(surveyed.out);
+  std::map<std::string, nlohmann::json> entries;
+  for (const nlohmann::json& entry : survey["entries"]) entries[entry["name"]] = entry;
+
+  struct Expected {
+    std::string name, role;
+    nlohmann::json evidence;
+    std::size_t units;
+  };
+  const std::vector<Expected> expected = {
+      {"t/en.bin", "text", "data name", 3}, {"t/de.bin", "text", "data name", 3},
+      {"d0", "text", "shape", 2},           {"d1", "text", "shape", 1},
+      {"s.png", "text", "shape", 2},        {"i.png", "image", nullptr, 0},
+      {"lvl.bin", "binary without text", nullptr, 0},
+  };
+  for (const Expected& each : expected) {
+    ASSERT_TRUE(entries.count(each.name)) << each.name << "\n" << surveyed.out;
+    const nlohmann::json& entry = entries[each.name];
+    EXPECT_EQ(entry["role"], each.role) << each.name;
+    EXPECT_EQ(entry["evidence"], each.evidence) << each.name;
+    EXPECT_EQ(entry["units"], each.units) << each.name;
+  }
+  // Two of the language table's four strings are the names of tables, not for translating.
+  EXPECT_EQ(entries["t/langs.bin"]["units"], 4);
+  EXPECT_EQ(entries["t/langs.bin"]["texts"], 2);
+
+  std::size_t texts = 0;
+  for (const auto& [name, entry] : entries) texts += entry["texts"].get<std::size_t>();
+  EXPECT_EQ(survey["reach"]["texts"], texts);
+  EXPECT_EQ(survey["reach"]["editable"], texts);
+
+  const ShellRun lines = RunShell(cli + " survey " + Quoted(game) + " 2>/dev/null");
+  EXPECT_NE(lines.out.find("\nreach: " + std::to_string(texts) + " of " + std::to_string(texts) +
+                           " text strings editable\n"),
+            std::string::npos)
+      << lines.out;
+}
+
+TEST_F(DataGameCliTest, NamesOfEntriesInDataAreTechnicalAndWhatTheyNameIsText) {
+  const ShellRun listed = RunShell(cli + " strings --context " + Quoted(game));
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  for (const std::string line : {"t/langs.bin\t1\t0\t/t/en.bin\ttechnical", "t/langs.bin\t3\t0\tt/de.bin\ttechnical",
+                                 "t/langs.bin\t0\t0\tEnglish\tunknown", "t/en.bin\t1\t0\tOptions\ttext",
+                                 "d0\t0\t0\tWhere is the key?\tunknown"}) {
+    EXPECT_NE(listed.out.find(line + "\t"), std::string::npos) << line << "\n" << listed.out;
+  }
+}
+
+TEST_F(DataGameCliTest, TranslationsReadBackThroughTheGamesOwnCode) {
+  WriteText(dir.file("Data.rus/t/en.bin.rus"), "[data]\r\n1=\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n");
+  WriteText(dir.file("Data.rus/d0.rus"), "[data]\r\n0=Where is it hidden, the key?\r\n");
+  WriteText(dir.file("Data.rus/s.png.rus"), "[data]\r\n1=Frost\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_NE(applied.out.find("applied 3 translations"), std::string::npos) << applied.out;
+  const ShellRun ran = RunDataGame(out);
+  ASSERT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out,
+            "English\nNew game\nНастройки\nQuit\n10 Where is it hidden, the key?\n11 Behind the door.\n"
+            "10 Thank you, stranger.\nFireball\nFrost\n");
+  // The other language, and the table that names it, are as they were.
+  EXPECT_EQ(RunDataGame(out, "de").out.substr(0, 34), "Deutsch\nNeues Spiel\nOptionen\nEnde\n");
+}
+}  // namespace
