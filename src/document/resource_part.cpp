@@ -21,6 +21,13 @@ Error AboutEntry(const std::string& name, const Error& error) {
   return Error{name + ": " + error.message, error.detail, error.code};
 }
 
+// A value may be a path, a URL or a key the game looks up, which no player reads. Digits, signs
+// and odd identifiers are as likely a line of help as anything else.
+bool NamesSomething(TextShape shape) {
+  return shape == TextShape::Url || shape == TextShape::MimeType || shape == TextShape::Path ||
+         shape == TextShape::DottedName;
+}
+
 // A zero byte never stands in a text the game reads line by line.
 bool LooksBinary(std::span<const uint8_t> bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
 
@@ -54,7 +61,10 @@ Result<DocumentPart> ReadTextPart(const std::string& name, std::span<const uint8
   Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);
   if (!texts) return AboutEntry(name, texts.error());
   const Kind kind = part.resource.charsetGuessed ? Kind::Unknown : Kind::Text;
-  for (ResourceText& text : *texts) part.units.push_back(Unit(std::move(text.text), kind));
+  for (ResourceText& text : *texts) {
+    const Kind own = NamesSomething(ShapeOf(text.text)) ? Kind::Technical : kind;
+    part.units.push_back(Unit(std::move(text.text), own));
+  }
   return part;
 }
 

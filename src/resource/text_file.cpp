@@ -27,16 +27,19 @@ bool IsKeyByte(char c) {
 
 enum class LineKind { Blank, Comment, KeyValue, Other };
 
-// `valueStart` is set for a KeyValue line: where its value begins after '=' and the blanks after it.
+// `valueStart` is set for a KeyValue line: where its value begins after the '=' or ':' and the
+// blanks after it. A ':' followed by '/' or '\\' starts a URL or a path, not a value.
 LineKind ClassifyLine(std::string_view line, std::size_t* valueStart = nullptr) {
   const std::size_t start = SkipBlanks(line, 0);
   if (start == line.size()) return LineKind::Blank;
   if (line[start] == '#' || line[start] == '!') return LineKind::Comment;
-  const std::size_t equals = line.find('=', start);
-  if (equals == std::string_view::npos) return LineKind::Other;
-  const std::string_view key = line.substr(start, LengthWithoutTrailingBlanks(line.substr(0, equals)) - start);
-  if (key.empty() || !std::all_of(key.begin(), key.end(), IsKeyByte)) return LineKind::Other;
-  if (valueStart) *valueStart = SkipBlanks(line, equals + 1);
+  const std::size_t keyEnd = std::find_if_not(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), IsKeyByte) - line.begin();
+  const std::size_t separator = SkipBlanks(line, keyEnd);
+  if (keyEnd == start || separator == line.size()) return LineKind::Other;
+  const char mark = line[separator];
+  const bool pathAfter = separator + 1 < line.size() && (line[separator + 1] == '/' || line[separator + 1] == '\\');
+  if (mark != '=' && (mark != ':' || pathAfter)) return LineKind::Other;
+  if (valueStart) *valueStart = SkipBlanks(line, separator + 1);
   return LineKind::KeyValue;
 }
 
@@ -47,7 +50,12 @@ std::vector<ResourceText> FindUnits(std::string_view bytes, TextLayout layout, s
     const std::size_t skip = line.offset < bomLength ? bomLength : 0;
     const std::string_view text = bytes.substr(line.offset + skip, line.length - skip);
     std::size_t start = 0;
-    if (layout == TextLayout::KeyValues && ClassifyLine(text, &start) != LineKind::KeyValue) continue;
+    if (layout == TextLayout::KeyValues) {
+      // A line that is no key=value among those that are is still text the game may show, whole.
+      const LineKind kind = ClassifyLine(text, &start);
+      if (kind == LineKind::Blank || kind == LineKind::Comment) continue;
+      if (kind == LineKind::Other) start = 0;
+    }
     const std::size_t end = LengthWithoutTrailingBlanks(text);
     if (end > start) units.push_back({line.offset + skip + start, end - start, {}});
   }
@@ -132,16 +140,17 @@ Result<std::string> ConvertEntry(std::string_view bytes, std::span<const Resourc
 
 TextLayout GuessLayout(std::string_view bytes) {
   if (bytes.starts_with(BomOf("UTF-8"))) bytes.remove_prefix(BomOf("UTF-8").size());
-  bool keyValues = false;
+  std::size_t keyValues = 0, others = 0;
   for (const TextLine& line : SplitLines(bytes)) {
     switch (ClassifyLine(bytes.substr(line.offset, line.length))) {
       case LineKind::Blank:
       case LineKind::Comment: break;
-      case LineKind::KeyValue: keyValues = true; break;
-      case LineKind::Other: return TextLayout::Lines;
+      case LineKind::KeyValue: ++keyValues; break;
+      case LineKind::Other: ++others; break;
     }
   }
-  return keyValues ? TextLayout::KeyValues : TextLayout::Lines;
+  // Games parse their own files: a heading or a stray line among the pairs leaves them pairs.
+  return keyValues > 0 && 3 * keyValues >= 2 * (keyValues + others) ? TextLayout::KeyValues : TextLayout::Lines;
 }
 
 Result<std::vector<ResourceText>> SplitTextEntry(std::string_view bytes, TextLayout layout,

@@ -19,11 +19,14 @@ struct ResourceText {
 // How a text entry is cut into units.
 enum class TextLayout {
   Lines,      // each line that is not blank, '#' and '!' lines too
-  KeyValues,  // the value of each `key=value` line; keys, comments (`#`, `!`) and blanks are not
+  // The value of each `key=value` or `key: value` line, and each other line whole; keys, the
+  // separator, the blanks around the value, comments (`#`, `!`) and blank lines are not.
+  KeyValues,
 };
 
-// KeyValues when every line that is neither blank nor a comment is `key=value` with a key of
-// letters, digits, '_', '.' or '-', and there is at least one; Lines otherwise.
+// KeyValues when at least two thirds of the lines that are neither blank nor a comment are
+// `key=value` or `key: value` with a key of letters, digits, '_', '.' or '-' (a ':' before '/' or
+// '\\' is part of a URL or a path), and there is at least one; Lines otherwise.
 TextLayout GuessLayout(std::string_view bytes);
 
 // The units of a text entry in `charset`. A BOM, line ends (CR LF, LF, CR), keys, the '=' and

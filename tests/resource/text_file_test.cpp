@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"title=Game\nPress 5 to start\n", TextLayout::Lines},
                       LayoutCase{"two words=value\n", TextLayout::Lines}, LayoutCase{"=value\n", TextLayout::Lines},
                       LayoutCase{"# only a comment\n\n", TextLayout::Lines}, LayoutCase{"", TextLayout::Lines},
-                      LayoutCase{"\xD6\xD0=\xCE\xC4\n", TextLayout::Lines}));
+                      LayoutCase{"\xD6\xD0=\xCE\xC4\n", TextLayout::Lines},
+                      LayoutCase{"voltar=Voltar\njogar : Jogar\nSobre o jogo\n", TextLayout::KeyValues},
+                      LayoutCase{"http://example.com\nftp://x\nk=v\n", TextLayout::Lines}));
 
 struct SplitCase {
   const char* name;
@@ -91,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   TextLayout::KeyValues, "ISO-8859-1", {u"Start game", u"Exit", u"http://x/?a=b"}},
         SplitCase{"KeysWithDotsAndBomLfOnly", "\xEF\xBB\xBFgame.title.1=Caf\xC3\xA9\n  help.2 =\tRead=me\n",
                   TextLayout::KeyValues, "UTF-8", {u"Café", u"Read=me"}},
+        SplitCase{"ColonsAndAStrayLine", "voltar=Voltar\r\n  jogar :  Jogar agora \r\nSobre o jogo\r\nurl: http://x\r\n",
+                  TextLayout::KeyValues, "ISO-8859-1", {u"Voltar", u"Jogar agora", u"Sobre o jogo", u"http://x"}},
         SplitCase{"Latin1Accents", "titre=Caf\xE9 cr\xE8me\nfin=\xC0 bient\xF4t", TextLayout::KeyValues, "ISO-8859-1",
                   {u"Café crème", u"À bientôt"}},
         SplitCase{"Gbk", "\xBF\xAA\xCA\xBC\r\n\r\n\xCD\xCB\xB3\xF6 \r\n", TextLayout::Lines, "GBK", {u"开始", u"退出"}},
