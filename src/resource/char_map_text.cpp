@@ -84,7 +84,7 @@ std::optional<CharMapFile> ReadAs(std::span<const uint8_t> bytes, std::u16string
     at += 1 + length;
     file.strings.push_back(std::move(string));
   }
-  if (at != header->stringsEnd) return std::nullopt;
+  if (at != header->stringsEnd || at == HeaderSize(layout) + header->count) return std::nullopt;
   return file;
 }
 

@@ -51,10 +51,10 @@ struct CharMapFile {
 //
 // A layout reads when its count is at least one; its size field, if any, fits the file; exactly
 // `count` strings chain from the header to where the strings end (the size field's end, else the
-// file's end); and every byte of every string is a character of the map. Layouts with a size field
-// are tried first, as their extra number makes a chance reading far less likely; when two layouts
-// of the same kind read, the file is not taken for one, as a rewrite could not know which the game
-// uses.
+// file's end); every byte of every string is a character of the map; and some string is not empty.
+// Layouts with a size field are tried first, as their extra number makes a chance reading far less
+// likely; when two layouts of the same kind read, the file is not taken for one, as a rewrite could
+// not know which the game uses.
 CharMapFile FindCharMapStrings(std::span<const uint8_t> bytes, std::u16string_view map);
 
 // The characters of `text` that `map` lacks, each once, in the order they first appear.
