@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NotATableCase{"LastStringCut", Cut(Good, Good.size() - 1)},
                     NotATableCase{"MoreStringsCounted", Changed(Good, 0, 4)},
                     NotATableCase{"FewerStringsCounted", Changed(Good, 0, 1)},
+                    // Read with length bytes as they are and as one less alike: which would a rewrite write?
+                    NotATableCase{"TwoLayoutsRead", {0x02, 0x02, 0x40, 0x40, 0x03, 0x01, 0x41, 0x42}},
                     NotATableCase{"Text", {'H', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
