@@ -160,6 +160,9 @@ std::vector<uint64_t> ReadOffsets(std::span<const uint8_t> bytes, const OffsetTa
 struct TableFit {
   OffsetTable table;
   std::vector<RecordString> strings;
+  // Too few records to tell a table from numbers that happen to fit: it proves the file may hold
+  // offsets, not where they are.
+  bool weak = false;
 };
 
 // Whether no string begins in one record and ends in another.
@@ -170,19 +173,26 @@ bool StringsKeepToRecords(std::span<const RecordString> strings, std::span<const
   });
 }
 
-// Whether a string starts in every record: ascending numbers that merely fit the file are found in
-// binary data all too often, records that each begin a string are not. A last offset at the
-// file's end marks that end rather than a record.
-bool EveryRecordHoldsAString(std::span<const RecordString> strings, std::span<const uint64_t> offsets,
-                             std::size_t fileSize) {
-  for (std::size_t i = 0; i < offsets.size(); ++i) {
+struct RecordShapes {
+  bool eachHoldsAString = true;
+  bool alike = true;  // the first string of each stands as far from the record's start
+};
+
+// Ascending numbers that merely fit the file are found in binary data all too often; records that
+// each hold a string, the first at the same place in each, are not. A last offset at the file's
+// end marks that end rather than a record.
+RecordShapes ShapesOf(std::span<const RecordString> strings, std::span<const uint64_t> offsets, std::size_t fileSize) {
+  RecordShapes shapes;
+  std::optional<uint64_t> into;
+  for (std::size_t i = 0; i < offsets.size() && offsets[i] != fileSize; ++i) {
     const uint64_t end = i + 1 < offsets.size() ? offsets[i + 1] : fileSize;
-    if (offsets[i] == fileSize) continue;
     const auto first = std::lower_bound(strings.begin(), strings.end(), offsets[i],
                                         [](const RecordString& string, uint64_t at) { return string.offset < at; });
-    if (first == strings.end() || first->offset >= end) return false;
+    if (first == strings.end() || first->offset >= end) return {false, false};
+    shapes.alike = shapes.alike && (!into || *into == first->offset - offsets[i]);
+    into = first->offset - offsets[i];
   }
-  return true;
+  return shapes;
 }
 
 std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan& scan, OffsetTable table) {
@@ -195,9 +205,7 @@ std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan&
     if (count % table.offsetWidth != 0) return std::nullopt;
     count /= table.offsetWidth;
   }
-  // Without a count, or with offsets of a byte, a table is a byte or two of evidence fewer.
-  const uint64_t fewest = table.countWidth == 0 || table.offsetWidth == 1 ? 3 : 2;
-  if (count < fewest || count > (bytes.size() - table.countWidth) / table.offsetWidth) return std::nullopt;
+  if (count < 2 || count > (bytes.size() - table.countWidth) / table.offsetWidth) return std::nullopt;
   table.count = count;
   const std::vector<uint64_t> offsets = ReadOffsets(bytes, table);
   if (offsets.front() != TableEnd(table) || offsets.back() > bytes.size() ||
@@ -205,11 +213,12 @@ std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan&
     return std::nullopt;
   }
   std::vector<RecordString> strings = FindStrings(bytes, TableEnd(table), scan);
-  if (strings.empty() || !StringsKeepToRecords(strings, offsets) ||
-      !EveryRecordHoldsAString(strings, offsets, bytes.size())) {
-    return std::nullopt;
-  }
-  return TableFit{table, std::move(strings)};
+  const RecordShapes shapes = ShapesOf(strings, offsets, bytes.size());
+  if (strings.empty() || !StringsKeepToRecords(strings, offsets) || !shapes.eachHoldsAString) return std::nullopt;
+  // Without a count, or with offsets of a byte, a table is a byte or two of evidence fewer: it
+  // needs three records, alike, to be told from chance.
+  const bool weak = (table.countWidth == 0 || table.offsetWidth == 1) && (count < 3 || !shapes.alike);
+  return TableFit{table, std::move(strings), weak};
 }
 
 std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& scan) {
@@ -477,17 +486,17 @@ RecordFile FindRecordStrings(std::span<const uint8_t> bytes) {
   std::vector<std::vector<RecordString>> chains = FindChains(bytes, scan);
   RecordFile file;
   const std::size_t readings = fits.size() + chains.size();
-  if (readings == 1 && fits.size() == 1) {
+  if (readings == 1 && fits.size() == 1 && !fits.front().weak) {
     file.strings = std::move(fits.front().strings);
     file.table = fits.front().table;
     return file;
   }
-  if (readings == 1) {
+  if (readings == 1 && chains.size() == 1) {
     file.strings = std::move(chains.front());
     return file;
   }
   file.strings = FindStrings(bytes, 0, scan);
-  if (readings > 1 || MayHoldOffsets(bytes, file.strings)) {
+  if (readings > 0 || MayHoldOffsets(bytes, file.strings)) {
     file.inPlace = true;
     file.inPlaceReason = kNotRecognised;
   }

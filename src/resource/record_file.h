@@ -67,11 +67,13 @@ std::size_t RecordByteBudget(const RecordFile& file, std::size_t string);
 // The layouts that let strings move, each of which must be the only one that reads:
 // - A table: a count of 1, 2 or 4 bytes, or none; offsets of 1, 2 or 4 bytes (1 only in a file
 //   under 256 bytes), either byte order, from the file's start or the table's end (a table without
-//   a count is always from the start). It reads when there are two records or more (three when the
-//   count is missing or the offsets are single bytes, which random bytes match too easily), the
-//   offsets are strictly ascending, the first where the table ends and none past the file's end,
-//   every record holds the start of a string (a last offset at the file's end may mark that end),
-//   and no string crosses from one record into the next.
+//   a count is always from the start). It reads when there are two records or more, the offsets
+//   are strictly ascending, the first where the table ends and none past the file's end, every
+//   record holds the start of a string (a last offset at the file's end may mark that end), and no
+//   string crosses from one record into the next. Without a count or with single-byte offsets, numbers
+//   that happen to fit are too common: such a table needs three records or more whose first
+//   strings stand as far from each record's start, else it only shows the file may hold offsets,
+//   and the file is edited in place.
 // - A chain: after a count of up to two bytes that is not the file's length, strings of any length
 //   follow one another up to the file's end, at least one of them long enough to be listed. Nothing
 //   but strings is there to point anywhere; the short ones are moved along but not listed.
