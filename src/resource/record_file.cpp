@@ -160,7 +160,7 @@ std::vector<uint64_t> ReadOffsets(std::span<const uint8_t> bytes, const OffsetTa
 struct TableFit {
   OffsetTable table;
   std::vector<RecordString> strings;
-  // Too few records to tell a table from numbers that happen to fit: it proves the file may hold
+  // Too little to tell a table from numbers that happen to fit: it shows the file may hold
   // offsets, not where they are.
   bool weak = false;
 };

@@ -74,9 +74,11 @@ std::size_t RecordByteBudget(const RecordFile& file, std::size_t string);
 //   that happen to fit are too common: such a table needs three records or more whose first
 //   strings stand as far from each record's start, else it only shows the file may hold offsets,
 //   and the file is edited in place.
-// - A chain: after a count of up to two bytes that is not the file's length, strings of any length
-//   follow one another up to the file's end, at least one of them long enough to be listed. Nothing
-//   but strings is there to point anywhere; the short ones are moved along but not listed.
+// - A chain: after a count of up to two bytes, strings of any length follow one another up to the
+//   file's end, at least one of them long enough to be listed. Nothing but strings is there to
+//   point anywhere; the short ones are moved along but not listed. The count must not read as the
+//   file's length, nor, unless it is the number of strings, as where a string after the first
+//   begins (as two single bytes, 2 and such a place, neither).
 // When more than one of them reads, a rewrite would move different bytes, and the file is edited in
 // place. So it is when none reads and some 16- or 32-bit number, of either byte order, among the
 // bytes outside the strings equals a place a rewrite moves (where a string after the first begins,
