@@ -28,6 +28,14 @@ std::vector<uint64_t> Offsets(const std::vector<uint8_t>& bytes, const OffsetTab
 
 std::size_t EndOf(const RecordString& string) { return string.offset + 2 + string.length; }
 
+// The text the game will read for string `i`: in a file edited in place, padded with spaces.
+std::u16string Expected(const RecordFile& file, const std::vector<std::optional<std::u16string>>& translations, std::size_t i) {
+  if (!translations[i]) return file.strings[i].text;
+  std::u16string text = *translations[i];
+  if (file.inPlace) text.append(file.strings[i].length - ModifiedUtf8Size(text), u' ');
+  return text;
+}
+
 // Checks, independently of the rewriter's own read-back, that the new bytes hold what was promised.
 bool ReadsBackAsPromised(const std::vector<uint8_t>& before, const RecordFile& file,
                          const std::vector<std::optional<std::u16string>>& translations, const std::vector<uint8_t>& after) {
@@ -46,10 +54,11 @@ bool ReadsBackAsPromised(const std::vector<uint8_t>& before, const RecordFile& f
     const RecordString& old = file.strings[i];
     const RecordString& now = again.strings[i];
     if (now.offset != static_cast<std::size_t>(static_cast<int64_t>(old.offset) + shift)) return false;
-    if (now.text != translations[i].value_or(old.text)) return false;
+    if (now.text != Expected(file, translations, i)) return false;
     shift += static_cast<int64_t>(now.length) - static_cast<int64_t>(old.length);
     from = EndOf(old);
   }
+  if (file.inPlace && (shift != 0 || after.size() != before.size())) return false;
   if (after.size() != static_cast<std::size_t>(static_cast<int64_t>(before.size()) + shift)) return false;
   if (!file.table) return true;
   const std::vector<uint64_t> oldOffsets = Offsets(before, *file.table);
@@ -64,27 +73,43 @@ bool ReadsBackAsPromised(const std::vector<uint8_t>& before, const RecordFile& f
   return true;
 }
 
+// A translation of `text` chosen by `choice`: none, longer, shorter, of other widths, or too short
+// to be found again.
+std::optional<std::u16string> Translation(const std::u16string& text, uint8_t choice) {
+  switch (choice % 7) {
+    case 0: return std::nullopt;
+    case 1: return text + text;
+    case 2: return u"Жж";
+    case 3: return text.substr(0, text.size() / 2) + u"x";
+    case 4: return u"Ok";
+    case 5: return std::u16string(choice, u'\x20AC') + u"a";
+    default: return text;
+  }
+}
+
 }  // namespace
 
-// Whatever the bytes, finding the strings ends in strings and a layout. A rewritable file is
-// rewritten with every other string doubled, every fourth made two Cyrillic letters; a rewrite
-// that succeeds must read back as promised, and one that fails must say why.
+// Whatever the bytes, finding the strings ends in strings and a layout. The file is rewritten with
+// translations chosen by the input's own bytes; a rewrite that succeeds must read back as promised
+// and keep to each string's budget, and one that fails must say why.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   const RecordFile file = FindRecordStrings(bytes);
-  if (!file.readOnlyReason.empty() || file.strings.empty()) return 0;
+  if (file.inPlace == file.inPlaceReason.empty()) __builtin_trap();
+  if (file.inPlace && file.table) __builtin_trap();
+  if (file.strings.empty()) return 0;
   std::vector<std::optional<std::u16string>> translations(file.strings.size());
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
-    if (i % 2 == 0) {
-      translations[i] = file.strings[i].text + file.strings[i].text;
-    } else if (i % 4 == 1) {
-      translations[i] = u"Жж";
-    }
+    translations[i] = Translation(file.strings[i].text, bytes[(file.strings[i].offset + 7 * i) % size]);
   }
   const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(bytes, file, translations);
   if (!rewritten) {
     if (rewritten.error().message.empty()) __builtin_trap();
     return 0;
+  }
+  for (std::size_t i = 0; i < file.strings.size(); ++i) {
+    const std::size_t budget = RecordByteBudget(file, i);
+    if (translations[i] && budget != 0 && ModifiedUtf8Size(*translations[i]) > budget) __builtin_trap();
   }
   if (!ReadsBackAsPromised(bytes, file, translations, *rewritten)) __builtin_trap();
   return 0;

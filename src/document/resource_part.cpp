@@ -76,7 +76,6 @@ Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uin
     const Kind kind = IsTechnicalShape(ShapeOf(string.text)) ? Kind::Technical : Kind::Text;
     part.units.push_back(Unit(std::move(string.text), kind));
   }
-  part.resource.readOnlyReason = file.readOnlyReason;
   return part;
 }
 

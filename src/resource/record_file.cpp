@@ -92,10 +92,14 @@ public:
     return end <= bytes.size() && isText(at + 2, end) ? end : 0;
   }
 
+  // Whether bytes [begin, end) are printable characters, none of them cut off; true when empty.
+  bool isCharacters(std::size_t begin, std::size_t end) const {
+    return validUntil[begin] >= end && (validUntil[begin] == end || startsCharacter(end));
+  }
+
   // Whether bytes [begin, end) are the text of a string.
   bool isText(std::size_t begin, std::size_t end) const {
-    return end - begin >= 3 && validUntil[begin] >= end && (validUntil[begin] == end || startsCharacter(end)) &&
-           letters[end] > letters[begin];
+    return end - begin >= 3 && isCharacters(begin, end) && letters[end] > letters[begin];
   }
 
 private:
@@ -156,6 +160,9 @@ std::vector<uint64_t> ReadOffsets(std::span<const uint8_t> bytes, const OffsetTa
 struct TableFit {
   OffsetTable table;
   std::vector<RecordString> strings;
+  // Too little to tell a table from numbers that happen to fit: it shows the file may hold
+  // offsets, not where they are.
+  bool weak = false;
 };
 
 // Whether no string begins in one record and ends in another.
@@ -166,9 +173,38 @@ bool StringsKeepToRecords(std::span<const RecordString> strings, std::span<const
   });
 }
 
+struct RecordShapes {
+  bool eachHoldsAString = true;
+  bool alike = true;  // the first string of each stands as far from the record's start
+};
+
+// Ascending numbers that merely fit the file are found in binary data all too often; records that
+// each hold a string, the first at the same place in each, are not. A last offset at the file's
+// end marks that end rather than a record.
+RecordShapes ShapesOf(std::span<const RecordString> strings, std::span<const uint64_t> offsets, std::size_t fileSize) {
+  RecordShapes shapes;
+  std::optional<uint64_t> into;
+  for (std::size_t i = 0; i < offsets.size() && offsets[i] != fileSize; ++i) {
+    const uint64_t end = i + 1 < offsets.size() ? offsets[i + 1] : fileSize;
+    const auto first = std::lower_bound(strings.begin(), strings.end(), offsets[i],
+                                        [](const RecordString& string, uint64_t at) { return string.offset < at; });
+    if (first == strings.end() || first->offset >= end) return {false, false};
+    shapes.alike = shapes.alike && (!into || *into == first->offset - offsets[i]);
+    into = first->offset - offsets[i];
+  }
+  return shapes;
+}
+
 std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan& scan, OffsetTable table) {
-  if (bytes.size() < table.countWidth) return std::nullopt;
-  const uint64_t count = ReadNumber(bytes, 0, table.countWidth, table.bigEndian);
+  // Past 255 bytes a single-byte offset cannot reach most of the file; such numbers prove nothing.
+  if (table.offsetWidth == 1 && bytes.size() > 0xFF) return std::nullopt;
+  const std::size_t head = table.countWidth == 0 ? table.offsetWidth : table.countWidth;
+  if (bytes.size() < head) return std::nullopt;
+  uint64_t count = ReadNumber(bytes, 0, head, table.bigEndian);
+  if (table.countWidth == 0) {
+    if (count % table.offsetWidth != 0) return std::nullopt;
+    count /= table.offsetWidth;
+  }
   if (count < 2 || count > (bytes.size() - table.countWidth) / table.offsetWidth) return std::nullopt;
   table.count = count;
   const std::vector<uint64_t> offsets = ReadOffsets(bytes, table);
@@ -177,16 +213,24 @@ std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan&
     return std::nullopt;
   }
   std::vector<RecordString> strings = FindStrings(bytes, TableEnd(table), scan);
-  if (strings.empty() || !StringsKeepToRecords(strings, offsets)) return std::nullopt;
-  return TableFit{table, std::move(strings)};
+  const RecordShapes shapes = ShapesOf(strings, offsets, bytes.size());
+  if (strings.empty() || !StringsKeepToRecords(strings, offsets) || !shapes.eachHoldsAString) return std::nullopt;
+  // Without a count, or with offsets of a byte, a table is a byte or two of evidence fewer: it
+  // needs three records, alike, to be told from chance.
+  const bool weak = (table.countWidth == 0 || table.offsetWidth == 1) && (count < 3 || !shapes.alike);
+  return TableFit{table, std::move(strings), weak};
 }
 
 std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& scan) {
   std::vector<TableFit> fits;
-  for (const std::size_t countWidth : {2, 4}) {
-    for (const std::size_t offsetWidth : {4, 2}) {
+  for (const std::size_t countWidth : {2, 4, 1, 0}) {
+    for (const std::size_t offsetWidth : {4, 2, 1}) {
       for (const bool bigEndian : {true, false}) {
+        // Single bytes read alike in either order: one reading, not two that make it ambiguous.
+        if (!bigEndian && countWidth <= 1 && offsetWidth == 1) continue;
         for (const bool fromTableEnd : {false, true}) {
+          // Without a count only the first offset's value, from the start, tells where the table ends.
+          if (countWidth == 0 && fromTableEnd) continue;
           if (auto fit = FitTable(bytes, scan, {countWidth, offsetWidth, bigEndian, fromTableEnd, 0})) {
             fits.push_back(std::move(*fit));
           }
@@ -195,6 +239,60 @@ std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& 
     }
   }
   return fits;
+}
+
+struct Chain {
+  std::vector<RecordString> strings;  // those long enough to be listed
+  std::vector<std::size_t> links;     // where every string's length stands
+};
+
+// The strings that follow one another from `from` to the file's end, or nothing when the bytes do
+// not chain so or no string in the chain is long enough to be listed.
+std::optional<Chain> ChainFrom(std::span<const uint8_t> bytes, std::size_t from, const TextScan& scan) {
+  Chain chain;
+  std::size_t at = from;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 2) return std::nullopt;
+    const std::size_t end = at + 2 + ReadNumber(bytes, at, 2, true);
+    if (end > bytes.size() || !scan.isCharacters(at + 2, end)) return std::nullopt;
+    chain.links.push_back(at);
+    if (scan.isText(at + 2, end)) {
+      RecordString string{at, end - at - 2, {}};
+      DecodeModifiedUtf8(bytes.subspan(at + 2, string.length), string.text);
+      chain.strings.push_back(std::move(string));
+    }
+    at = end;
+  }
+  if (chain.strings.empty()) return std::nullopt;
+  return chain;
+}
+
+// Whether the count before a chain may be something a rewrite would have to change: the file's
+// length, or an offset of a string the rewrite moves (the first string never moves). Equal to the
+// number of strings it is a count, whatever else it equals.
+bool CountMayPoint(std::span<const uint8_t> bytes, const Chain& chain, std::size_t countWidth) {
+  const auto isMovedLink = [&](uint64_t at) {
+    return at != countWidth && std::binary_search(chain.links.begin(), chain.links.end(), at);
+  };
+  for (const bool bigEndian : {true, false}) {
+    const uint64_t count = ReadNumber(bytes, 0, countWidth, bigEndian);
+    if (count == bytes.size() || count == bytes.size() - countWidth) return true;
+    if (count != chain.links.size() && isMovedLink(count)) return true;
+  }
+  // Two bytes may be the two single-byte offsets of two records.
+  return countWidth == 2 && bytes[0] == 2 && isMovedLink(bytes[1]);
+}
+
+// Each different chain after a count of up to two bytes that cannot point anywhere a rewrite moves.
+std::vector<std::vector<RecordString>> FindChains(std::span<const uint8_t> bytes, const TextScan& scan) {
+  std::vector<std::vector<RecordString>> chains;
+  for (const std::size_t countWidth : {0, 1, 2}) {
+    if (bytes.size() < countWidth) break;
+    std::optional<Chain> chain = ChainFrom(bytes, countWidth, scan);
+    if (!chain || (countWidth > 0 && CountMayPoint(bytes, *chain, countWidth))) continue;
+    if (std::find(chains.begin(), chains.end(), chain->strings) == chains.end()) chains.push_back(std::move(chain->strings));
+  }
+  return chains;
 }
 
 // Whether a number among the bytes outside the strings could point at a place a rewrite moves.
@@ -252,6 +350,14 @@ Result<std::vector<std::string>> NewTexts(std::span<const uint8_t> bytes, const 
       continue;
     }
     std::string text = EncodeModifiedUtf8(*translations[i]);
+    if (file.inPlace) {
+      if (text.size() > string.length) {
+        return Refusal("the translation of " + NameOf(i, string) + " takes " + std::to_string(text.size()) +
+                       " bytes, and only " + std::to_string(string.length) + " fit in place");
+      }
+      // The game reads the spaces too, but the length and everything after it stay where they were.
+      text.append(string.length - text.size(), ' ');
+    }
     if (text.size() > kLongestString) {
       return Refusal("the translation of " + NameOf(i, string) + " takes " + std::to_string(text.size()) +
                      " bytes, and a string holds 65,535 at most");
@@ -280,13 +386,15 @@ Result<Plan> PlanRewrite(std::span<const uint8_t> bytes, const RecordFile& file,
   std::vector<int64_t> shifts{0};
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
     const RecordString& old = file.strings[i];
-    plan.strings.push_back({static_cast<std::size_t>(static_cast<int64_t>(old.offset) + shifts.back()), texts[i].size(),
-                            translations[i].value_or(old.text)});
+    std::u16string text = translations[i] ? *translations[i] : old.text;
+    if (translations[i]) text.append(texts[i].size() - ModifiedUtf8Size(text), u' ');
+    plan.strings.push_back(
+        {static_cast<std::size_t>(static_cast<int64_t>(old.offset) + shifts.back()), texts[i].size(), std::move(text)});
     shifts.push_back(shifts.back() + static_cast<int64_t>(texts[i].size()) - static_cast<int64_t>(old.length));
   }
   if (!file.table) return plan;
   const OffsetTable& table = *file.table;
-  const uint64_t largest = table.offsetWidth == 2 ? 0xFFFF : 0xFFFFFFFF;
+  const uint64_t largest = (uint64_t{1} << (8 * table.offsetWidth)) - 1;
   for (const uint64_t offset : ReadOffsets(bytes, table)) {
     const auto before = std::lower_bound(file.strings.begin(), file.strings.end(), offset,
                                          [](const RecordString& string, uint64_t at) { return string.offset < at; });
@@ -362,29 +470,47 @@ std::string ReadBack(std::span<const uint8_t> bytes, const RecordFile& file, std
 
 }  // namespace
 
+std::size_t ModifiedUtf8Size(std::u16string_view text) {
+  std::size_t size = 0;
+  for (const char16_t unit : text) size += unit != 0 && unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+  return size;
+}
+
+std::size_t RecordByteBudget(const RecordFile& file, std::size_t string) {
+  return file.inPlace && string < file.strings.size() ? file.strings[string].length : 0;
+}
+
 RecordFile FindRecordStrings(std::span<const uint8_t> bytes) {
   const TextScan scan(bytes);
   std::vector<TableFit> fits = FitTables(bytes, scan);
+  std::vector<std::vector<RecordString>> chains = FindChains(bytes, scan);
   RecordFile file;
-  if (fits.size() == 1) {
+  const std::size_t readings = fits.size() + chains.size();
+  if (readings == 1 && fits.size() == 1 && !fits.front().weak) {
     file.strings = std::move(fits.front().strings);
     file.table = fits.front().table;
     return file;
   }
+  if (readings == 1 && chains.size() == 1) {
+    file.strings = std::move(chains.front());
+    return file;
+  }
   file.strings = FindStrings(bytes, 0, scan);
-  if (fits.size() > 1 || MayHoldOffsets(bytes, file.strings)) file.readOnlyReason = kNotRecognised;
+  if (readings > 0 || MayHoldOffsets(bytes, file.strings)) {
+    file.inPlace = true;
+    file.inPlaceReason = kNotRecognised;
+  }
   return file;
 }
 
 Result<std::vector<uint8_t>> RewriteRecordFile(std::span<const uint8_t> bytes, const RecordFile& file,
                                                std::span<const std::optional<std::u16string>> translations) {
-  if (!file.readOnlyReason.empty()) return Refusal(file.readOnlyReason);
   if (translations.size() != file.strings.size()) {
     return Refusal(std::to_string(translations.size()) + " translations were given for " +
                    std::to_string(file.strings.size()) + " strings");
   }
   const RecordFile found = FindRecordStrings(bytes);
-  if (found.strings != file.strings || found.table != file.table || !found.readOnlyReason.empty()) {
+  if (found.strings != file.strings || found.table != file.table || found.inPlace != file.inPlace) {
     return Refusal("the strings given are not those of the file");
   }
   Result<std::vector<std::string>> texts = NewTexts(bytes, file, translations);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -15,8 +16,10 @@
 // A table of offsets at the front of a record file: a count, then that many ascending offsets of
 // records, which a rewrite moves by the change in length of the strings before each.
 struct OffsetTable {
-  std::size_t countWidth = 2;   // bytes of the count: 2 or 4
-  std::size_t offsetWidth = 4;  // bytes of each offset: 2 or 4
+  // Bytes of the count: 1, 2 or 4; 0 when there is none and the first offset, counted from the
+  // file's start, is the table's size.
+  std::size_t countWidth = 2;
+  std::size_t offsetWidth = 4;  // bytes of each offset: 1, 2 or 4
   bool bigEndian = true;        // of the count and the offsets alike
   bool fromTableEnd = false;  // offsets counted from the end of the table, else from the file's start
   std::size_t count = 0;
@@ -36,13 +39,22 @@ struct RecordFile {
   std::vector<RecordString> strings;
   // How the file can be rewritten: a table at its front, or none when it is read front to back.
   std::optional<OffsetTable> table;
-  // Empty when the strings can be rewritten; else why they are listed read-only ("offsets of this
-  // file not recognised").
-  std::string readOnlyReason;
+  // Whether nothing in the file may move: each translation must then fit in its string's own
+  // bytes (see RecordByteBudget), and `inPlaceReason` tells why ("offsets of this file not
+  // recognised").
+  bool inPlace = false;
+  std::string inPlaceReason;
 };
 
+// Bytes of modified UTF-8 that writeUTF gives `text`, the u2 length left out.
+std::size_t ModifiedUtf8Size(std::u16string_view text);
+
+// The most bytes the translation of string `string` may take, or 0 when it may take any length a
+// string holds (65,535 bytes).
+std::size_t RecordByteBudget(const RecordFile& file, std::size_t string);
+
 // The strings of a record file and how the file can be rewritten. Never fails: bytes it does not
-// understand give no strings or a reason.
+// understand give no strings, or strings to be edited in place.
 //
 // A string is a u2 length and that many bytes that are modified UTF-8 as writeUTF writes it (no
 // zero byte, no overlong form), of printable characters (no control character but tab, LF and CR,
@@ -52,24 +64,35 @@ struct RecordFile {
 // strings of one or two bytes ("OK", "é") are not listed, nor strings of digits and signs alone.
 // The bytes are scanned front to back, going on after each string found.
 //
-// A table is recognised when, of every combination of count width, offset width, byte order and
-// base, exactly one reads: a count of two or more; offsets that fit the file, strictly ascending,
-// the first where the table ends and none past the file's end; at least one string after the table;
-// and no string crossing from one record into the next. When more than one combination reads so,
-// the file is read-only: a rewrite would move different bytes.
-//
-// Without a table the file is taken as read front to back unless some 16- or 32-bit number, of
-// either byte order, among the bytes outside the strings equals a place a rewrite moves (where a
-// string after the first begins, where any string ends, or the file's end): such a number may be an
-// offset the rewrite would leave pointing at the wrong place, so the file is read-only.
+// The layouts that let strings move, each of which must be the only one that reads:
+// - A table: a count of 1, 2 or 4 bytes, or none; offsets of 1, 2 or 4 bytes (1 only in a file
+//   under 256 bytes), either byte order, from the file's start or the table's end (a table without
+//   a count is always from the start). It reads when there are two records or more, the offsets
+//   are strictly ascending, the first where the table ends and none past the file's end, every
+//   record holds the start of a string (a last offset at the file's end may mark that end), and no
+//   string crosses from one record into the next. Without a count or with single-byte offsets, numbers
+//   that happen to fit are too common: such a table needs three records or more whose first
+//   strings stand as far from each record's start, else it only shows the file may hold offsets,
+//   and the file is edited in place.
+// - A chain: after a count of up to two bytes, strings of any length follow one another up to the
+//   file's end, at least one of them long enough to be listed. Nothing but strings is there to
+//   point anywhere; the short ones are moved along but not listed. The count must not read as the
+//   file's length, nor, unless it is the number of strings, as where a string after the first
+//   begins (as two single bytes, 2 and such a place, neither).
+// When more than one of them reads, a rewrite would move different bytes, and the file is edited in
+// place. So it is when none reads and some 16- or 32-bit number, of either byte order, among the
+// bytes outside the strings equals a place a rewrite moves (where a string after the first begins,
+// where any string ends, or the file's end): it may be an offset a move would leave pointing at the
+// wrong place. Otherwise the file is taken as read front to back.
 RecordFile FindRecordStrings(std::span<const uint8_t> bytes);
 
 // The file with each string's translation (nothing: as it is), offsets moved to match. `file` is
-// what FindRecordStrings gave for `bytes`, `translations` one per string. The result is read back
-// before it is returned: the same strings at the moved places with the new texts, the same table
-// with its offsets moved, and every other byte as it was; else it fails and nothing is returned. It
-// fails too on a read-only file, a translation that would not be found again as a string (see
-// above) or is longer than 65,535 bytes, and an offset that would outgrow its field.
+// what FindRecordStrings gave for `bytes`, `translations` one per string. In a file edited in place
+// a translation is padded with spaces to its string's length and nothing moves; a longer one is
+// refused. The result is read back before it is returned: the same strings at the moved places with
+// the new texts, the same layout with its offsets moved, and every other byte as it was; else it
+// fails and nothing is returned. It fails too on a translation that would not be found again as a
+// string (see above) or is longer than 65,535 bytes, and an offset that would outgrow its field.
 // A file read front to back whose new string places happen to equal a number still comes back: its
 // numbers pointed nowhere a rewrite moves before, and they have not changed.
 Result<std::vector<uint8_t>> RewriteRecordFile(std::span<const uint8_t> bytes, const RecordFile& file,

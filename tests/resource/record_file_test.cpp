@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +103,10 @@ std::vector<uint8_t> TabledFile(const OffsetTable& layout, const std::vector<Ite
 
 std::vector<Item> ReadTabledFile(std::span<const uint8_t> bytes, const OffsetTable& layout) {
   Reader in{bytes, 0};
-  std::vector<Item> items(in.number(layout.countWidth, layout.bigEndian));
+  // Without a count, the first offset is the table's size.
+  const std::size_t count = layout.countWidth == 0 ? Reader{bytes, 0}.number(layout.offsetWidth, layout.bigEndian) / layout.offsetWidth
+                                                   : in.number(layout.countWidth, layout.bigEndian);
+  std::vector<Item> items(count);
   const std::size_t base = layout.fromTableEnd ? layout.countWidth + items.size() * layout.offsetWidth : 0;
   for (Item& item : items) item = ReadItem({bytes, base + in.number(layout.offsetWidth, layout.bigEndian)});
   return items;
@@ -137,7 +141,8 @@ TEST_P(TableLayoutTest, FindsTheTableAndEveryString) {
   const std::vector<uint8_t> bytes = TabledFile(layout, kItems);
   const RecordFile file = FindRecordStrings(bytes);
 
-  EXPECT_EQ(file.readOnlyReason, "");
+  EXPECT_FALSE(file.inPlace);
+  EXPECT_EQ(file.inPlaceReason, "");
   ASSERT_TRUE(file.table);
   EXPECT_EQ(*file.table, (OffsetTable{layout.countWidth, layout.offsetWidth, layout.bigEndian, layout.fromTableEnd, 3}));
   EXPECT_EQ(Texts(file), Texts(kItems));
@@ -181,7 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutRow{"ShortOffsets", {2, 2, true, false, 0}},
                     LayoutRow{"LittleEndian", {2, 4, false, false, 0}},
                     LayoutRow{"FromTableEnd", {2, 4, true, true, 0}},
-                    LayoutRow{"IntCountShortLittleEndianFromTableEnd", {4, 2, false, true, 0}}),
+                    LayoutRow{"IntCountShortLittleEndianFromTableEnd", {4, 2, false, true, 0}},
+                    LayoutRow{"ByteCountByteOffsets", {1, 1, true, false, 0}},
+                    LayoutRow{"ByteCountByteOffsetsFromTableEnd", {1, 1, true, true, 0}},
+                    LayoutRow{"ByteCountShortLittleEndian", {1, 2, false, false, 0}},
+                    LayoutRow{"NoCountByteOffsets", {0, 1, true, false, 0}},
+                    LayoutRow{"NoCountShortOffsets", {0, 2, true, false, 0}},
+                    LayoutRow{"NoCountIntLittleEndian", {0, 4, false, false, 0}}),
     [](const auto& info) { return info.param.name; });
 
 // Front to back: a count of items, then each item's kind, name, price and description.
@@ -199,7 +210,7 @@ const std::vector<std::u16string> kShop = {u"Potion", u"Heals a little", u"Elixi
 TEST(RecordFileTest, FileReadFrontToBackIsRewritable) {
   const std::vector<uint8_t> bytes = ShopFile(kShop);
   const RecordFile file = FindRecordStrings(bytes);
-  EXPECT_EQ(file.readOnlyReason, "");
+  EXPECT_FALSE(file.inPlace);
   EXPECT_FALSE(file.table);
   EXPECT_EQ(Texts(file), kShop);
 
@@ -209,13 +220,13 @@ TEST(RecordFileTest, FileReadFrontToBackIsRewritable) {
   EXPECT_EQ(*rewritten, ShopFile({u"Зелье лечения", u"Лечит", u"Elixir", u"Всё"}));
 }
 
-struct UnrecognisedRow {
+struct InPlaceRow {
   const char* name;
   std::vector<uint8_t> bytes;
   std::size_t strings;
 };
 
-void PrintTo(const UnrecognisedRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const InPlaceRow& row, std::ostream* os) { *os << row.name; }
 
 // The items with a table of their offsets after them, as some games keep it.
 std::vector<uint8_t> IndexAtTheEnd() {
@@ -245,32 +256,263 @@ std::vector<uint8_t> LengthInHeader() {
 }
 
 // Reads as a table of short offsets from the table's end (records at 6 and 16) and as one of int
-// offsets from the start (records at 10 and 23): the two would move different bytes.
+// offsets from the start (records at 10 and 16): the two would move different bytes.
 std::vector<uint8_t> TwoTablesFit() {
-  return Writer{}.number(2, 2).number(10, 4).number(23, 4).number(0x123456789ABC, 6).utf(u"Hello").utf(u"World").bytes;
+  return Writer{}.number(2, 2).number(10, 4).number(16, 4).utf(u"Abcd").utf(u"World").bytes;
 }
 
-class UnrecognisedTest : public testing::TestWithParam<UnrecognisedRow> {};
+// Two single-byte offsets, of the records at 2 and 9, and the records: a two-byte count before a
+// chain of strings to a reader who does not know better.
+std::vector<uint8_t> TwoByteOffsets() { return Writer{}.number(2, 1).number(9, 1).utf(u"Hello").utf(u"World").bytes; }
 
-TEST_P(UnrecognisedTest, ListsTheStringsReadOnly) {
-  const UnrecognisedRow& row = GetParam();
+// A chain of strings after the file's length, and after the offset of its second string.
+std::vector<uint8_t> LengthBeforeChain() { return Writer{}.number(16, 2).utf(u"Hello").utf(u"World").bytes; }
+std::vector<uint8_t> OffsetBeforeChain() { return Writer{}.number(9, 2).utf(u"Hello").utf(u"World").bytes; }
+
+class InPlaceTest : public testing::TestWithParam<InPlaceRow> {};
+
+TEST_P(InPlaceTest, ListsTheStringsToEditInPlace) {
+  const InPlaceRow& row = GetParam();
   const RecordFile file = FindRecordStrings(row.bytes);
-  EXPECT_EQ(file.readOnlyReason, "offsets of this file not recognised");
+  EXPECT_TRUE(file.inPlace);
+  EXPECT_EQ(file.inPlaceReason, "offsets of this file not recognised");
   EXPECT_FALSE(file.table);
-  EXPECT_EQ(file.strings.size(), row.strings);
+  ASSERT_EQ(file.strings.size(), row.strings);
+  for (std::size_t i = 0; i < file.strings.size(); ++i) EXPECT_EQ(RecordByteBudget(file, i), file.strings[i].length) << i;
 
-  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(row.bytes, file, Translations(file.strings.size()));
+  const Result<std::vector<uint8_t>> same = RewriteRecordFile(row.bytes, file, Translations(file.strings.size()));
+  ASSERT_TRUE(same) << same.error().describe();
+  EXPECT_EQ(*same, row.bytes);
+}
+
+TEST_P(InPlaceTest, ShorterTranslationIsPaddedAndNothingMoves) {
+  const InPlaceRow& row = GetParam();
+  const RecordFile file = FindRecordStrings(row.bytes);
+  ASSERT_FALSE(file.strings.empty());
+  // Two characters in three bytes, in the first string and the last.
+  Translations translations(file.strings.size());
+  translations.front() = u"Äx";
+  translations.back() = u"Äx";
+  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(row.bytes, file, translations);
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+
+  std::vector<uint8_t> expected = row.bytes;
+  for (const RecordString* string : {&file.strings.front(), &file.strings.back()}) {
+    const std::string padded = "\xC3\x84x" + std::string(string->length - 3, ' ');
+    std::copy(padded.begin(), padded.end(), expected.begin() + static_cast<std::ptrdiff_t>(string->offset + 2));
+  }
+  EXPECT_EQ(*rewritten, expected);
+  EXPECT_EQ(FindRecordStrings(*rewritten).strings.front().text, u"Äx" + std::u16string(file.strings.front().length - 3, u' '));
+}
+
+TEST_P(InPlaceTest, TranslationOneByteTooLongIsRefused) {
+  const InPlaceRow& row = GetParam();
+  const RecordFile file = FindRecordStrings(row.bytes);
+  ASSERT_FALSE(file.strings.empty());
+  const RecordString& last = file.strings.back();
+  Translations translations(file.strings.size());
+  translations.back() = std::u16string(last.length + 1, u'x');
+  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(row.bytes, file, translations);
+  ASSERT_FALSE(rewritten);
+  EXPECT_NE(rewritten.error().message.find("string " + std::to_string(file.strings.size()) + " ("), std::string::npos)
+      << rewritten.error().message;
+  EXPECT_NE(rewritten.error().message.find("takes " + std::to_string(last.length + 1) + " bytes, and only " +
+                                           std::to_string(last.length) + " fit in place"),
+            std::string::npos)
+      << rewritten.error().message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InPlaceTest,
+                         testing::Values(InPlaceRow{"IndexAtTheEnd", IndexAtTheEnd(), 6},
+                                         InPlaceRow{"OffsetIntoAString", OffsetIntoAString(), 6},
+                                         InPlaceRow{"LengthInHeader", LengthInHeader(), 4},
+                                         InPlaceRow{"TwoTablesFit", TwoTablesFit(), 2},
+                                         InPlaceRow{"TwoByteOffsets", TwoByteOffsets(), 2},
+                                         InPlaceRow{"LengthBeforeChain", LengthBeforeChain(), 2},
+                                         InPlaceRow{"OffsetBeforeChain", OffsetBeforeChain(), 2}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RecordFileTest, InPlaceRefusalNamesTheStringAndTheFigures) {
+  // Read front to back but for the int that points at the third string.
+  const std::vector<uint8_t> bytes =
+      Writer{}.number(20, 4).utf(u"New game").utf(u"Load").utf(u"Options").utf(u"Exit").bytes;
+  const RecordFile file = FindRecordStrings(bytes);
+  ASSERT_TRUE(file.inPlace);
+  ASSERT_EQ(Texts(file), (std::vector<std::u16string>{u"New game", u"Load", u"Options", u"Exit"}));
+  const Result<std::vector<uint8_t>> rewritten =
+      RewriteRecordFile(bytes, file, Translations{std::nullopt, std::nullopt, u"Optionen-Menü", std::nullopt});
   ASSERT_FALSE(rewritten);
   EXPECT_EQ(rewritten.error().message,
-            "The strings of this record file cannot be rewritten: offsets of this file not recognised.");
+            "The strings of this record file cannot be rewritten: the translation of string 3 (\"Options\") takes 14 "
+            "bytes, and only 7 fit in place.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, UnrecognisedTest,
-                         testing::Values(UnrecognisedRow{"IndexAtTheEnd", IndexAtTheEnd(), 6},
-                                         UnrecognisedRow{"OffsetIntoAString", OffsetIntoAString(), 6},
-                                         UnrecognisedRow{"LengthInHeader", LengthInHeader(), 4},
-                                         UnrecognisedRow{"TwoTablesFit", TwoTablesFit(), 2}),
+TEST(RecordFileTest, NoBudgetWhereStringsMove) {
+  const std::vector<uint8_t> bytes = ShopFile(kShop);
+  const RecordFile file = FindRecordStrings(bytes);
+  ASSERT_FALSE(file.inPlace);
+  ASSERT_EQ(file.strings.size(), 4u);
+  for (std::size_t i = 0; i < file.strings.size(); ++i) EXPECT_EQ(RecordByteBudget(file, i), 0u) << i;
+}
+
+TEST(RecordFileTest, ModifiedUtf8SizeIsTheEncodedSize) {
+  const std::u16string texts[] = {u"", u"Options", u"\0"s, u"é", u"Меч", u"\x7F\x80\x7FF\x800€", u"\xD83D\xDE00"s};
+  const std::size_t sizes[] = {0, 7, 2, 2, 6, 1 + 2 + 2 + 3 + 3, 6};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(ModifiedUtf8Size(texts[i]), sizes[i]) << i;
+    EXPECT_EQ(ModifiedUtf8Size(texts[i]), EncodeModifiedUtf8(texts[i]).size()) << i;
+  }
+}
+
+// A table whose last offset marks the file's end rather than a record.
+TEST(RecordFileTest, LastOffsetAtTheEndMarksTheEnd) {
+  Writer records;
+  WriteItem(records, kItems[0]);
+  const std::size_t second = records.bytes.size();
+  WriteItem(records, kItems[2]);
+  const auto file = [&](const Writer& body, std::size_t secondStart) {
+    const std::size_t tableSize = 3 * 2;
+    return Writer{}.number(tableSize, 2).number(tableSize + secondStart, 2).number(tableSize + body.bytes.size(), 2).bytes;
+  };
+  std::vector<uint8_t> bytes = file(records, second);
+  bytes.insert(bytes.end(), records.bytes.begin(), records.bytes.end());
+  const RecordFile found = FindRecordStrings(bytes);
+  ASSERT_TRUE(found.table);
+  EXPECT_EQ(*found.table, (OffsetTable{0, 2, true, false, 3}));
+  ASSERT_EQ(found.strings.size(), 4u);
+
+  const Result<std::vector<uint8_t>> rewritten =
+      RewriteRecordFile(bytes, found, Translations{u"Longsword of dawn", std::nullopt, std::nullopt, std::nullopt});
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+  Item longer = kItems[0];
+  longer.name = u"Longsword of dawn";
+  Writer moved;
+  WriteItem(moved, longer);
+  const std::size_t movedSecond = moved.bytes.size();
+  WriteItem(moved, kItems[2]);
+  std::vector<uint8_t> expected = file(moved, movedSecond);
+  expected.insert(expected.end(), moved.bytes.begin(), moved.bytes.end());
+  EXPECT_EQ(*rewritten, expected);
+}
+
+struct NoTableRow {
+  const char* name;
+  std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const NoTableRow& row, std::ostream* os) { *os << row.name; }
+
+class NoTableTest : public testing::TestWithParam<NoTableRow> {};
+
+TEST_P(NoTableTest, FindsNoTable) { EXPECT_FALSE(FindRecordStrings(GetParam().bytes).table); }
+
+// Offsets 3, 4 and 11 fit and split no string, but the record at 3 holds none.
+std::vector<uint8_t> RecordWithoutAString() {
+  return Writer{}.number(3, 1).number(4, 1).number(11, 1).number(0xFF, 1).utf(u"Hello").utf(u"World").bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NoTableTest,
+                         testing::Values(NoTableRow{"RecordWithoutAString", RecordWithoutAString()},
+                                         NoTableRow{"TwoByteOffsets", TwoByteOffsets()},
+                                         NoTableRow{"Shop", ShopFile(kShop)}),
                          [](const auto& info) { return info.param.name; });
+
+// Random bytes with strings here and there: tables of a few records must not be read into them.
+TEST(RecordFileTest, NoTableInRandomBytesAroundStrings) {
+  std::mt19937 random(20261214);
+  const std::u16string words[] = {u"Sword", u"Start", u"Меч", u"Go on", u"Level up!"};
+  for (int round = 0; round < 20000; ++round) {
+    Writer out;
+    const std::size_t size = 4 + random() % 250;
+    while (out.bytes.size() < size) {
+      if (random() % 6 == 0) {
+        out.utf(words[random() % std::size(words)]);
+      } else {
+        out.number(random() % 256, 1);
+      }
+    }
+    // Small numbers up front, as counts and offsets are.
+    for (std::size_t i = 0; i < 3; ++i) out.bytes[i] = static_cast<uint8_t>(random() % (round % 2 == 0 ? 8 : 64));
+    const RecordFile file = FindRecordStrings(out.bytes);
+    ASSERT_FALSE(file.table) << "round " << round << ": " << file.table->countWidth << "/" << file.table->offsetWidth;
+  }
+}
+
+// A language's texts as a game keeps them: a byte of their count, the language's code (too short
+// to be listed), then the texts to the file's end.
+std::vector<uint8_t> LanguageFile(const std::vector<std::u16string>& texts) {
+  Writer out;
+  out.number(texts.size() + 1, 1).utf(u"en");
+  for (const std::u16string& text : texts) out.utf(text);
+  return out.bytes;
+}
+
+std::vector<std::u16string> EnglishTexts() {
+  // The first text ends at 67, where the count, read as a little-endian short with the "en"'s
+  // length, points: without the chain the file would look as though it held an offset.
+  std::vector<std::u16string> texts{u"Welcome! Use the arrow keys to walk, and fire to jump ahead."};
+  for (int i = 1; i < 66; ++i) texts.push_back(u"Text number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  return texts;
+}
+
+TEST(RecordFileTest, CountThenChainedStringsMove) {
+  const std::vector<std::u16string> texts = EnglishTexts();
+  const std::vector<uint8_t> bytes = LanguageFile(texts);
+  ASSERT_EQ(bytes[0], 0x43);
+  ASSERT_EQ(5 + 2 + texts[0].size(), 0x43u);
+
+  const RecordFile file = FindRecordStrings(bytes);
+  EXPECT_FALSE(file.inPlace) << file.inPlaceReason;
+  EXPECT_FALSE(file.table);
+  EXPECT_EQ(Texts(file), texts);
+  ASSERT_FALSE(file.strings.empty());
+  EXPECT_EQ(file.strings[0].offset, 5u);
+
+  std::vector<std::u16string> translated = texts;
+  translated[1] = u"Текст номер один";
+  translated[65] = u"Z!!";
+  Translations translations(texts.size());
+  translations[1] = translated[1];
+  translations[65] = translated[65];
+  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(bytes, file, translations);
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+  EXPECT_EQ(*rewritten, LanguageFile(translated));
+}
+
+struct Language {
+  std::u16string name;
+  std::u16string code;
+  std::u16string path;
+};
+
+// The count of languages, in one byte or two, then each language's name, code and file.
+std::vector<uint8_t> LanguageTable(std::size_t countWidth, const std::vector<Language>& languages) {
+  Writer out;
+  out.number(languages.size(), countWidth);
+  for (const Language& language : languages) out.utf(language.name).utf(language.code).utf(language.path);
+  return out.bytes;
+}
+
+const std::vector<Language> kLanguages = {{u"English", u"en", u"/res/english.bin"}, {u"Cestina", u"cs", u"/res/cestina.bin"}};
+
+class LanguageTableTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LanguageTableTest, TranslatedNameMovesTheRest) {
+  const std::vector<uint8_t> bytes = LanguageTable(GetParam(), kLanguages);
+  const RecordFile file = FindRecordStrings(bytes);
+  EXPECT_FALSE(file.inPlace) << file.inPlaceReason;
+  EXPECT_EQ(Texts(file), (std::vector<std::u16string>{u"English", u"/res/english.bin", u"Cestina", u"/res/cestina.bin"}));
+
+  const Result<std::vector<uint8_t>> rewritten =
+      RewriteRecordFile(bytes, file, Translations{u"Angličtina", std::nullopt, u"Čeština", std::nullopt});
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+  std::vector<Language> translated = kLanguages;
+  translated[0].name = u"Angličtina";
+  translated[1].name = u"Čeština";
+  EXPECT_EQ(*rewritten, LanguageTable(GetParam(), translated));
+}
+
+INSTANTIATE_TEST_SUITE_P(CountWidths, LanguageTableTest, testing::Values(1, 2));
 
 struct ScanRow {
   const char* name;
@@ -367,7 +609,9 @@ const std::vector<uint8_t> kTabled = TabledFile({2, 4, true, false, 0}, kItems);
 INSTANTIATE_TEST_SUITE_P(
     Rows, RefusalTest,
     testing::Values(
-        RefusalRow{"ReadOnlyFile", LengthInHeader(), Translations(4), "offsets of this file not recognised", {}},
+        RefusalRow{"LongerInPlace", LengthInHeader(), TranslateFirst(u"Potion of healing", 4),
+                   "string 1 (\"Potion\") takes 17 bytes, and only 6 fit in place", {}},
+        RefusalRow{"SpacesOnlyInPlace", LengthInHeader(), TranslateFirst(u"", 4), "would not be found again as a string", {}},
         RefusalRow{"FewerTranslationsThanStrings", kTabled, Translations(5), "5 translations were given for 6 strings", {}},
         RefusalRow{"StringsOfAnotherFile", ShopFile(kShop), Translations(6), "not those of the file", kTabled},
         RefusalRow{"TranslationTooLong", kTabled, TranslateFirst(std::u16string(65536, u'x'), 6),
