@@ -225,5 +225,7 @@ bool OpensResource(const MemberRef& member) {
 }
 
 ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names) {
-  return ResourceScan(cls).run(names);
+  ClassResourceReads reads = ResourceScan(cls).run(names);
+  reads.maps = FindCharacterMaps(cls);
+  return reads;
 }

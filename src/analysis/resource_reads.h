@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/character_maps.h"
 #include "analysis/literal_usage.h"
 #include "analysis/member_refs.h"
 
@@ -55,6 +56,7 @@ struct ResourceNaming {
 struct ClassResourceReads {
   std::vector<ResourceOpener> openers;
   std::vector<ResourceNaming> names;
+  std::vector<CharacterMap> maps;  // through which the class decodes bytes it reads
 };
 
 // Where the class opens resources, and how it decodes them. `names` are the literals whose text

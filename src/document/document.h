@@ -35,6 +35,7 @@ enum class PartKind : uint8_t {
   Class,       // literals of a class
   TextFile,    // lines or values of a resource the game reads as text
   RecordFile,  // strings of a resource the game reads with readUTF
+  CharMapFile,  // strings of bytes, each an index into a character map of the game's code
   Descriptor,  // the game's name and labels, in its manifest and its JAD
 };
 
@@ -58,6 +59,11 @@ struct ResourceForm {
   std::string readerClass;     // the entry of the class that reads it
   std::vector<std::string> attributes;  // a descriptor's, one per unit ("MIDlet-Name")
   std::string readOnlyReason;  // why its units are listed but cannot be translated
+  // Why its strings are rewritten where they stand, each translation within the bytes of its text
+  // (one budget per unit); empty when they may move.
+  std::string inPlaceReason;
+  std::vector<std::size_t> byteBudgets;
+  std::u16string characterMap;  // a CharMapFile's: the character of each byte
 };
 
 // One part of a document: a class, or a resource of a game, with its units and where their
@@ -123,7 +129,10 @@ struct OpenOptions {
   std::string language = std::string(kRussian);
 };
 
-// A text resource whose translations need characters its charset lacks.
+// What a misfit calls the character map of a game whose text files index one.
+inline constexpr std::string_view kCharacterMapName = "the game's character map";
+
+// A text resource whose translations need characters its charset (or character map) lacks.
 struct CharsetMisfit {
   std::size_t part = 0;
   std::string charset;     // the one it would be written in

@@ -53,6 +53,10 @@ bool ResourceFinder::mayName(std::u16string_view literal) const {
 void ResourceFinder::add(const std::string& className, ClassResourceReads reads) {
   for (ResourceOpener& opener : reads.openers) openers.push_back({className, std::move(opener)});
   for (ResourceNaming& naming : reads.names) names.push_back({className, std::move(naming)});
+  for (CharacterMap& map : reads.maps) {
+    const bool known = std::any_of(maps.begin(), maps.end(), [&](const auto& each) { return each.second.characters == map.characters; });
+    if (!known) maps.emplace_back(className, std::move(map));
+  }
 }
 
 // A name that reaches getResourceAsStream is decoded where it is loaded; one passed to a method of

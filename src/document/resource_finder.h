@@ -15,6 +15,7 @@ struct FoundResource {
   std::size_t entry = 0;  // in the jar
   ResourceDecoding decoding;
   std::string readerClass;  // the entry of the class whose code decodes it ("a/b.class")
+  std::u16string characterMap = {};  // through which that code decodes its bytes, if it does
 };
 
 // Works out, from what each class's code does, which resources of a jar the game reads as text
@@ -38,6 +39,8 @@ public:
   // How the game reads an entry whose name comes from data: as the best method of the game that
   // opens whatever name it is given reads it, where one reads that way.
   std::optional<FoundResource> openerReading(std::size_t entry, ResourceReading reading) const;
+  // The character maps through which the game decodes bytes, each once, and the class of each.
+  const std::vector<std::pair<std::string, CharacterMap>>& characterMaps() const { return maps; }
 
 private:
   struct Opener {
@@ -58,6 +61,7 @@ private:
   std::vector<std::string> reversedNames;        // theirs, each read backwards, sorted
   std::vector<Opener> openers;
   std::vector<Naming> names;
+  std::vector<std::pair<std::string, CharacterMap>> maps;
 };
 
 // The dotted name of a class at a jar entry: "a/b.class" -> "a.b".

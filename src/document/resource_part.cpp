@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/text_shape.h"
+#include "resource/char_map_text.h"
 #include "resource/charset.h"
 #include "resource/descriptor.h"
 #include "resource/record_file.h"
@@ -71,8 +72,23 @@ Result<DocumentPart> ReadTextPart(const std::string& name, std::span<const uint8
 Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uint8_t> bytes) {
   DocumentPart part = NewPart(name, PartKind::RecordFile);
   RecordFile file = FindRecordStrings(bytes);
-  for (RecordString& string : file.strings) {
+  for (std::size_t i = 0; i < file.strings.size(); ++i) {
     // Records hold names of images and keys too; a word is what a player reads.
+    const Kind kind = IsTechnicalShape(ShapeOf(file.strings[i].text)) ? Kind::Technical : Kind::Text;
+    part.units.push_back(Unit(std::move(file.strings[i].text), kind));
+    if (file.inPlace) part.resource.byteBudgets.push_back(RecordByteBudget(file, i));
+  }
+  part.resource.inPlaceReason = file.inPlaceReason;
+  return part;
+}
+
+// Strings of bytes the code decodes through its map are what that code draws.
+Result<DocumentPart> ReadCharMapPart(const std::string& name, std::span<const uint8_t> bytes, std::u16string_view map) {
+  CharMapFile file = FindCharMapStrings(bytes, map);
+  if (!file.layout) return Error{name + ": its bytes do not read through the game's character map.", {}};
+  DocumentPart part = NewPart(name, PartKind::CharMapFile);
+  part.resource.characterMap = map;
+  for (CharMapString& string : file.strings) {
     const Kind kind = IsTechnicalShape(ShapeOf(string.text)) ? Kind::Technical : Kind::Text;
     part.units.push_back(Unit(std::move(string.text), kind));
   }
@@ -91,8 +107,9 @@ std::vector<std::optional<std::u16string>> Translations(const DocumentPart& part
 }  // namespace
 
 Result<DocumentPart> ReadResourcePart(const std::string& name, std::span<const uint8_t> bytes, const FoundResource& found) {
-  Result<DocumentPart> part = found.decoding.reading == ResourceReading::Records ? ReadRecordPart(name, bytes)
-                                                                                 : ReadTextPart(name, bytes, found);
+  Result<DocumentPart> part = !found.characterMap.empty()                         ? ReadCharMapPart(name, bytes, found.characterMap)
+                              : found.decoding.reading == ResourceReading::Records ? ReadRecordPart(name, bytes)
+                                                                                   : ReadTextPart(name, bytes, found);
   if (!part) return part;
   part->resource.decoding = found.decoding;
   part->resource.readerClass = found.readerClass;
@@ -124,6 +141,11 @@ Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::s
   const std::vector<std::optional<std::u16string>> translations = Translations(part);
   if (part.kind == PartKind::RecordFile) {
     Result<std::vector<uint8_t>> written = RewriteRecordFile(bytes, FindRecordStrings(bytes), translations);
+    return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
+  }
+  if (part.kind == PartKind::CharMapFile) {
+    const std::u16string& map = part.resource.characterMap;
+    Result<std::vector<uint8_t>> written = RewriteCharMapFile(bytes, FindCharMapStrings(bytes, map), translations, map);
     return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
   }
   Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "document/resource_part.h"
+#include "resource/char_map_text.h"
 #include "resource/entry_content.h"
 
 namespace {
@@ -81,12 +82,28 @@ private:
     }
     if (ContentOf(*bytes) != EntryContent::Other) return;
     const auto code = byCode.find(entry);
-    if (code != byCode.end()) {
+    // A file whose every string decodes through a map of the code is read through it, even where
+    // the code reads its tail with readUTF too.
+    if (std::optional<FoundResource> mapped = throughCharacterMap(entry, *bytes)) {
+      keep(entry, ReadResourcePart(name, *bytes, *mapped), Evidence::Code);
+    } else if (code != byCode.end()) {
       keep(entry, ReadResourcePart(name, *bytes, code->second), Evidence::Code);
     } else {
       Result<DocumentPart> part = ReadResourcePart(name, *bytes, ShapeReading(entry, *bytes));
       if (part && WorthListing(*part, bytes->size())) keep(entry, std::move(part), Evidence::Shape);
     }
+  }
+
+  // Bytes that all decode through a map of the code, laid out as strings, are what that code reads.
+  std::optional<FoundResource> throughCharacterMap(std::size_t entry, std::span<const uint8_t> bytes) const {
+    for (const auto& [className, map] : finder.characterMaps()) {
+      if (!FindCharMapStrings(bytes, map.characters).layout) continue;
+      FoundResource found{entry, {}, className, map.characters};
+      found.decoding.methodName = map.method;
+      found.decoding.methodDescriptor = map.descriptor;
+      return found;
+    }
+    return std::nullopt;
   }
 
   void keep(std::size_t entry, Result<DocumentPart> part, Evidence evidence) {

@@ -27,7 +27,7 @@ std::size_t HeaderSize(const CharMapLayout& layout) {
   return layout.countWidth + (layout.sizeField ? kSizeFieldWidth : 0);
 }
 
-std::size_t ReadNumber(std::span<const uint8_t> bytes, std::size_t at, std::size_t width) {
+std::size_t ReadBigEndian(std::span<const uint8_t> bytes, std::size_t at, std::size_t width) {
   std::size_t value = 0;
   for (std::size_t i = 0; i < width; ++i) value = value << 8 | bytes[at + i];
   return value;
@@ -46,9 +46,9 @@ struct Header {
 
 std::optional<Header> ReadHeader(std::span<const uint8_t> bytes, const CharMapLayout& layout) {
   if (bytes.size() < HeaderSize(layout)) return std::nullopt;
-  Header header{ReadNumber(bytes, 0, layout.countWidth), bytes.size()};
+  Header header{ReadBigEndian(bytes, 0, layout.countWidth), bytes.size()};
   if (layout.sizeField) {
-    const std::size_t size = ReadNumber(bytes, layout.countWidth, kSizeFieldWidth);
+    const std::size_t size = ReadBigEndian(bytes, layout.countWidth, kSizeFieldWidth);
     if (size > bytes.size() - HeaderSize(layout)) return std::nullopt;
     header.stringsEnd = HeaderSize(layout) + size;
   }
@@ -100,7 +100,7 @@ std::string JoinCharacters(std::u16string_view characters) {
 // The places a byte can index.
 std::u16string_view Reachable(std::u16string_view map) { return map.substr(0, std::min<std::size_t>(map.size(), 256)); }
 
-Error Refusal(std::string message) { return Error{std::move(message), {}, 0}; }
+Error MapRefusal(std::string message) { return Error{std::move(message), {}, 0}; }
 
 }  // namespace
 
@@ -134,9 +134,9 @@ std::u16string CharactersMissingFromMap(std::u16string_view text, std::u16string
 Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, const CharMapFile& file,
                                                 std::span<const std::optional<std::u16string>> translations,
                                                 std::u16string_view map) {
-  if (!file.layout || file.stringsEnd > bytes.size()) return Refusal("the file's strings were not recognised");
+  if (!file.layout || file.stringsEnd > bytes.size()) return MapRefusal("the file's strings were not recognised");
   if (translations.size() != file.strings.size()) {
-    return Refusal("the translations do not match the file's strings (" + std::to_string(translations.size()) +
+    return MapRefusal("the translations do not match the file's strings (" + std::to_string(translations.size()) +
                    " for " + std::to_string(file.strings.size()) + ")");
   }
   const CharMapLayout& layout = *file.layout;
@@ -145,7 +145,7 @@ Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, 
     if (translation) written += *translation;
   }
   const std::u16string missing = CharactersMissingFromMap(written, map);
-  if (!missing.empty()) return Refusal("the game's character map has no " + JoinCharacters(missing));
+  if (!missing.empty()) return MapRefusal("the game's character map has no " + JoinCharacters(missing));
 
   // The first place of each character: a character the map holds twice decodes the same from either.
   std::unordered_map<char16_t, uint8_t> codes;
@@ -157,7 +157,7 @@ Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, 
   std::vector<uint8_t> strings;
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
     const CharMapString& old = file.strings[i];
-    if (old.offset + 1 + old.length > file.stringsEnd) return Refusal("the file's strings were not recognised");
+    if (old.offset + 1 + old.length > file.stringsEnd) return MapRefusal("the file's strings were not recognised");
     if (!translations[i]) {
       strings.insert(strings.end(), bytes.begin() + static_cast<std::ptrdiff_t>(old.offset),
                      bytes.begin() + static_cast<std::ptrdiff_t>(old.offset + 1 + old.length));
@@ -165,7 +165,7 @@ Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, 
     }
     const std::u16string& text = *translations[i];
     if (text.size() < layout.lengthBias || text.size() - layout.lengthBias > 0xFF) {
-      return Refusal("string " + std::to_string(i + 1) + " has " + std::to_string(text.size()) +
+      return MapRefusal("string " + std::to_string(i + 1) + " has " + std::to_string(text.size()) +
                      " characters; its length byte holds " + std::to_string(layout.lengthBias) + " to " +
                      std::to_string(0xFF + layout.lengthBias));
     }
@@ -173,7 +173,7 @@ Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, 
     for (char16_t c : text) strings.push_back(codes.find(c)->second);
   }
   if (layout.sizeField && strings.size() > kMaxSize) {
-    return Refusal("the strings take " + std::to_string(strings.size()) + " bytes; the file's size field holds at most " +
+    return MapRefusal("the strings take " + std::to_string(strings.size()) + " bytes; the file's size field holds at most " +
                    std::to_string(kMaxSize));
   }
 
@@ -190,6 +190,6 @@ Result<std::vector<uint8_t>> RewriteCharMapFile(std::span<const uint8_t> bytes, 
   for (std::size_t i = 0; same && i < again.strings.size(); ++i) {
     same = again.strings[i].text == translations[i].value_or(file.strings[i].text);
   }
-  if (!same) return Refusal("the rewritten file does not read back as written");
+  if (!same) return MapRefusal("the rewritten file does not read back as written");
   return out;
 }
