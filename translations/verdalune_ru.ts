@@ -174,7 +174,7 @@
 <context>
     <name>StringListModel</name>
     <message>
-        <location filename="../src/workbench/string_list_model.cpp" line="+23"/>
+        <location filename="../src/workbench/string_list_model.cpp" line="+24"/>
         <source>font map</source>
         <translation>карта шрифта</translation>
     </message>
@@ -243,7 +243,7 @@
         <translation>готово</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+85"/>
         <source>uses unknown: %1</source>
         <translation>использование неизвестно: %1</translation>
     </message>
@@ -787,7 +787,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../src/workbench/string_editing.cpp" line="+74"/>
+        <location filename="../src/workbench/string_editing.cpp" line="+77"/>
         <source>Translation</source>
         <translation>Перевод</translation>
     </message>
@@ -797,9 +797,14 @@
         <translation>готово: %1, на проверку: %2, без перевода: %3</translation>
     </message>
     <message>
-        <location filename="../src/workbench/string_editing.cpp" line="-26"/>
+        <location filename="../src/workbench/string_editing.cpp" line="-29"/>
         <source>read-only: %1</source>
         <translation>только чтение: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>in place: %1</source>
+        <translation>на месте: %1</translation>
     </message>
     <message>
         <location line="+30"/>
@@ -852,7 +857,7 @@
         <translation>Выше нет ни непереведённых строк, ни переводов на проверку</translation>
     </message>
     <message>
-        <location filename="../src/workbench/target_language_choice.cpp" line="+19"/>
+        <location filename="../src/workbench/target_language_choice.cpp" line="+18"/>
         <source>Target Language</source>
         <translation>Язык перевода</translation>
     </message>

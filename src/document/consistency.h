@@ -16,6 +16,7 @@ struct ConsistencyFinding {
     CharsetCannotHold,      // a resource's charset lacks characters of the translation
     FontCannotDraw,         // the font the game draws from an image lacks characters of it
     TooLong,                // much wider than the text (TooLong): it may not fit where the text did
+    OverBudget,             // more bytes than the text has, where nothing after it may move
   };
   Kind kind;
   std::size_t classIndex = 0;  // in Document::parts()

@@ -17,8 +17,11 @@ EntrySurvey OfPart(const DocumentPart& part) {
   if (part.isClass()) return entry;
   entry.role = part.readOnly() ? EntryRole::ReadOnlyText : EntryRole::Text;
   if (part.kind != PartKind::Descriptor) entry.evidence = part.resource.evidence;
-  entry.reason = part.readOnly() && part.resource.readOnlyReason.empty() ? "its name cannot be a side file's"
-                                                                          : part.resource.readOnlyReason;
+  if (part.readOnly()) {
+    entry.reason = part.resource.readOnlyReason.empty() ? "its name cannot be a side file's" : part.resource.readOnlyReason;
+  } else if (!part.resource.inPlaceReason.empty()) {
+    entry.reason = "edited in place, each text within its bytes: " + part.resource.inPlaceReason;
+  }
   return entry;
 }
 

@@ -172,6 +172,17 @@ Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span
   return AsBytes(*written);
 }
 
+std::string ByteBudget::describe() const {
+  return std::to_string(taken) + " of " + std::to_string(fits) + (fits == 1 ? " byte" : " bytes");
+}
+
+std::optional<ByteBudget> ByteBudgetOf(const DocumentPart& part, std::size_t position) {
+  const std::vector<std::size_t>& budgets = part.resource.byteBudgets;
+  if (part.kind != PartKind::RecordFile || position >= budgets.size() || position >= part.units.size()) return std::nullopt;
+  const TextUnit& unit = part.units[position];
+  return ByteBudget{ModifiedUtf8Size(unit.translated() ? unit.translation : unit.source), budgets[position]};
+}
+
 std::string SideFileName(const DocumentPart& part) {
   return part.isClass() ? SideFilePath(part.name) : part.name + ".rus";
 }

@@ -28,6 +28,19 @@ Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::s
 // A manifest or JAD with the descriptor part's translations.
 Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span<const uint8_t> bytes, bool manifest);
 
+// A translation of a text that is rewritten where it stands: the bytes it takes, and those it has.
+struct ByteBudget {
+  std::size_t taken = 0;
+  std::size_t fits = 0;
+
+  // "23 of 30 bytes"
+  std::string describe() const;
+};
+
+// The budget of the unit at `position` of `part` with its current translation (its text while
+// untranslated); nothing where the unit's bytes may grow.
+std::optional<ByteBudget> ByteBudgetOf(const DocumentPart& part, std::size_t position);
+
 // The source path a side file of `part` is named after inside its folder: a class's with ".rus"
 // in place of ".class", a resource's with ".rus" added ("menu.properties.rus").
 std::string SideFileName(const DocumentPart& part);

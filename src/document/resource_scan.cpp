@@ -23,8 +23,8 @@ bool LooksLikeText(std::span<const uint8_t> bytes) {
 }
 
 // What a read by shape takes the bytes for.
-FoundResource ShapeReading(std::size_t entry, std::span<const uint8_t> bytes) {
-  FoundResource found{entry, {}, {}};
+FoundResource ShapeReading(std::span<const uint8_t> bytes) {
+  FoundResource found{0, {}, {}};
   found.decoding.reading = LooksLikeText(bytes) ? ResourceReading::Text : ResourceReading::Records;
   return found;
 }
@@ -54,6 +54,18 @@ void ForgetUses(DocumentPart& part) {
   }
 }
 
+}  // namespace
+
+Result<DocumentPart> ReadByShape(const std::string& name, std::span<const uint8_t> bytes) {
+  Result<DocumentPart> part = ReadResourcePart(name, bytes, ShapeReading(bytes));
+  if (!part) return part;
+  if (!WorthListing(*part, bytes.size())) return Error{name + ": no text was found in it.", {}};
+  part->resource.evidence = Evidence::Shape;
+  ForgetUses(*part);
+  return part;
+}
+
+namespace {
 class Scanner {
 public:
   Scanner(const Jar& jar, const ResourceFinder& finder, bool byShape) : jar(jar), finder(finder), byShape(byShape) {}
@@ -88,9 +100,8 @@ private:
       keep(entry, ReadResourcePart(name, *bytes, *mapped), Evidence::Code);
     } else if (code != byCode.end()) {
       keep(entry, ReadResourcePart(name, *bytes, code->second), Evidence::Code);
-    } else {
-      Result<DocumentPart> part = ReadResourcePart(name, *bytes, ShapeReading(entry, *bytes));
-      if (part && WorthListing(*part, bytes->size())) keep(entry, std::move(part), Evidence::Shape);
+    } else if (Result<DocumentPart> part = ReadByShape(name, *bytes)) {
+      keep(entry, std::move(part), Evidence::Shape);
     }
   }
 
@@ -113,7 +124,6 @@ private:
       return;
     }
     part->resource.evidence = evidence;
-    if (evidence == Evidence::Shape) ForgetUses(*part);
     parts.insert_or_assign(entry, std::move(*part));
   }
 

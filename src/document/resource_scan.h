@@ -12,6 +12,11 @@ struct ResourceScan {
   std::vector<OpenProblem> problems;
 };
 
+// The texts of an entry's bytes by their shape alone: lines of text in a charset a detector finds,
+// else strings as readUTF reads them; units of unknown kind unless they look like names. Fails
+// when the bytes hold none worth listing: a few letters between length bytes turn up in any data.
+Result<DocumentPart> ReadByShape(const std::string& name, std::span<const uint8_t> bytes);
+
 // Reads every entry that may hold text: those the code is seen to read as it reads them, those a
 // text of another entry names as the game's methods that open any name read them, and every other
 // one by the shape of its bytes (unless `byShape` is false), its units then of unknown kind.

@@ -47,6 +47,9 @@ void TForm1::ShowChosenPlace() {
   if (const QString reason = chosen.data(StringListModel::ReadOnlyReasonRole).toString(); !reason.isEmpty()) {
     place += QStringLiteral(" · ") + tr("read-only: %1").arg(reason);
   }
+  if (const QString budget = chosen.data(StringListModel::ByteBudgetRole).toString(); !budget.isEmpty()) {
+    place += QStringLiteral(" · ") + tr("in place: %1").arg(budget);
+  }
   PlaceLabel->setText(place);
 }
 

@@ -6,6 +6,7 @@
 #include "document/game_font.h"
 #include "document/document.h"
 #include "document/literal_context.h"
+#include "document/resource_part.h"
 #include "workbench/widget_text.h"
 
 namespace {
@@ -98,6 +99,10 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case TooLongRole: return TooLong(shown.source, shown.translation);
     case CopiesRole: return CopiesBesides(copies.of(at.part, at.position));
     case ReadOnlyReasonRole: return QString::fromStdString(part.resource.readOnlyReason);
+    case ByteBudgetRole: {
+      const std::optional<ByteBudget> budget = ByteBudgetOf(part, at.position);
+      return budget ? QString::fromStdString(budget->describe()) : QString();
+    }
     case FontLacksRole: return QString::fromStdString(ListCharacters(CharactersTheFontLacks(*document, part, shown)));
     case Qt::ToolTipRole: return toolTip(at);
     default: return {};

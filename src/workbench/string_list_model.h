@@ -53,6 +53,8 @@ public:
   static constexpr int FontLacksRole = Qt::UserRole + 16;
   // True for a translation the translator has yet to confirm.
   static constexpr int NeedsReviewRole = Qt::UserRole + 17;
+  // Where a translation must fit in the bytes of its text: "23 of 30 bytes"; empty elsewhere.
+  static constexpr int ByteBudgetRole = Qt::UserRole + 18;
 
   using QAbstractListModel::QAbstractListModel;
 

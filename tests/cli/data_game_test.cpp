@@ -87,3 +87,32 @@ TEST_F(DataGameCliTest, TranslationsReadBackThroughTheGamesOwnCode) {
   EXPECT_EQ(RunDataGame(out, "de").out.substr(0, 34), "Deutsch\nNeues Spiel\nOptionen\nEnde\n");
 }
 }  // namespace
+
+namespace {
+// An entry "g" beside g.class would share the class's side file: its texts are listed, and can be
+// translated neither in side files nor in the game.
+TEST_F(DataGameCliTest, ImportLeavesOutWhatCannotBeWrittenAndSaysSo) {
+  std::vector<uint8_t> clash;
+  PutUtf(clash, "Stolen words");
+  WriteFileBytes(dir.file("data/g"), clash);
+  ASSERT_EQ(RunShell("cd " + Quoted(dir.file("data")) + " && zip -q -X " + Quoted(game) + " g").code, 0);
+  const std::string po = dir.file("Data.po");
+  WriteText(po, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                "msgctxt \"g:0\"\nmsgid \"Stolen words\"\nmsgstr \"Kradené slova\"\n\n"
+                "msgctxt \"t/en.bin:2\"\nmsgid \"Quit\"\nmsgstr \"Konec\"\n");
+
+  const ShellRun imported = RunShell(cli + " import --encoding utf-8 " + Quoted(po) + " " + Quoted(game));
+  EXPECT_EQ(imported.code, 1) << imported.out;
+  EXPECT_NE(imported.out.find("g:0: left out: its texts cannot be translated: its side file would be a class's"),
+            std::string::npos)
+      << imported.out;
+  EXPECT_NE(imported.out.find("applied 1,"), std::string::npos) << imported.out;
+  EXPECT_NE(imported.out.find("left out 1 that cannot be written"), std::string::npos) << imported.out;
+  EXPECT_NE(ReadText(dir.file("Data.rus/t/en.bin.rus")).find("2=Konec"), std::string::npos);
+
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " --po " + Quoted(po) + " -o " + Quoted(out));
+  EXPECT_EQ(applied.code, 1) << applied.out;
+  EXPECT_NE(RunDataGame(out).out.find("\nKonec\n"), std::string::npos);
+}
+}  // namespace

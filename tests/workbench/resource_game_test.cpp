@@ -94,7 +94,8 @@ private slots:
 
   // Records whose file holds its own length cannot be rewritten safely: they are listed, the open
   // says why, and the lower pane takes no typing for them.
-  void recordsThatCannotBeRewrittenAreShownReadOnly() {
+  // A number in front may be an offset, so nothing may move: each text keeps its bytes.
+  void recordsWhoseOffsetsAreNotKnownAreEditedWithinTheirBytes() {
     std::vector<uint8_t> records = {0, 0, 0, 19};
     PutUtf(records, "Sword");
     PutUtf(records, "Shield");
@@ -104,18 +105,14 @@ private slots:
 
     Workbench window;
     window.open(QString::fromStdString(dir->file("Game.jar")));
-    QCOMPARE(window.dialogs.boxes.size(), std::size_t{1});
-    QVERIFY2(window.dialogs.boxes.front().text.contains(QStringLiteral("d.dat: Its texts are listed but cannot be translated: "
-                                                                        "offsets of this file not recognised.")),
-             qPrintable(window.dialogs.boxes.front().text));
+    QVERIFY(window.dialogs.boxes.empty());
     const int row = RowOf(window, QStringLiteral("d.dat"), QStringLiteral("Shield"));
     QVERIFY(row >= 0);
     window.list()->scrollTo(window.shown(row));
     window.clickRow(row);
-    QVERIFY(!window.memo2()->isEnabled());
-    QVERIFY2(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text().endsWith(
-                 QStringLiteral("read-only: offsets of this file not recognised")),
-             qPrintable(window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text()));
+    QVERIFY(window.memo2()->isEnabled());
+    const QString place = window.form.findChild<QLabel*>(QStringLiteral("PlaceLabel"))->text();
+    QVERIFY2(place.endsWith(QStringLiteral("in place: 6 of 6 bytes")), qPrintable(place));
   }
 
 private:
