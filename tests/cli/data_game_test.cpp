@@ -116,3 +116,37 @@ TEST_F(DataGameCliTest, ImportLeavesOutWhatCannotBeWrittenAndSaysSo) {
   EXPECT_NE(RunDataGame(out).out.find("\nKonec\n"), std::string::npos);
 }
 }  // namespace
+
+namespace {
+// A number in front that equals where the strings end may be an offset: nothing may move.
+TEST_F(DataGameCliTest, TextsWhoseSurroundingsAreNotProvenAreTranslatedWithinTheirBytes) {
+  std::vector<uint8_t> shop = {0, 0, 0, 19};
+  PutUtf(shop, "Sword");
+  PutUtf(shop, "Shield");
+  WriteFileBytes(dir.file("data/shop"), shop);
+  ASSERT_EQ(RunShell("cd " + Quoted(dir.file("data")) + " && zip -q -X " + Quoted(game) + " shop").code, 0);
+  const ShellRun surveyed = RunShell(cli + " survey " + Quoted(game) + " 2>/dev/null");
+  EXPECT_NE(surveyed.out.find("shop\ttext\t2 units (2 to translate)\tfound by shape\tedited in place"), std::string::npos)
+      << surveyed.out;
+
+  WriteText(dir.file("Data.rus/shop.rus"), "[data]\r\n0=Long sword\r\n1=Shld\r\n");
+  const ShellRun checked = RunShell(cli + " check-translations " + Quoted(game));
+  EXPECT_EQ(checked.code, 1);
+  EXPECT_NE(checked.out.find("shop:0: 10 of 5 bytes: the translation must fit"), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find("shop:1:"), std::string::npos) << checked.out;
+  const std::string out = dir.file("Out.jar");
+  const ShellRun refused = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("takes 10 bytes, and only 5 fit in place"), std::string::npos) << refused.out;
+
+  WriteText(dir.file("Data.rus/shop.rus"), "[data]\r\n0=Blade\r\n1=Shld\r\n");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  std::vector<uint8_t> expected = {0, 0, 0, 19};
+  PutUtf(expected, "Blade");
+  PutUtf(expected, "Shld  ");
+  const ShellRun written = RunShell("unzip -p " + Quoted(out) + " shop > " + Quoted(dir.file("shop.out")));
+  ASSERT_EQ(written.code, 0);
+  EXPECT_EQ(ReadFileBytes(dir.file("shop.out")), expected);
+}
+}  // namespace
