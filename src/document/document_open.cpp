@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -362,8 +363,30 @@ private:
       if (i < load->kinds.size()) part.units[i].kindGiven = load->kinds[i];
     }
     for (const std::size_t i : load->toReview) part.units[i].needsReview = part.units[i].translated();
+    Rehome(part, *load);
     part.sideFileEncoding = load->encoding;
     part.sideFile = std::move(*load);
+  }
+
+  // A translation kept for a text that has moved (a file read differently now lists a string more
+  // before it) goes where that text now stands, when it stands in one place only and that place
+  // has no translation of its own.
+  static void Rehome(DocumentPart& part, SideFileLoad& load) {
+    std::map<std::u16string_view, std::optional<std::size_t>> places;
+    for (std::size_t i = 0; i < part.units.size(); ++i) {
+      const auto [at, added] = places.try_emplace(part.units[i].source, i);
+      if (!added) at->second.reset();
+    }
+    const auto rehomed = std::remove_if(load.mismatches.begin(), load.mismatches.end(), [&](const SourceMismatch& mismatch) {
+      const auto place = places.find(mismatch.madeFor);
+      if (place == places.end() || !place->second || part.units[*place->second].translated()) return false;
+      TextUnit& unit = part.units[*place->second];
+      unit.translation = mismatch.translation;
+      unit.needsReview = std::binary_search(load.toReview.begin(), load.toReview.end(), mismatch.position);
+      ++load.usedKeys;
+      return true;
+    });
+    load.mismatches.erase(rehomed, load.mismatches.end());
   }
 
   // A class read: kept in the document, or handed to the visitor and dropped.

@@ -29,6 +29,23 @@ bool NamesSomething(TextShape shape) {
          shape == TextShape::DottedName;
 }
 
+// "en", "ru", "pt-BR", "zh_CN": a language table's codes, which the game compares with the phone's.
+bool LooksLikeLocaleCode(std::u16string_view text) {
+  const auto lower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
+  const auto letter = [&](char16_t c) { return lower(c) || (c >= u'A' && c <= u'Z'); };
+  const std::size_t language = std::find_if_not(text.begin(), text.end(), lower) - text.begin();
+  if (language < 2 || language > 3) return false;
+  if (language == text.size()) return true;
+  const std::u16string_view region = text.substr(language + 1);
+  return (text[language] == u'-' || text[language] == u'_') && region.size() == 2 &&
+         std::all_of(region.begin(), region.end(), letter);
+}
+
+// Strings of a data file hold names of images, keys and codes too; a word is what a player reads.
+Kind KindOfString(std::u16string_view text) {
+  return IsTechnicalShape(ShapeOf(text)) || LooksLikeLocaleCode(text) ? Kind::Technical : Kind::Text;
+}
+
 // A zero byte never stands in a text the game reads line by line.
 bool LooksBinary(std::span<const uint8_t> bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
 
@@ -73,8 +90,7 @@ Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uin
   DocumentPart part = NewPart(name, PartKind::RecordFile);
   RecordFile file = FindRecordStrings(bytes);
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
-    // Records hold names of images and keys too; a word is what a player reads.
-    const Kind kind = IsTechnicalShape(ShapeOf(file.strings[i].text)) ? Kind::Technical : Kind::Text;
+    const Kind kind = KindOfString(file.strings[i].text);
     part.units.push_back(Unit(std::move(file.strings[i].text), kind));
     if (file.inPlace) part.resource.byteBudgets.push_back(RecordByteBudget(file, i));
   }
@@ -89,7 +105,7 @@ Result<DocumentPart> ReadCharMapPart(const std::string& name, std::span<const ui
   DocumentPart part = NewPart(name, PartKind::CharMapFile);
   part.resource.characterMap = map;
   for (CharMapString& string : file.strings) {
-    const Kind kind = IsTechnicalShape(ShapeOf(string.text)) ? Kind::Technical : Kind::Text;
+    const Kind kind = KindOfString(string.text);
     part.units.push_back(Unit(std::move(string.text), kind));
   }
   return part;

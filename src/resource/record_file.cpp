@@ -99,7 +99,12 @@ public:
 
   // Whether bytes [begin, end) are the text of a string.
   bool isText(std::size_t begin, std::size_t end) const {
-    return end - begin >= 3 && isCharacters(begin, end) && letters[end] > letters[begin];
+    return end - begin >= 3 && isWord(begin, end);
+  }
+
+  // The same of any length, where the layout around it is proven: "No", "OK".
+  bool isWord(std::size_t begin, std::size_t end) const {
+    return isCharacters(begin, end) && letters[end] > letters[begin];
   }
 
 private:
@@ -242,28 +247,31 @@ std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& 
 }
 
 struct Chain {
-  std::vector<RecordString> strings;  // those long enough to be listed
+  std::vector<RecordString> strings;  // those with a letter, which are listed
   std::vector<std::size_t> links;     // where every string's length stands
 };
 
 // The strings that follow one another from `from` to the file's end, or nothing when the bytes do
-// not chain so or no string in the chain is long enough to be listed.
+// not chain so or no string in the chain is long enough to be found alone. The chain proves each
+// is a string, so a short one with a letter is listed as well.
 std::optional<Chain> ChainFrom(std::span<const uint8_t> bytes, std::size_t from, const TextScan& scan) {
   Chain chain;
+  bool anyLong = false;
   std::size_t at = from;
   while (at < bytes.size()) {
     if (bytes.size() - at < 2) return std::nullopt;
     const std::size_t end = at + 2 + ReadNumber(bytes, at, 2, true);
     if (end > bytes.size() || !scan.isCharacters(at + 2, end)) return std::nullopt;
     chain.links.push_back(at);
-    if (scan.isText(at + 2, end)) {
+    anyLong = anyLong || scan.isText(at + 2, end);
+    if (scan.isWord(at + 2, end)) {
       RecordString string{at, end - at - 2, {}};
       DecodeModifiedUtf8(bytes.subspan(at + 2, string.length), string.text);
       chain.strings.push_back(std::move(string));
     }
     at = end;
   }
-  if (chain.strings.empty()) return std::nullopt;
+  if (!anyLong) return std::nullopt;
   return chain;
 }
 
@@ -363,10 +371,11 @@ Result<std::vector<std::string>> NewTexts(std::span<const uint8_t> bytes, const 
                      " bytes, and a string holds 65,535 at most");
     }
     const auto textBytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (!TextScan(textBytes).isText(0, text.size())) {
+    const TextScan scan(textBytes);
+    if (file.chained ? !scan.isWord(0, text.size()) : !scan.isText(0, text.size())) {
       return Refusal("the translation of " + NameOf(i, string) +
-                     " would not be found again as a string: it needs three bytes or more, a letter and no "
-                     "control characters");
+                     " would not be found again as a string: it needs " +
+                     std::string(file.chained ? "" : "three bytes or more, ") + "a letter and no control characters");
     }
     texts.push_back(std::move(text));
   }
@@ -493,6 +502,7 @@ RecordFile FindRecordStrings(std::span<const uint8_t> bytes) {
   }
   if (readings == 1 && chains.size() == 1) {
     file.strings = std::move(chains.front());
+    file.chained = true;
     return file;
   }
   file.strings = FindStrings(bytes, 0, scan);

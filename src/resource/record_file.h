@@ -44,6 +44,9 @@ struct RecordFile {
   // recognised").
   bool inPlace = false;
   std::string inPlaceReason;
+  // Whether the strings follow one another to the file's end: then a string of one or two bytes
+  // with a letter is listed, and a translation may be as short.
+  bool chained = false;
 };
 
 // Bytes of modified UTF-8 that writeUTF gives `text`, the u2 length left out.

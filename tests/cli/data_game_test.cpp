@@ -44,8 +44,8 @@ TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
     EXPECT_EQ(entry["evidence"], each.evidence) << each.name;
     EXPECT_EQ(entry["units"], each.units) << each.name;
   }
-  // Two of the language table's four strings are the names of tables, not for translating.
-  EXPECT_EQ(entries["t/langs.bin"]["units"], 4);
+  // Of the language table's six strings, the codes and the names of tables are not for translating.
+  EXPECT_EQ(entries["t/langs.bin"]["units"], 6);
   EXPECT_EQ(entries["t/langs.bin"]["texts"], 2);
 
   std::size_t texts = 0;
@@ -63,7 +63,8 @@ TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
 TEST_F(DataGameCliTest, NamesOfEntriesInDataAreTechnicalAndWhatTheyNameIsText) {
   const ShellRun listed = RunShell(cli + " strings --context " + Quoted(game));
   ASSERT_EQ(listed.code, 0) << listed.out;
-  for (const std::string line : {"t/langs.bin\t1\t0\t/t/en.bin\ttechnical", "t/langs.bin\t3\t0\tt/de.bin\ttechnical",
+  for (const std::string line : {"t/langs.bin\t2\t0\t/t/en.bin\ttechnical", "t/langs.bin\t5\t0\tt/de.bin\ttechnical",
+                                 "t/langs.bin\t1\t0\ten\ttechnical",
                                  "t/langs.bin\t0\t0\tEnglish\tunknown", "t/en.bin\t1\t0\tOptions\ttext",
                                  "d0\t0\t0\tWhere is the key?\tunknown"}) {
     EXPECT_NE(listed.out.find(line + "\t"), std::string::npos) << line << "\n" << listed.out;
@@ -148,5 +149,18 @@ TEST_F(DataGameCliTest, TextsWhoseSurroundingsAreNotProvenAreTranslatedWithinThe
   const ShellRun written = RunShell("unzip -p " + Quoted(out) + " shop > " + Quoted(dir.file("shop.out")));
   ASSERT_EQ(written.code, 0);
   EXPECT_EQ(ReadFileBytes(dir.file("shop.out")), expected);
+}
+}  // namespace
+
+namespace {
+// The language table was once read without its two-letter codes: the side file made then keeps
+// "Deutsch" at position 2, where the code "en" now stands.
+TEST_F(DataGameCliTest, ATranslationKeptForATextThatMovedFollowsIt) {
+  WriteText(dir.file("Data.rus/t/langs.bin.rus"), "[data]\r\n2=Nemecky\r\n[sources]\r\n2=Deutsch\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunDataGame(out, "de").out.substr(0, 8), "Nemecky\n");
+  EXPECT_EQ(RunDataGame(out, "en").out.substr(0, 8), "English\n");
 }
 }  // namespace

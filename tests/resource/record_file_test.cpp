@@ -438,8 +438,8 @@ TEST(RecordFileTest, NoTableInRandomBytesAroundStrings) {
   }
 }
 
-// A language's texts as a game keeps them: a byte of their count, the language's code (too short
-// to be listed), then the texts to the file's end.
+// A language's texts as a game keeps them: a byte of their count, the language's code (listed,
+// short as it is, since the chain proves it a string), then the texts to the file's end.
 std::vector<uint8_t> LanguageFile(const std::vector<std::u16string>& texts) {
   Writer out;
   out.number(texts.size() + 1, 1).utf(u"en");
@@ -464,16 +464,18 @@ TEST(RecordFileTest, CountThenChainedStringsMove) {
   const RecordFile file = FindRecordStrings(bytes);
   EXPECT_FALSE(file.inPlace) << file.inPlaceReason;
   EXPECT_FALSE(file.table);
-  EXPECT_EQ(Texts(file), texts);
-  ASSERT_FALSE(file.strings.empty());
-  EXPECT_EQ(file.strings[0].offset, 5u);
+  std::vector<std::u16string> listed{u"en"};
+  listed.insert(listed.end(), texts.begin(), texts.end());
+  EXPECT_EQ(Texts(file), listed);
+  ASSERT_EQ(file.strings.size(), 67u);
+  EXPECT_EQ(file.strings[1].offset, 5u);
 
   std::vector<std::u16string> translated = texts;
   translated[1] = u"Текст номер один";
-  translated[65] = u"Z!!";
-  Translations translations(texts.size());
-  translations[1] = translated[1];
-  translations[65] = translated[65];
+  translated[65] = u"Z";
+  Translations translations(listed.size());
+  translations[2] = translated[1];
+  translations[66] = translated[65];
   const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(bytes, file, translations);
   ASSERT_TRUE(rewritten) << rewritten.error().describe();
   EXPECT_EQ(*rewritten, LanguageFile(translated));
@@ -501,10 +503,11 @@ TEST_P(LanguageTableTest, TranslatedNameMovesTheRest) {
   const std::vector<uint8_t> bytes = LanguageTable(GetParam(), kLanguages);
   const RecordFile file = FindRecordStrings(bytes);
   EXPECT_FALSE(file.inPlace) << file.inPlaceReason;
-  EXPECT_EQ(Texts(file), (std::vector<std::u16string>{u"English", u"/res/english.bin", u"Cestina", u"/res/cestina.bin"}));
+  EXPECT_EQ(Texts(file), (std::vector<std::u16string>{u"English", u"en", u"/res/english.bin", u"Cestina", u"cs",
+                                                       u"/res/cestina.bin"}));
 
-  const Result<std::vector<uint8_t>> rewritten =
-      RewriteRecordFile(bytes, file, Translations{u"Angličtina", std::nullopt, u"Čeština", std::nullopt});
+  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(
+      bytes, file, Translations{u"Angličtina", std::nullopt, std::nullopt, u"Čeština", std::nullopt, std::nullopt});
   ASSERT_TRUE(rewritten) << rewritten.error().describe();
   std::vector<Language> translated = kLanguages;
   translated[0].name = u"Angličtina";
