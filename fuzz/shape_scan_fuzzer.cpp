@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!written) return 0;
   const Result<DocumentPart> again = ReadByShape("entry", *written);
   // A text shortened to nothing may leave a text file's line blank; a record file keeps its count.
-  if (part->kind == PartKind::RecordFile && (!again || again->units.size() != part->units.size())) std::abort();
+  if (part->resource.layout == LayoutName::Records && (!again || again->units.size() != part->units.size())) std::abort();
   return 0;
 }

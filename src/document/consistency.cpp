@@ -10,7 +10,6 @@
 #include "document/game_font.h"
 #include "document/literal_context.h"
 #include "document/resource_part.h"
-#include "resource/char_map_text.h"
 #include "resource/charset.h"
 #include "sidefile/side_file_format.h"
 #include "text/utf8.h"
@@ -144,24 +143,18 @@ void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vec
                         "Windows-1251 cannot hold this translation: its side file will be saved in UTF-8"});
   }
   // Told before a save that would be refused for it.
-  if (part.kind == PartKind::CharMapFile) {
-    const std::u16string missing = CharactersMissingFromMap(unit.translation, part.resource.characterMap);
-    if (!missing.empty()) {
-      findings.push_back({ConsistencyFinding::Kind::CharsetCannotHold, c, p,
-                          std::string(kCharacterMapName) + " has no " + ListCharacters(missing)});
-    }
-  }
   if (const std::optional<ByteBudget> budget = ByteBudgetOf(part, p); budget && budget->taken > budget->fits) {
     findings.push_back({ConsistencyFinding::Kind::OverBudget, c, p,
                         budget->describe() + ": the translation must fit in the bytes of the text, since " +
                             part.resource.inPlaceReason});
   }
-  if (part.kind == PartKind::TextFile) {
+  if (part.kind == PartKind::Resource) {
     const Result<std::string> charset = document.writtenCharset(part);
-    const std::u16string missing = charset ? CharactersMissingFrom(unit.translation, *charset) : std::u16string();
+    const std::u16string missing = charset ? CharactersUnfit(part, unit.translation, *charset) : std::u16string();
     if (!missing.empty()) {
       findings.push_back({ConsistencyFinding::Kind::CharsetCannotHold, c, p,
-                          "the game reads this file as " + *charset + ", which has no " + Utf16ToUtf8(missing)});
+                          "the game reads this file through " + UnfitHolder(part, *charset) + ", which has no " +
+                              Utf16ToUtf8(missing)});
     }
   }
   if (const std::u16string missing = CharactersTheFontLacks(document, part, unit); !missing.empty()) {

@@ -8,7 +8,6 @@
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
 #include "document/resource_part.h"
-#include "resource/char_map_text.h"
 #include "resource/charset.h"
 #include "text/utf8.h"
 #include "io/save_journal.h"
@@ -466,19 +465,16 @@ std::vector<CharsetMisfit> Document::charsetMisfits() const {
   std::vector<CharsetMisfit> misfits;
   for (std::size_t p = 0; p < allParts.size(); ++p) {
     const DocumentPart& part = allParts[p];
-    const bool mapped = part.kind == PartKind::CharMapFile;
-    if ((part.kind != PartKind::TextFile && !mapped) || !HasTranslation(part)) continue;
-    const Result<std::string> charset = mapped ? Result<std::string>(std::string(kCharacterMapName)) : writtenCharset(part);
+    if (part.kind != PartKind::Resource || !HasTranslation(part)) continue;
+    const Result<std::string> charset = writtenCharset(part);
     if (!charset) continue;  // told when the game is written
     std::u16string missing;
     for (const TextUnit& each : part.units) {
-      const std::u16string lacking = mapped ? CharactersMissingFromMap(each.translation, part.resource.characterMap)
-                                            : CharactersMissingFrom(each.translation, *charset);
-      for (const char16_t c : lacking) {
+      for (const char16_t c : CharactersUnfit(part, each.translation, *charset)) {
         if (missing.find(c) == std::u16string::npos) missing += c;
       }
     }
-    if (!missing.empty()) misfits.push_back({p, *charset, std::move(missing), part.resource.charsetLiteral});
+    if (!missing.empty()) misfits.push_back({p, UnfitHolder(part, *charset), std::move(missing), part.resource.charsetLiteral});
   }
   return misfits;
 }
@@ -497,11 +493,8 @@ std::string CharsetMisfit::describe(const Document& document) const {
   const DocumentPart& shown = document.parts()[part];
   std::string text = shown.name + ": " + charset + " has no " + Utf16ToUtf8(missing) + ". ";
   const TextUnit* named = literal ? document.unit(*literal) : nullptr;
-  if (shown.kind == PartKind::CharMapFile) {
-    return text + "The game draws only the characters of its map; nothing was written.";
-  }
   if (!named) {
-    return text + "The game names its charset in no literal, so it cannot be written in another; nothing was written.";
+    return text + "The game names no charset in a literal, so it cannot be written in another; nothing was written.";
   }
   return text + "The game reads it through the literal \"" + Utf16ToUtf8(named->source) + "\" of " +
          document.parts()[literal->part].name + "; translated to \"UTF-8\", it makes the game read, and the save write, the entry in UTF-8.";

@@ -19,6 +19,7 @@
 #include "io/atomic_save.h"
 #include "jar/jar.h"
 #include "jar/jar_writer.h"
+#include "resource/layouts.h"
 #include "resource/text_file.h"
 #include "sidefile/side_file.h"
 
@@ -33,9 +34,7 @@ enum class DocumentKind { Class, Folder, Jar };
 // What a part of a document holds its units in.
 enum class PartKind : uint8_t {
   Class,       // literals of a class
-  TextFile,    // lines or values of a resource the game reads as text
-  RecordFile,  // strings of a resource the game reads with readUTF
-  CharMapFile,  // strings of bytes, each an index into a character map of the game's code
+  Resource,    // texts of a resource, in one of the layouts of resource/layouts.h
   Descriptor,  // the game's name and labels, in its manifest and its JAD
 };
 
@@ -49,9 +48,10 @@ enum class Evidence : uint8_t {
 // How the game reads a resource, and so how it is written back.
 struct ResourceForm {
   Evidence evidence = Evidence::Code;
+  LayoutName layout = LayoutName::Lines;
   std::string charset;          // a text file's, as iconv names it
   bool charsetGuessed = false;  // no code names it: a detector's guess, and its units of unknown kind
-  TextLayout layout = TextLayout::Lines;
+  TextLayout lines = TextLayout::Lines;
   // The literal of a class that names the charset to the game: the entry is written in the
   // charset it is translated to. Nothing when the code names none.
   std::optional<UnitPlace> charsetLiteral;
@@ -63,7 +63,9 @@ struct ResourceForm {
   // (one budget per unit); empty when they may move.
   std::string inPlaceReason;
   std::vector<std::size_t> byteBudgets;
-  std::u16string characterMap;  // a CharMapFile's: the character of each byte
+  std::u16string characterMap;  // a character-map file's: the character of each byte
+
+  LayoutContext context() const { return {charset, lines, characterMap}; }
 };
 
 // One part of a document: a class, or a resource of a game, with its units and where their
@@ -129,13 +131,10 @@ struct OpenOptions {
   std::string language = std::string(kRussian);
 };
 
-// What a misfit calls the character map of a game whose text files index one.
-inline constexpr std::string_view kCharacterMapName = "the game's character map";
-
 // A text resource whose translations need characters its charset (or character map) lacks.
 struct CharsetMisfit {
   std::size_t part = 0;
-  std::string charset;     // the one it would be written in
+  std::string charset;     // the one it would be written in, or "the game's character map"
   std::u16string missing;  // the characters it lacks, each once
   // The class literal through which the game names the charset; nothing when it names none, and
   // then the entry cannot be written in another.

@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "analysis/text_shape.h"
-#include "resource/char_map_text.h"
 #include "resource/charset.h"
 #include "resource/descriptor.h"
-#include "resource/record_file.h"
+#include "resource/layouts.h"
 #include "sidefile/side_file.h"
 
 namespace {
@@ -20,13 +19,6 @@ std::vector<uint8_t> AsBytes(std::string_view text) { return {text.begin(), text
 
 Error AboutEntry(const std::string& name, const Error& error) {
   return Error{name + ": " + error.message, error.detail, error.code};
-}
-
-// A value may be a path, a URL or a key the game looks up, which no player reads. Digits, signs
-// and odd identifiers are as likely a line of help as anything else.
-bool NamesSomething(TextShape shape) {
-  return shape == TextShape::Url || shape == TextShape::MimeType || shape == TextShape::Path ||
-         shape == TextShape::DottedName;
 }
 
 // "en", "ru", "pt-BR", "zh_CN": a language table's codes, which the game compares with the phone's.
@@ -42,12 +34,16 @@ bool LooksLikeLocaleCode(std::u16string_view text) {
 }
 
 // Strings of a data file hold names of images, keys and codes too; a word is what a player reads.
-Kind KindOfString(std::u16string_view text) {
-  return IsTechnicalShape(ShapeOf(text)) || LooksLikeLocaleCode(text) ? Kind::Technical : Kind::Text;
+// A line of text may be a path, a URL or a key the game looks up, but digits, signs and odd
+// identifiers are as likely a line of help.
+bool IsName(std::u16string_view text, NameShapes names) {
+  const TextShape shape = ShapeOf(text);
+  if (names == NameShapes::PathsOnly) {
+    return shape == TextShape::Url || shape == TextShape::MimeType || shape == TextShape::Path ||
+           shape == TextShape::DottedName;
+  }
+  return IsTechnicalShape(shape) || LooksLikeLocaleCode(text);
 }
-
-// A zero byte never stands in a text the game reads line by line.
-bool LooksBinary(std::span<const uint8_t> bytes) { return std::find(bytes.begin(), bytes.end(), 0) != bytes.end(); }
 
 DocumentPart NewPart(const std::string& name, PartKind kind) {
   DocumentPart part;
@@ -64,51 +60,21 @@ TextUnit Unit(std::u16string text, Kind kind) {
   return unit;
 }
 
-Result<DocumentPart> ReadTextPart(const std::string& name, std::span<const uint8_t> bytes, const FoundResource& found) {
-  if (LooksBinary(bytes)) return Error{name + ": the game reads it as text, but it holds binary data.", {}};
-  DocumentPart part = NewPart(name, PartKind::TextFile);
+// The charset of a text file: the one its code names, else a detector's guess.
+void SettleCharset(ResourceForm& form, std::span<const uint8_t> bytes, const FoundResource& found) {
   std::optional<std::string> named = found.decoding.charset.empty() ? std::nullopt : CharsetFromJavaName(found.decoding.charset);
   if (named) {
-    part.resource.charset = *named;
-  } else {
-    const CharsetGuess guess = DetectCharset(AsChars(bytes));
-    part.resource.charset = guess.charset;
-    part.resource.charsetGuessed = !guess.sure;
+    form.charset = *named;
+    return;
   }
-  part.resource.layout = GuessLayout(AsChars(bytes));
-  Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);
-  if (!texts) return AboutEntry(name, texts.error());
-  const Kind kind = part.resource.charsetGuessed ? Kind::Unknown : Kind::Text;
-  for (ResourceText& text : *texts) {
-    const Kind own = NamesSomething(ShapeOf(text.text)) ? Kind::Technical : kind;
-    part.units.push_back(Unit(std::move(text.text), own));
-  }
-  return part;
+  const CharsetGuess guess = DetectCharset(AsChars(bytes));
+  form.charset = guess.charset;
+  form.charsetGuessed = !guess.sure;
 }
 
-Result<DocumentPart> ReadRecordPart(const std::string& name, std::span<const uint8_t> bytes) {
-  DocumentPart part = NewPart(name, PartKind::RecordFile);
-  RecordFile file = FindRecordStrings(bytes);
-  for (std::size_t i = 0; i < file.strings.size(); ++i) {
-    const Kind kind = KindOfString(file.strings[i].text);
-    part.units.push_back(Unit(std::move(file.strings[i].text), kind));
-    if (file.inPlace) part.resource.byteBudgets.push_back(RecordByteBudget(file, i));
-  }
-  part.resource.inPlaceReason = file.inPlaceReason;
-  return part;
-}
-
-// Strings of bytes the code decodes through its map are what that code draws.
-Result<DocumentPart> ReadCharMapPart(const std::string& name, std::span<const uint8_t> bytes, std::u16string_view map) {
-  CharMapFile file = FindCharMapStrings(bytes, map);
-  if (!file.layout) return Error{name + ": its bytes do not read through the game's character map.", {}};
-  DocumentPart part = NewPart(name, PartKind::CharMapFile);
-  part.resource.characterMap = map;
-  for (CharMapString& string : file.strings) {
-    const Kind kind = KindOfString(string.text);
-    part.units.push_back(Unit(std::move(string.text), kind));
-  }
-  return part;
+LayoutName LayoutFor(const FoundResource& found) {
+  if (!found.characterMap.empty()) return LayoutName::CharacterMap;
+  return found.decoding.reading == ResourceReading::Records ? LayoutName::Records : LayoutName::Lines;
 }
 
 // The translations of a part by position; nothing for a unit left as it is.
@@ -123,12 +89,27 @@ std::vector<std::optional<std::u16string>> Translations(const DocumentPart& part
 }  // namespace
 
 Result<DocumentPart> ReadResourcePart(const std::string& name, std::span<const uint8_t> bytes, const FoundResource& found) {
-  Result<DocumentPart> part = !found.characterMap.empty()                         ? ReadCharMapPart(name, bytes, found.characterMap)
-                              : found.decoding.reading == ResourceReading::Records ? ReadRecordPart(name, bytes)
-                                                                                   : ReadTextPart(name, bytes, found);
-  if (!part) return part;
-  part->resource.decoding = found.decoding;
-  part->resource.readerClass = found.readerClass;
+  DocumentPart part = NewPart(name, PartKind::Resource);
+  ResourceForm& form = part.resource;
+  form.layout = LayoutFor(found);
+  form.decoding = found.decoding;
+  form.readerClass = found.readerClass;
+  form.characterMap = found.characterMap;
+  if (form.layout == LayoutName::Lines) {
+    SettleCharset(form, bytes, found);
+    form.lines = GuessLayout(AsChars(bytes));
+  }
+  const ResourceLayout& layout = LayoutOf(form.layout);
+  Result<LayoutTexts> texts = layout.read(bytes, form.context());
+  if (!texts) return AboutEntry(name, texts.error());
+  // A text no code names the charset of is read on a guess: what it is stays unknown.
+  const Kind kind = form.charsetGuessed ? Kind::Unknown : Kind::Text;
+  for (std::u16string& text : texts->texts) {
+    const Kind own = IsName(text, layout.names) ? Kind::Technical : kind;
+    part.units.push_back(Unit(std::move(text), own));
+  }
+  form.byteBudgets = std::move(texts->byteBudgets);
+  form.inPlaceReason = std::move(texts->inPlaceReason);
   return part;
 }
 
@@ -154,22 +135,18 @@ Result<std::optional<DocumentPart>> ReadDescriptorPart(std::optional<std::span<c
 
 Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::span<const uint8_t> bytes,
                                                 const std::string& charset) {
-  const std::vector<std::optional<std::u16string>> translations = Translations(part);
-  if (part.kind == PartKind::RecordFile) {
-    Result<std::vector<uint8_t>> written = RewriteRecordFile(bytes, FindRecordStrings(bytes), translations);
-    return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
-  }
-  if (part.kind == PartKind::CharMapFile) {
-    const std::u16string& map = part.resource.characterMap;
-    Result<std::vector<uint8_t>> written = RewriteCharMapFile(bytes, FindCharMapStrings(bytes, map), translations, map);
-    return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
-  }
-  Result<std::vector<ResourceText>> texts = SplitTextEntry(AsChars(bytes), part.resource.layout, part.resource.charset);
-  if (!texts) return AboutEntry(part.name, texts.error());
-  if (texts->size() != part.units.size()) return Error{part.name + ": the jar's entry is not the one that was opened.", {}};
-  Result<std::string> written = RewriteTextEntry(AsChars(bytes), *texts, translations, part.resource.charset, charset);
-  if (!written) return AboutEntry(part.name, written.error());
-  return AsBytes(*written);
+  Result<std::vector<uint8_t>> written =
+      LayoutOf(part.resource.layout).write(bytes, part.resource.context(), Translations(part), charset);
+  return written ? written : Result<std::vector<uint8_t>>(AboutEntry(part.name, written.error()));
+}
+
+std::u16string CharactersUnfit(const DocumentPart& part, std::u16string_view text, const std::string& charset) {
+  if (part.kind != PartKind::Resource) return {};
+  return LayoutOf(part.resource.layout).missing(text, part.resource.context(), charset);
+}
+
+std::string UnfitHolder(const DocumentPart& part, const std::string& charset) {
+  return LayoutOf(part.resource.layout).holder(charset);
 }
 
 Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span<const uint8_t> bytes, bool manifest) {
@@ -194,9 +171,9 @@ std::string ByteBudget::describe() const {
 
 std::optional<ByteBudget> ByteBudgetOf(const DocumentPart& part, std::size_t position) {
   const std::vector<std::size_t>& budgets = part.resource.byteBudgets;
-  if (part.kind != PartKind::RecordFile || position >= budgets.size() || position >= part.units.size()) return std::nullopt;
+  if (part.kind != PartKind::Resource || position >= budgets.size() || position >= part.units.size()) return std::nullopt;
   const TextUnit& unit = part.units[position];
-  return ByteBudget{ModifiedUtf8Size(unit.translated() ? unit.translation : unit.source), budgets[position]};
+  return ByteBudget{LayoutOf(part.resource.layout).size(unit.translated() ? unit.translation : unit.source), budgets[position]};
 }
 
 std::string SideFileName(const DocumentPart& part) {

@@ -25,6 +25,11 @@ Result<std::optional<DocumentPart>> ReadDescriptorPart(std::optional<std::span<c
 // The entry's bytes with the part's translations, the text of a text file in `charset`.
 Result<std::vector<uint8_t>> WriteResourceEntry(const DocumentPart& part, std::span<const uint8_t> bytes,
                                                 const std::string& charset);
+// The characters of `text` that a resource part cannot hold once written in `charset` (a text
+// file's) or through its character map; empty for any other part. And what lacks them, for the
+// user: "ISO-8859-1", "the game's character map".
+std::u16string CharactersUnfit(const DocumentPart& part, std::u16string_view text, const std::string& charset);
+std::string UnfitHolder(const DocumentPart& part, const std::string& charset);
 // A manifest or JAD with the descriptor part's translations.
 Result<std::vector<uint8_t>> WriteDescriptor(const DocumentPart& part, std::span<const uint8_t> bytes, bool manifest);
 

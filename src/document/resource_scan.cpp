@@ -6,45 +6,14 @@
 #include <set>
 
 #include "document/resource_part.h"
-#include "resource/char_map_text.h"
 #include "resource/entry_content.h"
 
 namespace {
-// Bytes of text files are printable but for line ends, tabs and the odd form feed or end-of-file
-// mark; anything else below a space is binary.
-bool LooksLikeText(std::span<const uint8_t> bytes) {
-  const bool control = std::any_of(bytes.begin(), bytes.end(), [](uint8_t c) {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
-  });
-  const bool letter = std::any_of(bytes.begin(), bytes.end(), [](uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
-  });
-  return !control && letter;
-}
-
-// What a read by shape takes the bytes for.
-FoundResource ShapeReading(std::span<const uint8_t> bytes) {
-  FoundResource found{0, {}, {}};
-  found.decoding.reading = LooksLikeText(bytes) ? ResourceReading::Text : ResourceReading::Records;
+// How the code would have to read bytes of a layout for them to read so.
+FoundResource ReadingOf(LayoutName layout, std::size_t entry = 0) {
+  FoundResource found{entry, {}, {}};
+  found.decoding.reading = layout == LayoutName::Records ? ResourceReading::Records : ResourceReading::Text;
   return found;
-}
-
-// A few letters between length bytes turn up in any binary data by chance. Bytes found by shape
-// alone are taken for a string table where strings fill a good part of them, or where one reads
-// as words.
-bool WorthListing(const DocumentPart& part, std::size_t size) {
-  if (part.kind != PartKind::RecordFile) return true;
-  std::size_t covered = 0;
-  bool words = false;
-  for (const TextUnit& unit : part.units) {
-    covered += 2 + unit.source.size();
-    const auto letters = std::count_if(unit.source.begin(), unit.source.end(), [](char16_t c) {
-      return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
-    });
-    const auto spaces = std::count(unit.source.begin(), unit.source.end(), u' ');
-    words = words || (letters >= 4 && 10 * (letters + spaces) >= 7 * static_cast<std::ptrdiff_t>(unit.source.size()));
-  }
-  return words || 10 * covered >= 3 * size;
 }
 
 // Nothing tells what a text found by its shape alone is for, unless its shape says it is a name.
@@ -57,12 +26,15 @@ void ForgetUses(DocumentPart& part) {
 }  // namespace
 
 Result<DocumentPart> ReadByShape(const std::string& name, std::span<const uint8_t> bytes) {
-  Result<DocumentPart> part = ReadResourcePart(name, bytes, ShapeReading(bytes));
-  if (!part) return part;
-  if (!WorthListing(*part, bytes.size())) return Error{name + ": no text was found in it.", {}};
-  part->resource.evidence = Evidence::Shape;
-  ForgetUses(*part);
-  return part;
+  for (const ResourceLayout& layout : ResourceLayouts()) {
+    if (!layout.detect(bytes, {})) continue;
+    Result<DocumentPart> part = ReadResourcePart(name, bytes, ReadingOf(layout.name));
+    if (!part) return part;
+    part->resource.evidence = Evidence::Shape;
+    ForgetUses(*part);
+    return part;
+  }
+  return Error{name + ": no text was found in it.", {}};
 }
 
 namespace {
@@ -108,7 +80,7 @@ private:
   // Bytes that all decode through a map of the code, laid out as strings, are what that code reads.
   std::optional<FoundResource> throughCharacterMap(std::size_t entry, std::span<const uint8_t> bytes) const {
     for (const auto& [className, map] : finder.characterMaps()) {
-      if (!FindCharMapStrings(bytes, map.characters).layout) continue;
+      if (!LayoutOf(LayoutName::CharacterMap).detect(bytes, {.charset = {}, .lines = TextLayout::Lines, .characterMap = map.characters})) continue;
       FoundResource found{entry, {}, className, map.characters};
       found.decoding.methodName = map.method;
       found.decoding.methodDescriptor = map.descriptor;
@@ -154,17 +126,13 @@ private:
   }
 
   void rereadNamed(std::size_t entry, DocumentPart& shaped) {
-    const ResourceReading reading = shaped.kind == PartKind::TextFile ? ResourceReading::Text : ResourceReading::Records;
-    std::optional<FoundResource> found = finder.openerReading(entry, reading);
-    if (!found) {
-      // No method of the game is seen to open a name it is given; a name in the game's data is
-      // evidence enough that the game reads the entry, so its texts get the kinds of their shapes.
-      found.emplace(FoundResource{entry, {}, {}});
-      found->decoding.reading = reading;
-    }
+    const FoundResource shape = ReadingOf(shaped.resource.layout, entry);
+    // Where no method of the game is seen to open a name it is given, a name in the game's data is
+    // evidence enough that the game reads the entry, so its texts get the kinds of their shapes.
+    const FoundResource found = finder.openerReading(entry, shape.decoding.reading).value_or(shape);
     Result<std::vector<uint8_t>> bytes = jar.read(entry);
     if (!bytes) return;
-    Result<DocumentPart> part = ReadResourcePart(jar.entries()[entry].name, *bytes, *found);
+    Result<DocumentPart> part = ReadResourcePart(jar.entries()[entry].name, *bytes, found);
     if (!part || part->units.size() != shaped.units.size()) {
       shaped.resource.evidence = Evidence::DataName;
       return;

@@ -60,14 +60,14 @@ TEST_F(ResourceGameTest, OpensEveryTextTheGameReadsAfterTheClasses) {
   ASSERT_TRUE(document);
   struct Expected {
     std::string name;
-    PartKind kind;
+    std::optional<LayoutName> layout;  // nothing for the game's descriptors
     std::vector<std::u16string> sources;
   };
   const std::vector<Expected> table = {
-      {"m.properties", PartKind::TextFile, {u"Jogar", u"Saír", u"Instruções"}},
-      {"help.txt", PartKind::TextFile, {u"帮助", u"按5键开始"}},
-      {"d.dat", PartKind::RecordFile, {u"Sword", u"Cuts well", u"Shield", u"Stops arrows"}},
-      {"META-INF/MANIFEST.MF", PartKind::Descriptor, {u"Aventura", u"Aventura", u"Uma aventura"}},
+      {"m.properties", LayoutName::Lines, {u"Jogar", u"Saír", u"Instruções"}},
+      {"help.txt", LayoutName::Lines, {u"帮助", u"按5键开始"}},
+      {"d.dat", LayoutName::Records, {u"Sword", u"Cuts well", u"Shield", u"Stops arrows"}},
+      {"META-INF/MANIFEST.MF", std::nullopt, {u"Aventura", u"Aventura", u"Uma aventura"}},
   };
   std::size_t lastClass = 0;
   for (std::size_t i = 0; i < document->parts().size(); ++i) {
@@ -78,7 +78,10 @@ TEST_F(ResourceGameTest, OpensEveryTextTheGameReadsAfterTheClasses) {
     ASSERT_TRUE(at) << expected.name;
     const DocumentPart& part = document->parts()[*at];
     EXPECT_GT(*at, lastClass) << expected.name;
-    EXPECT_EQ(part.kind, expected.kind) << expected.name;
+    EXPECT_EQ(part.kind, expected.layout ? PartKind::Resource : PartKind::Descriptor) << expected.name;
+    if (expected.layout) {
+      EXPECT_EQ(part.resource.layout, *expected.layout) << expected.name;
+    }
     std::vector<std::u16string> sources;
     for (const TextUnit& unit : part.units) sources.push_back(unit.source);
     EXPECT_EQ(sources, expected.sources) << expected.name;
@@ -145,7 +148,7 @@ TEST_F(ResourceGameTest, ACharsetTooSmallIsWidenedThroughTheGamesLiteralAsOneSte
   const std::vector<ConsistencyFinding> findings = FindInconsistencies(*document);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings.front().kind, ConsistencyFinding::Kind::CharsetCannotHold);
-  EXPECT_EQ(findings.front().detail, "the game reads this file as ISO-8859-1, which has no Играть");
+  EXPECT_EQ(findings.front().detail, "the game reads this file through ISO-8859-1, which has no Играть");
   const Result<SaveReport> refused = document->save();
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().message.find("ISO8859_1"), std::string::npos) << refused.error().message;
