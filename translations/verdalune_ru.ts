@@ -713,6 +713,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Game &amp;Contents...</source>
+        <translation>Со&amp;держимое игры...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>&amp;About ...</source>
         <translation>&amp;О программе...</translation>
     </message>
@@ -742,7 +747,7 @@
         <translation>&amp;Вид</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>  &amp;?  </source>
         <translation>&amp;Справка</translation>
     </message>
@@ -865,6 +870,96 @@
         <location line="+1"/>
         <source>&quot;%1&quot; is not a language tag, such as ru, de or pt-BR.</source>
         <translation>«%1» — не код языка; код выглядит так: ru, de или pt-BR.</translation>
+    </message>
+    <message>
+        <location filename="../src/workbench/game_contents_view.cpp" line="+11"/>
+        <source>classes</source>
+        <translation>классы</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>read-only text</source>
+        <translation>текст только для чтения</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>binary without text</source>
+        <translation>данные без текста</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>image</source>
+        <translation>изображение</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sound</source>
+        <translation>звук</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>font</source>
+        <translation>шрифт</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>other</source>
+        <translation>прочее</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>code</source>
+        <translation>код</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a name in data</source>
+        <translation>имя в данных</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>shape</source>
+        <translation>форма</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Game Contents: %1 of %2 text strings can be translated</source>
+        <translation>Содержимое игры: переводимо строк — %1 из %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Entry</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>What it is</source>
+        <translation>Что это</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Units</source>
+        <translation>Строк</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>To translate</source>
+        <translation>К переводу</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Found by</source>
+        <translation>Найдено по</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Why</source>
+        <translation>Почему</translation>
     </message>
 </context>
 <context>

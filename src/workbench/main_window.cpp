@@ -160,6 +160,7 @@ void TForm1::createActions() {
   GroupByClass1->setChecked(true);
   NotApplied1 = MakeAction(this, "NotApplied1", tr("Translations &Not Applied..."));
   NotApplied1->setEnabled(false);
+  GameContents1 = MakeAction(this, "GameContents1", tr("Game &Contents..."));
   About1 = MakeAction(this, "About1", tr("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -204,6 +205,7 @@ void TForm1::createMenu() {
   view->addAction(GroupByClass1);
   view->addSeparator();
   view->addAction(NotApplied1);
+  view->addAction(GameContents1);
   QMenu* help = menuBar()->addMenu(tr("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -283,6 +285,7 @@ void TForm1::bindEvents() {
   connect(CheckTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::CheckTranslationsClick));
   connect(GroupByClass1, &QAction::toggled, this, [this](bool on) { guarded([this, on] { GroupByClassClick(on); }); });
   connect(NotApplied1, &QAction::triggered, this, guardedSlot(&TForm1::NotAppliedClick));
+  connect(GameContents1, &QAction::triggered, this, guardedSlot(&TForm1::GameContentsClick));
   connect(Panel1, &TranslationEditor::committed, this, guardedSlot(&TForm1::CommitAndNext));
   connect(Panel1, &TranslationEditor::translationEdited, this, [this](UnitPlace place, const QString& text) {
     guarded([&] { TranslationEdited(place, text); });

@@ -151,6 +151,9 @@ private:
   void ShowNotApplied();
   // Lists them; the one gone to chooses its literal, to translate anew.
   void NotAppliedClick();
+  // View > Game Contents: every entry of the game, what it holds and how its texts were found; the
+  // one gone to chooses its first text.
+  void GameContentsClick();
 
   Dialogs& dialogs;
 
@@ -177,6 +180,7 @@ private:
   QAction* MarkAsFound1 = nullptr;
   QAction* TranslateCopies1 = nullptr;
   QAction* CheckTranslations1 = nullptr;
+  QAction* GameContents1 = nullptr;
   QAction* GroupByClass1 = nullptr;
   QAction* NotApplied1 = nullptr;
   QMenu* OpenRecent1 = nullptr;

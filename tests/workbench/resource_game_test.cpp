@@ -115,6 +115,20 @@ private slots:
     QVERIFY2(place.endsWith(QStringLiteral("in place: 6 of 6 bytes")), qPrintable(place));
   }
 
+  // Every entry is listed with what it holds; the one gone to chooses its first text.
+  void gameContentsTellsEachEntryAndGoesToItsTexts() {
+    Workbench window;
+    window.open(QString::fromStdString(dir->file("Game.jar")));
+    window.dialogs.lineAnswers.push_back(5);
+    window.action("GameContents1")->trigger();
+    QCOMPARE(window.dialogs.tablesShown.size(), std::size_t{1});
+    const QList<QStringList>& table = window.dialogs.tablesShown[0];
+    QCOMPARE(table.value(0), (QStringList{"Entry", "What it is", "Units", "To translate", "Found by", "Why"}));
+    QCOMPARE(table.value(1).value(0), QStringLiteral("META-INF/MANIFEST.MF"));
+    QCOMPARE(table.value(6), (QStringList{"d.dat", "text", "4", "4", "code", ""}));
+    QCOMPARE(window.memo1()->toPlainText(), QStringLiteral("Sword"));
+  }
+
 private:
   std::unique_ptr<TempDir> dir;
 };
