@@ -89,7 +89,7 @@ private slots:
     QCOMPARE(marks, (QStringList{"&Text", "T&echnical", "&Unknown", "&Debug", "As &Found"}));
     QStringList view;
     for (QAction* action : menus[2]->actions()) view << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(view, (QStringList{"&Group by Class", "-", "Translations &Not Applied..."}));
+    QCOMPARE(view, (QStringList{"&Group by Class", "-", "Translations &Not Applied...", "Game &Contents..."}));
     QCOMPARE(menus[3]->actions().first()->text(), QStringLiteral("&About ..."));
     QCOMPARE(menus[3]->actions().size(), 7);
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
