@@ -97,7 +97,12 @@ bool DetectRecords(std::span<const uint8_t> bytes, const LayoutContext&) {
   bool words = false;
   for (const RecordString& string : FindRecordStrings(bytes).strings) {
     covered += 2 + string.length;
-    words = words || ReadsAsWords(string.text);
+    const std::u16string& text = string.text;
+    const auto letters = std::count_if(text.begin(), text.end(), [](char16_t c) {
+      return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
+    });
+    const auto spaces = std::count(text.begin(), text.end(), u' ');
+    words = words || (letters >= 4 && 10 * (letters + spaces) >= 7 * static_cast<std::ptrdiff_t>(text.size()));
   }
   return words || (covered > 0 && 10 * covered >= 3 * bytes.size());
 }

@@ -94,7 +94,36 @@ bool IsTextLetter(char32_t point) { return (point >= U'A' && point <= U'Z') || (
 bool ReadsAsWords(std::u16string_view text) {
   const auto letters = std::count_if(text.begin(), text.end(), [](char16_t c) { return IsTextLetter(c); });
   const auto spaces = std::count(text.begin(), text.end(), u' ');
-  return letters >= 4 && 10 * (letters + spaces) >= 7 * static_cast<std::ptrdiff_t>(text.size());
+  if (letters < 4 || 10 * (letters + spaces) < 7 * static_cast<std::ptrdiff_t>(text.size())) return false;
+  enum class Case : uint8_t { Any, Lower, Upper };
+  const auto caseOf = [](char16_t c) { return c >= u'a' && c <= u'z' ? Case::Lower : c >= u'A' && c <= u'Z' ? Case::Upper : Case::Any; };
+  // Latin letters and those of other scripts make no word together: random bytes mix them.
+  const auto isLatin = [](char16_t c) { return c < 0x250; };
+  std::size_t word = 0;
+  bool latin = false;
+  Case rest = Case::Any;  // of the word's letters after its first
+  for (const char16_t c : text) {
+    if (!IsTextLetter(c)) {
+      word = 0;
+      continue;
+    }
+    const Case own = caseOf(c);
+    if (word > 0 && isLatin(c) != latin) {
+      word = 0;
+    } else if (word >= 2 && own != Case::Any && rest != Case::Any && own != rest) {
+      word = 2;  // a new word starts at the letter before the change, as "Phone" in "iPhone"
+      rest = own;
+      continue;
+    }
+    if (word == 0) {
+      latin = isLatin(c);
+      rest = Case::Any;
+    } else if (rest == Case::Any) {
+      rest = own;
+    }
+    if (++word >= 4) return true;
+  }
+  return false;
 }
 
 std::size_t Utf8Size(std::u16string_view text) {

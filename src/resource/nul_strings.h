@@ -25,9 +25,11 @@
 std::size_t PrintableUtf8At(std::span<const uint8_t> bytes, std::size_t at, char32_t* point = nullptr);
 // A-Z, a-z, or any character from U+00C0 up.
 bool IsTextLetter(char32_t point);
-// Whether a text found by its shape alone reads as words: four letters or more, and letters and
-// spaces seven tenths of it or more. A few letters turn up in any binary data by chance; words
-// rarely do.
+// Whether a text found by its shape alone reads as words: four letters or more, letters and spaces
+// seven tenths of it or more, and a word among them, four letters in a row whose case does not
+// change after the first ("game", "Menu", "EXIT"; a letter past ASCII goes with either case),
+// all Latin (up to U+024F) or all of other scripts.
+// Letters turn up in any binary data by chance, as "wLwW" or "ogJR"; words rarely do.
 bool ReadsAsWords(std::u16string_view text);
 // Bytes of `text` in UTF-8; a lone surrogate counts its three bytes.
 std::size_t Utf8Size(std::u16string_view text);
