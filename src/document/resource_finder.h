@@ -9,6 +9,7 @@
 
 #include "analysis/resource_reads.h"
 #include "jar/jar.h"
+#include "resource/layouts.h"
 
 // A resource of a game that the game reads as text or as string records, and how.
 struct FoundResource {
@@ -16,6 +17,9 @@ struct FoundResource {
   ResourceDecoding decoding;
   std::string readerClass;  // the entry of the class whose code decodes it ("a/b.class")
   std::u16string characterMap = {};  // through which that code decodes its bytes, if it does
+  // The layout bytes no code decodes were read by, from their shape; nothing where the reading
+  // tells it.
+  std::optional<LayoutName> layout = {};
 };
 
 // Works out, from what each class's code does, which resources of a jar the game reads as text

@@ -73,6 +73,7 @@ void SettleCharset(ResourceForm& form, std::span<const uint8_t> bytes, const Fou
 }
 
 LayoutName LayoutFor(const FoundResource& found) {
+  if (found.layout) return *found.layout;
   if (!found.characterMap.empty()) return LayoutName::CharacterMap;
   return found.decoding.reading == ResourceReading::Records ? LayoutName::Records : LayoutName::Lines;
 }

@@ -12,7 +12,17 @@ namespace {
 // How the code would have to read bytes of a layout for them to read so.
 FoundResource ReadingOf(LayoutName layout, std::size_t entry = 0) {
   FoundResource found{entry, {}, {}};
-  found.decoding.reading = layout == LayoutName::Records ? ResourceReading::Records : ResourceReading::Text;
+  switch (layout) {
+    case LayoutName::Records: found.decoding.reading = ResourceReading::Records; break;
+    case LayoutName::CharacterMap:
+    case LayoutName::Lines: found.decoding.reading = ResourceReading::Text; break;
+    // The game would read the bytes and cut the strings out itself.
+    case LayoutName::NulStrings:
+    case LayoutName::ByteStrings:
+      found.decoding.reading = ResourceReading::Other;
+      found.layout = layout;
+      break;
+  }
   return found;
 }
 
@@ -129,7 +139,8 @@ private:
     const FoundResource shape = ReadingOf(shaped.resource.layout, entry);
     // Where no method of the game is seen to open a name it is given, a name in the game's data is
     // evidence enough that the game reads the entry, so its texts get the kinds of their shapes.
-    const FoundResource found = finder.openerReading(entry, shape.decoding.reading).value_or(shape);
+    FoundResource found = finder.openerReading(entry, shape.decoding.reading).value_or(shape);
+    found.layout = shape.layout;
     Result<std::vector<uint8_t>> bytes = jar.read(entry);
     if (!bytes) return;
     Result<DocumentPart> part = ReadResourcePart(jar.entries()[entry].name, *bytes, found);

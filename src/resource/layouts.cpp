@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "resource/byte_strings.h"
 #include "resource/char_map_text.h"
 #include "resource/charset.h"
+#include "resource/nul_strings.h"
 #include "resource/record_file.h"
 
 namespace {
@@ -122,6 +124,57 @@ Result<std::vector<uint8_t>> WriteRecords(std::span<const uint8_t> bytes, const 
   return RewriteRecordFile(bytes, FindRecordStrings(bytes), translations);
 }
 
+// --- strings among binary data, in UTF-8
+
+// Control characters are what a string found by its shape cannot hold: it would not be found again.
+std::u16string MissingFromPrintable(std::u16string_view text, const LayoutContext&, const std::string&) {
+  std::u16string missing;
+  for (const char16_t c : text) {
+    const bool control = (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF;
+    if (control && missing.find(c) == std::u16string::npos) missing.push_back(c);
+  }
+  return missing;
+}
+
+std::string PrintableHolder(const std::string&) { return "printable UTF-8"; }
+
+bool DetectNulStrings(std::span<const uint8_t> bytes, const LayoutContext&) { return LooksLikeNulStrings(bytes); }
+
+Result<LayoutTexts> ReadNulStrings(std::span<const uint8_t> bytes, const LayoutContext&) {
+  LayoutTexts texts;
+  for (NulString& string : FindNulStrings(bytes)) {
+    texts.texts.push_back(std::move(string.text));
+    texts.byteBudgets.push_back(string.length);
+  }
+  texts.inPlaceReason = kNulStringsInPlace;
+  return texts;
+}
+
+Result<std::vector<uint8_t>> WriteNulStrings(std::span<const uint8_t> bytes, const LayoutContext&,
+                                             std::span<const std::optional<std::u16string>> translations,
+                                             const std::string&) {
+  return RewriteNulStrings(bytes, FindNulStrings(bytes), translations);
+}
+
+bool DetectByteStrings(std::span<const uint8_t> bytes, const LayoutContext&) { return LooksLikeByteStrings(bytes); }
+
+Result<LayoutTexts> ReadByteStrings(std::span<const uint8_t> bytes, const LayoutContext&) {
+  ByteStringFile file = FindByteStrings(bytes);
+  LayoutTexts texts;
+  for (std::size_t i = 0; i < file.strings.size(); ++i) {
+    if (file.inPlace) texts.byteBudgets.push_back(ByteStringBudget(file, i));
+    texts.texts.push_back(std::move(file.strings[i].text));
+  }
+  texts.inPlaceReason = file.inPlaceReason;
+  return texts;
+}
+
+Result<std::vector<uint8_t>> WriteByteStrings(std::span<const uint8_t> bytes, const LayoutContext&,
+                                              std::span<const std::optional<std::u16string>> translations,
+                                              const std::string&) {
+  return RewriteByteStrings(bytes, FindByteStrings(bytes), translations);
+}
+
 constexpr ResourceLayout kResourceLayouts[] = {
     {LayoutName::CharacterMap, DetectCharacterMap, ReadCharacterMap, WriteCharacterMap, MissingFromMap, MapHolder,
      OneBytePerCharacter, NameShapes::Any},
@@ -129,6 +182,10 @@ constexpr ResourceLayout kResourceLayouts[] = {
      NameShapes::PathsOnly},
     {LayoutName::Records, DetectRecords, ReadRecords, WriteRecords, NothingMissing, NoHolder, ModifiedUtf8Size,
      NameShapes::Any},
+    {LayoutName::NulStrings, DetectNulStrings, ReadNulStrings, WriteNulStrings, MissingFromPrintable, PrintableHolder,
+     Utf8Size, NameShapes::Any},
+    {LayoutName::ByteStrings, DetectByteStrings, ReadByteStrings, WriteByteStrings, MissingFromPrintable,
+     PrintableHolder, Utf8Size, NameShapes::Any},
 };
 }  // namespace
 

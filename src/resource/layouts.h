@@ -19,6 +19,8 @@ enum class LayoutName : uint8_t {
   CharacterMap,  // strings of bytes, each an index into a character map of the game's code
   Lines,         // a text file, in lines or key=value pairs, in a charset
   Records,       // strings as DataInputStream.readUTF reads them, among numbers
+  NulStrings,    // UTF-8 strings that a zero byte ends, among binary data
+  ByteStrings,   // UTF-8 strings after a one-byte length
 };
 
 // What the code tells of a resource, which its layout reads and writes it by.
@@ -62,6 +64,8 @@ struct ResourceLayout {
 };
 
 // The table, in the order bytes no code is seen to read are tried: a character map first, as only
-// a map of the game's own reads them, then text, then records.
+// a map of the game's own reads them, then text, then records, then strings of C and of one-byte
+// lengths, whose shapes turn up in records too (a readUTF length's zero high byte ends the string
+// before it; its low byte reads as a one-byte length).
 std::span<const ResourceLayout> ResourceLayouts();
 const ResourceLayout& LayoutOf(LayoutName name);
