@@ -167,13 +167,12 @@ ByteStringFile FindByteStrings(std::span<const uint8_t> bytes) {
 bool LooksLikeByteStrings(std::span<const uint8_t> bytes) {
   const ByteStringFile file = FindByteStrings(bytes);
   if (file.chained) return true;
-  std::size_t covered = 0;
-  bool words = false;
+  std::size_t covered = 0, words = 0;
   for (const ByteString& string : file.strings) {
     covered += 1 + string.length;
-    words = words || ReadsAsWords(string.text);
+    words += ReadsAsWords(string.text) ? 1 : 0;
   }
-  return words || (covered > 0 && 10 * covered >= 3 * bytes.size());
+  return FillsTheData(covered, bytes.size(), file.strings.size(), words);
 }
 
 std::size_t ByteStringBudget(const ByteStringFile& file, std::size_t string) {

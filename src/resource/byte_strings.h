@@ -50,8 +50,8 @@ struct ByteStringFile {
 // text before.
 ByteStringFile FindByteStrings(std::span<const uint8_t> bytes);
 
-// Whether the strings are worth listing: a chain, or a string that reads as words, or strings
-// with their lengths covering three tenths of the bytes or more.
+// Whether the strings are worth listing: a chain, or strings that fill the data (FillsTheData,
+// their lengths counted).
 bool LooksLikeByteStrings(std::span<const uint8_t> bytes);
 
 // The most bytes the translation of string `string` may take where the strings are rewritten in

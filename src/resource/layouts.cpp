@@ -90,21 +90,16 @@ std::string CharsetHolder(const std::string& target) { return target; }
 
 // --- readUTF records
 
-// A few letters between length bytes turn up in any binary data by chance. Bytes no code is seen
-// to read are taken for strings where strings fill a good part of them, or where one reads as words.
+// Letters between length bytes turn up in any binary data by chance: strings no code is seen to
+// read must fill the data as text does.
 bool DetectRecords(std::span<const uint8_t> bytes, const LayoutContext&) {
-  std::size_t covered = 0;
-  bool words = false;
+  std::size_t covered = 0, strings = 0, words = 0;
   for (const RecordString& string : FindRecordStrings(bytes).strings) {
     covered += 2 + string.length;
-    const std::u16string& text = string.text;
-    const auto letters = std::count_if(text.begin(), text.end(), [](char16_t c) {
-      return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
-    });
-    const auto spaces = std::count(text.begin(), text.end(), u' ');
-    words = words || (letters >= 4 && 10 * (letters + spaces) >= 7 * static_cast<std::ptrdiff_t>(text.size()));
+    ++strings;
+    words += ReadsAsWords(string.text) ? 1 : 0;
   }
-  return words || (covered > 0 && 10 * covered >= 3 * bytes.size());
+  return FillsTheData(covered, bytes.size(), strings, words);
 }
 
 Result<LayoutTexts> ReadRecords(std::span<const uint8_t> bytes, const LayoutContext&) {

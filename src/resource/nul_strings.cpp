@@ -91,6 +91,10 @@ std::size_t PrintableUtf8At(std::span<const uint8_t> bytes, std::size_t at, char
 
 bool IsTextLetter(char32_t point) { return (point >= U'A' && point <= U'Z') || (point >= U'a' && point <= U'z') || point >= 0xC0; }
 
+bool FillsTheData(std::size_t covered, std::size_t size, std::size_t strings, std::size_t words) {
+  return words > 0 && 3 * words >= strings && 10 * covered >= 6 * size;
+}
+
 bool ReadsAsWords(std::u16string_view text) {
   const auto letters = std::count_if(text.begin(), text.end(), [](char16_t c) { return IsTextLetter(c); });
   const auto spaces = std::count(text.begin(), text.end(), u' ');
@@ -169,13 +173,13 @@ std::vector<NulString> FindNulStrings(std::span<const uint8_t> bytes) {
 }
 
 bool LooksLikeNulStrings(std::span<const uint8_t> bytes) {
-  std::size_t covered = 0;
-  bool words = false;
+  std::size_t covered = 0, strings = 0, words = 0;
   for (const NulString& string : FindNulStrings(bytes)) {
     covered += string.length + 1;
-    words = words || ReadsAsWords(string.text);
+    ++strings;
+    words += ReadsAsWords(string.text) ? 1 : 0;
   }
-  return words || (covered > 0 && 10 * covered >= 3 * bytes.size());
+  return FillsTheData(covered, bytes.size(), strings, words);
 }
 
 Result<std::vector<uint8_t>> RewriteNulStrings(std::span<const uint8_t> bytes, std::span<const NulString> strings,

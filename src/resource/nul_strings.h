@@ -31,6 +31,11 @@ bool IsTextLetter(char32_t point);
 // all Latin (up to U+024F) or all of other scripts.
 // Letters turn up in any binary data by chance, as "wLwW" or "ogJR"; words rarely do.
 bool ReadsAsWords(std::u16string_view text);
+// Whether strings found with no layout around them are text rather than chance: they fill six
+// tenths of the bytes or more, and a third of them read as words (a language table holds codes
+// and paths among its names). Image chunk names ("IHDR", "PLTE") and sound tags read as words
+// too, but a file of packed images or sounds is mostly not strings.
+bool FillsTheData(std::size_t covered, std::size_t size, std::size_t strings, std::size_t words);
 // Bytes of `text` in UTF-8; a lone surrogate counts its three bytes.
 std::size_t Utf8Size(std::u16string_view text);
 // The string's number and its first words, for the user to find it: string 3 ("Options").
@@ -52,8 +57,7 @@ inline constexpr std::string_view kNulStringsInPlace = "strings ending in a zero
 // scanned once, front to back.
 std::vector<NulString> FindNulStrings(std::span<const uint8_t> bytes);
 
-// Whether the strings are worth listing: one reads as words, or they and their zero bytes cover
-// three tenths of the bytes or more.
+// Whether the strings are worth listing (FillsTheData, their zero bytes counted).
 bool LooksLikeNulStrings(std::span<const uint8_t> bytes);
 
 // The bytes with each string's translation (nothing: as it is). Nothing shows what points at a

@@ -81,7 +81,7 @@ TEST_P(ByteDetectTest, ListsOnlyStringsWorthListing) { EXPECT_EQ(LooksLikeByteSt
 INSTANTIATE_TEST_SUITE_P(
     Rows, ByteDetectTest,
     testing::Values(DetectCase{"Chain", "\x02\x03" "abc\x02" "de", true},
-                    DetectCase{"WordsApart", "\xca\xfe\x12\x01\x11Where is the key?\x01\x00\x00\x2a\x7f\x7f\x7f\x7f\x7f\x7f"s, true},
+                    DetectCase{"WordsApart", "\xca\xfe\x12\x01\x11Where is the key?\x01\x00\x00\x2a\x7f\x7f\x7f"s, true},
                     DetectCase{"CodeInMuchBinary", "\xca\xfe\x12\x01\x03x9Z"s + std::string(40, '\x7f'), false},
                     DetectCase{"ReadUtfFile", "\x00\x05Hello\x00\x05World"s, false},
                     DetectCase{"Empty", "", false}),

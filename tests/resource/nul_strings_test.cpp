@@ -73,9 +73,11 @@ std::vector<uint8_t> AmongRandom(std::string_view text, std::size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, NulDetectTest,
     testing::Values(DetectCase{"Blob", Bytes("New game\0Options\0Exit\0"s), true},
-                    DetectCase{"OneSentenceAmongBinary", AmongRandom("\0Where is the key?\0"s, 4096), true},
-                    // Strings that are no words, but most of the bytes.
-                    DetectCase{"CodesCoveringTheBytes", Bytes("\x01" "a1_2\0b3_4\0"s), true},
+                    DetectCase{"MostlyTextAmongSomeBinary", Bytes("\x01\x02Where is the key?\0Behind the door\0"s), true},
+                    // Chance: a string in much binary data, codes without a word, a packed image's chunks.
+                    DetectCase{"OneSentenceAmongMuchBinary", AmongRandom("\0Where is the key?\0"s, 4096), false},
+                    DetectCase{"CodesCoveringTheBytes", Bytes("\x01" "a1_2\0b3_4\0"s), false},
+                    DetectCase{"ImageChunkNames", AmongRandom("\0\0\0\rIHDR\0\0\0\x01PLTE\0"s, 512), false},
                     DetectCase{"CodeAmongBinary", AmongRandom("\0x9_Z2\0"s, 4096), false},
                     DetectCase{"TextWithoutZero", Bytes("Welcome to the game\n"), false},
                     DetectCase{"Empty", {}, false}),
