@@ -553,7 +553,21 @@ private:
 
 }  // namespace
 
+namespace {
+// Most classes never call String.charAt: a look at the pool spares them the walk, and the copy of
+// their literals it takes.
+bool CallsCharAt(const ConstantPool& pool) {
+  for (int32_t index = 1; index < pool.getCount(); ++index) {
+    const CpInfo* entry = pool.getEntry(index);
+    if (!entry || entry->tag != tags::Methodref) continue;
+    const std::optional<MemberRef> member = ResolveMemberRef(pool, index);
+    if (member && member->owner == "java.lang.String" && member->name == "charAt") return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::vector<CharacterMap> FindCharacterMaps(const ClassFile& cls) {
-  if (!cls.pool) return {};
+  if (!cls.pool || !CallsCharAt(*cls.pool)) return {};
   return MapSearch(cls).run();
 }
