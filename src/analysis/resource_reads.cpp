@@ -225,7 +225,5 @@ bool OpensResource(const MemberRef& member) {
 }
 
 ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names) {
-  ClassResourceReads reads = ResourceScan(cls).run(names);
-  reads.maps = FindCharacterMaps(cls);
-  return reads;
+  return ResourceScan(cls).run(names);
 }

@@ -56,7 +56,7 @@ struct ResourceNaming {
 struct ClassResourceReads {
   std::vector<ResourceOpener> openers;
   std::vector<ResourceNaming> names;
-  std::vector<CharacterMap> maps;  // through which the class decodes bytes it reads
+  std::vector<CharacterMap> maps;  // through which the class decodes bytes it reads, when asked
 };
 
 // Where the class opens resources, and how it decodes them. `names` are the literals whose text

@@ -254,7 +254,10 @@ private:
     for (const TextUnit& unit : part.units) {
       if (finder->mayName(unit.source)) names.push_back({unit.stringIndex, unit.source});
     }
-    return FindResourceReads(*part.cls, names);
+    ClassResourceReads reads = FindResourceReads(*part.cls, names);
+    // Maps matter only where some entry may hold the texts they decode.
+    if (finder->hasCandidates()) reads.maps = FindCharacterMaps(*part.cls);
+    return reads;
   }
 
   // After the classes, the resources that hold text, then the game's name.

@@ -38,6 +38,7 @@ public:
   // Every entry that is neither a class, a folder nor in META-INF, in the jar's order: each may
   // hold text, whatever its name.
   std::vector<std::size_t> candidates() const;
+  bool hasCandidates() const { return !resources.empty(); }
   // The entry a text names, with or without a leading '/'; nothing when it names none.
   std::optional<std::size_t> entryNamed(std::u16string_view text) const;
   // How the game reads an entry whose name comes from data: as the best method of the game that
