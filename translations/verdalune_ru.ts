@@ -613,6 +613,11 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Language &amp;Files...</source>
+        <translation>&amp;Файлы языков...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>&amp;Close Class File</source>
         <translation>&amp;Закрыть файл класса</translation>
     </message>
@@ -792,7 +797,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../src/workbench/string_editing.cpp" line="+77"/>
+        <location filename="../src/workbench/string_editing.cpp" line="+79"/>
         <source>Translation</source>
         <translation>Перевод</translation>
     </message>
@@ -802,7 +807,7 @@
         <translation>готово: %1, на проверку: %2, без перевода: %3</translation>
     </message>
     <message>
-        <location filename="../src/workbench/string_editing.cpp" line="-29"/>
+        <location filename="../src/workbench/string_editing.cpp" line="-31"/>
         <source>read-only: %1</source>
         <translation>только чтение: %1</translation>
     </message>
@@ -812,7 +817,7 @@
         <translation>на месте: %1</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+32"/>
         <source>Windows-1251 cannot hold this translation as typed: the side file of %1 will be saved in UTF-8</source>
         <translation>Этот перевод нельзя записать в Windows-1251 как есть: файл переводов %1 будет сохранён в UTF-8</translation>
     </message>
@@ -960,6 +965,38 @@
         <location line="+0"/>
         <source>Why</source>
         <translation>Почему</translation>
+    </message>
+    <message>
+        <location filename="../src/workbench/language_files_choice.cpp" line="+22"/>
+        <source>Translate each language&apos;s file where it stands</source>
+        <translation>Переводить файл каждого языка на его месте</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add %1 as a new language, leaving the game&apos;s own as they are</source>
+        <translation>Добавить %1 как новый язык, оставив языки игры как есть</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Write the translation over %1 (%2)</source>
+        <translation>Записать перевод поверх языка %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>Language Files</source>
+        <translation>Файлы языков</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>The game keeps its texts in one language only.</source>
+        <translation>Тексты игры есть только на одном языке.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>into %1</source>
+        <translation>в %1</translation>
     </message>
 </context>
 <context>

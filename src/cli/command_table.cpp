@@ -190,6 +190,21 @@ const std::vector<CommandEntry>& Commands() {
        {{"--json", "one JSON document instead: each entry's name, role, units, texts, evidence and reason, "
                    "and the reach"},
         {"--lang CODE", kLang}}},
+      {"languages",
+       RunLanguages,
+       {"languages [--add | --over CODE | --in-place] [--lang CODE] GAME.jar"},
+       "list the texts a game keeps in several languages, and choose where their translation goes",
+       "Lists each text the game keeps in several languages, a file each: the files with their codes "
+       "and names, whether the game picks them from a language table or by a name built from the "
+       "phone's locale, and whether they hold the same texts side by side; then how their translation "
+       "is written. With a choice, keeps it in the game's side folder, where the window, apply and "
+       "survey find it. Exits 1 when the game keeps one language only and a choice was given, or the "
+       "choice cannot be taken.",
+       {{"--add", "write the translated file's translations into a new file for the target language (a new "
+                  "record of the language table names it), leaving every language of the game as it was"},
+        {"--over CODE", "write them over the file of the language CODE, leaving the translated file as it was"},
+        {"--in-place", "write each file's translations into that file (the default)"},
+        {"--lang CODE", kLang}}},
   };
   return commands;
 }

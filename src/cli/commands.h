@@ -21,6 +21,7 @@ int RunCarry(std::span<const std::string> args);
 int RunMemory(std::span<const std::string> args);
 int RunPretranslate(std::span<const std::string> args);
 int RunSurvey(std::span<const std::string> args);
+int RunLanguages(std::span<const std::string> args);
 // Writes the class or jar at `sourcePath`, translated by the catalog alone, to `outPath`.
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath);
 
@@ -32,6 +33,8 @@ std::string WhyUnusable(const UnusableKey& key, std::size_t literals);
 int UsageError(const std::string& problem);
 // Tells why a class or file failed, the detail on a line of its own; yields the exit code 1.
 int Failure(const Error& error);
+// The texts the game keeps in several languages, a line each, then how their translation is written.
+void PrintLanguageFiles(const Document& document);
 // Tells on stderr what opening the document completed of saves cut short.
 void TellRecovered(const Document& document);
 // The same, and each class that could not be opened.

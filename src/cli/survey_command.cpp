@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/language_option.h"
 #include "document/game_contents.h"
+#include "text/utf8.h"
 
 namespace {
 // An entry's name stands alone on its line's first column; whatever could break the line is escaped.
@@ -23,7 +24,7 @@ std::string Column(std::string_view text) {
 
 std::string Units(std::size_t count) { return std::to_string(count) + (count == 1 ? " unit" : " units"); }
 
-void PrintLines(const GameSurvey& survey) {
+void PrintLines(const GameSurvey& survey, const Document& document) {
   for (const EntrySurvey& entry : survey.entries) {
     std::cout << Column(entry.name) << '\t' << RoleName(entry.role);
     if (entry.units > 0) std::cout << '\t' << Units(entry.units) << " (" << entry.texts << " to translate)";
@@ -31,10 +32,23 @@ void PrintLines(const GameSurvey& survey) {
     if (!entry.reason.empty()) std::cout << '\t' << Column(entry.reason);
     std::cout << '\n';
   }
+  if (!document.languageFiles().empty()) PrintLanguageFiles(document);
   std::cout << "reach: " << survey.editable << " of " << survey.texts << " text strings editable\n";
 }
 
-void PrintJson(const GameSurvey& survey) {
+nlohmann::json LanguagesJson(const Document& document) {
+  nlohmann::json sets = nlohmann::json::array();
+  for (const LanguageFiles& files : document.languageFiles()) {
+    nlohmann::json each = {{"table", files.table}, {"parallel", files.parallel}, {"files", nlohmann::json::array()}};
+    for (const LanguageFile& file : files.files) {
+      each["files"].push_back({{"entry", file.entry}, {"code", file.code}, {"name", Utf16ToUtf8(file.name)}});
+    }
+    sets.push_back(std::move(each));
+  }
+  return sets;
+}
+
+void PrintJson(const GameSurvey& survey, const Document& document) {
   nlohmann::json entries = nlohmann::json::array();
   for (const EntrySurvey& entry : survey.entries) {
     nlohmann::json each = {{"name", entry.name}, {"role", RoleName(entry.role)}, {"units", entry.units},
@@ -43,9 +57,11 @@ void PrintJson(const GameSurvey& survey) {
     if (!entry.reason.empty()) each["reason"] = entry.reason;
     entries.push_back(std::move(each));
   }
-  const nlohmann::json document = {{"entries", std::move(entries)},
-                                   {"reach", {{"editable", survey.editable}, {"texts", survey.texts}}}};
-  std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  const nlohmann::json json = {{"entries", std::move(entries)},
+                               {"languages", LanguagesJson(document)},
+                               {"translated", DescribeChoice(document.languageChoice())},
+                               {"reach", {{"editable", survey.editable}, {"texts", survey.texts}}}};
+  std::cout << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 }  // namespace
 
@@ -61,6 +77,6 @@ int RunSurvey(std::span<const std::string> args) {
   if (!opened) return Failure(opened.error());
   TellRecovered(**opened);
   const GameSurvey survey = SurveyGame(**opened);
-  asJson ? PrintJson(survey) : PrintLines(survey);
+  asJson ? PrintJson(survey, **opened) : PrintLines(survey, **opened);
   return 0;
 }

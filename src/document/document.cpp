@@ -217,6 +217,10 @@ public:
     held.push_back({part.sideFilePath, std::vector<uint8_t>(text.begin(), text.end()), {}, inGame});
     sideFiles.push_back({&part, encoding});
   }
+  // A file of the game's side folder beside its side files.
+  void addGameFile(std::string path, std::vector<uint8_t> bytes) {
+    held.push_back({std::move(path), std::move(bytes), {}, true});
+  }
   // Said to the user once the save is done.
   void tell(std::string notice) { notices.push_back(std::move(notice)); }
 
@@ -296,6 +300,13 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
       outputs.tell(part.sideFilePath + " is now UTF-8: Windows-1251 cannot hold a translation as typed");
     }
     outputs.addSideFile(part, encoding, text->content, sourceKind == DocumentKind::Jar);
+  }
+  if (sourceKind == DocumentKind::Jar && !kindsOnly) {
+    const std::string choice = LanguageChoiceFile(sideFolder);
+    std::error_code unknown;
+    if (languageWay != savedLanguageWay || (languageWay.way != LanguageWay::InPlace && !fs::exists(choice, unknown))) {
+      outputs.addGameFile(choice, LanguageChoiceContent(languageWay));
+    }
   }
   return {};
 }
@@ -396,14 +407,16 @@ Result<SaveReport> Document::saveJarAs(const std::string& target) {
   // Nothing is made, not even the side files' folder, for a target that cannot be written.
   if (Status writable = CheckSaveTarget(target); !writable) return writable.error();
   const std::vector<std::string> sideFilePaths = SideFilePaths();
-  const fs::path sideFolder =
+  const fs::path newSideFolder =
       SideFolderPath((fs::path(target).parent_path() / fs::path(source).filename()).string(), targetLanguage);
   for (DocumentPart& part : allParts) {
-    if (!part.readOnly()) part.sideFilePath = (sideFolder / SideFileName(part)).string();
+    if (!part.readOnly()) part.sideFilePath = (newSideFolder / SideFileName(part)).string();
   }
+  const std::string oldSideFolder = std::exchange(sideFolder, newSideFolder.string());
   Result<SaveReport> saved = saveJar(target);
   if (!saved) {
     RestoreSideFilePaths(sideFilePaths);
+    sideFolder = oldSideFolder;
     return saved;
   }
   gameTarget = target;
@@ -500,7 +513,10 @@ std::string CharsetMisfit::describe(const Document& document) const {
          document.parts()[literal->part].name + "; translated to \"UTF-8\", it makes the game read, and the save write, the entry in UTF-8.";
 }
 
-Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<std::vector<uint8_t>>& jad) const {
+Status Document::buildReplacedEntries(TranslatedEntries& entries, std::optional<std::vector<uint8_t>>& jad) const {
+  Result<std::map<const LanguageFiles*, const DocumentPart*>> elsewhere = filesWrittenElsewhere();
+  if (!elsewhere) return elsewhere.error();
+  ReplacedEntries& replaced = entries.replaced;
   for (const DocumentPart& part : allParts) {
     if (!HasTranslation(part)) continue;
     if (part.kind == PartKind::Descriptor) {
@@ -517,6 +533,9 @@ Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<s
       }
       continue;
     }
+    const bool goesElsewhere = std::any_of(elsewhere->begin(), elsewhere->end(),
+                                           [&](const auto& each) { return each.second == &part; });
+    if (goesElsewhere) continue;
     Result<std::vector<uint8_t>> bytes = readJarEntry(part.name);
     if (!bytes) return bytes.error();
     if (part.isClass()) {
@@ -526,13 +545,147 @@ Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<s
       replaced.emplace(part.name, translated->bytes());
       continue;
     }
-    Result<std::string> charset = writtenCharset(part);
-    if (!charset) return charset.error();
-    Result<std::vector<uint8_t>> written = WriteResourceEntry(part, *bytes, *charset);
+    Result<std::vector<uint8_t>> written = writtenResource(part, *bytes, *elsewhere);
     if (!written) return written.error();
     replaced.emplace(part.name, std::move(*written));
   }
+  for (const auto& [files, part] : *elsewhere) {
+    if (Status written = writeLanguageFile(*files, *part, entries); !written) return written;
+  }
   return {};
+}
+
+Result<std::map<const LanguageFiles*, const DocumentPart*>> Document::filesWrittenElsewhere() const {
+  std::map<const LanguageFiles*, const DocumentPart*> elsewhere;
+  if (languageWay.way == LanguageWay::InPlace) return elsewhere;
+  for (const LanguageFiles& files : languageSets) {
+    for (const LanguageFile& file : files.files) {
+      const auto part = std::find_if(allParts.begin(), allParts.end(),
+                                     [&](const DocumentPart& each) { return each.name == file.entry; });
+      if (part == allParts.end() || !HasTranslation(*part)) continue;
+      const auto [first, added] = elsewhere.emplace(&files, &*part);
+      if (!added) {
+        return Error{"Both " + first->second->name + " and " + part->name + " are translated, and only one of them can go " +
+                         (languageWay.way == LanguageWay::Added ? "into the new language" : "over " + languageWay.over) +
+                         ": keep the translations of one.",
+                     {}};
+      }
+    }
+  }
+  return elsewhere;
+}
+
+Result<std::vector<uint8_t>> Document::writtenResource(const DocumentPart& part, std::span<const uint8_t> bytes,
+                                                       const std::map<const LanguageFiles*, const DocumentPart*>& elsewhere) const {
+  Result<std::string> charset = writtenCharset(part);
+  if (!charset) return charset.error();
+  std::optional<std::u16string> keptName;
+  for (const auto& [files, translated] : elsewhere) {
+    if (files->table != part.name || languageWay.way != LanguageWay::Added) continue;
+    for (const LanguageFile& file : files->files) {
+      if (file.entry == translated->name && !file.name.empty()) keptName = file.name;
+    }
+  }
+  if (!keptName) return WriteResourceEntry(part, bytes, *charset);
+  // The translated language keeps its name; the new record takes the translation of it.
+  DocumentPart table;
+  table.name = part.name;
+  table.kind = part.kind;
+  table.resource = part.resource;
+  table.units = part.units;
+  for (TextUnit& unit : table.units) {
+    if (unit.source == *keptName) unit.translation.clear();
+  }
+  return WriteResourceEntry(table, bytes, *charset);
+}
+
+std::u16string Document::addedLanguageName(const LanguageFiles& files, const LanguageFile& translated) const {
+  for (const DocumentPart& part : allParts) {
+    if (part.name != files.table) continue;
+    for (const TextUnit& unit : part.units) {
+      if (unit.source == translated.name && unit.translated()) return unit.translation;
+    }
+  }
+  return NativeLanguageName(targetLanguage, translated.name);
+}
+
+Status Document::writeLanguageFile(const LanguageFiles& files, const DocumentPart& part, TranslatedEntries& entries) const {
+  Result<std::vector<uint8_t>> bytes = readJarEntry(part.name);
+  Result<std::string> charset = writtenCharset(part);
+  if (bytes && charset) bytes = WriteResourceEntry(part, *bytes, *charset);
+  if (!charset) return charset.error();
+  if (!bytes) return bytes.error();
+  const LanguageFile& translated =
+      *std::find_if(files.files.begin(), files.files.end(), [&](const LanguageFile& file) { return file.entry == part.name; });
+  std::vector<uint8_t> table;
+  if (const auto written = entries.replaced.find(files.table); written != entries.replaced.end()) {
+    table = written->second;
+  } else if (!files.table.empty()) {
+    Result<std::vector<uint8_t>> original = readJarEntry(files.table);
+    if (!original) return original.error();
+    table = std::move(*original);
+  }
+  Result<LanguageWrite> write = WriteLanguageFile(*jar, files, languageWay, translated, std::move(*bytes), table,
+                                                  targetLanguage, addedLanguageName(files, translated));
+  if (!write) return write.error();
+  for (auto& [name, written] : write->replaced) entries.replaced.insert_or_assign(name, std::move(written));
+  for (auto& [name, written] : write->added) entries.added.insert_or_assign(name, std::move(written));
+  entries.notices.push_back("The translation of " + part.name + " went " +
+                            (languageWay.way == LanguageWay::Added ? "into the new file " : "over ") + write->target +
+                            (languageWay.way == LanguageWay::Added && !files.table.empty() ? ", named in " + files.table : "") +
+                            "; " + part.name + " is as it was.");
+  return {};
+}
+
+Status Document::setLanguageChoice(const LanguageChoice& choice) {
+  if (choice.way != LanguageWay::InPlace && languageSets.empty()) {
+    return Error{"The game keeps its texts in one language only: there is no other language to add or write over.", {}};
+  }
+  if (choice.way == LanguageWay::Over) {
+    const bool known = std::any_of(languageSets.begin(), languageSets.end(), [&](const LanguageFiles& files) {
+      return std::any_of(files.files.begin(), files.files.end(), [&](const LanguageFile& file) { return file.code == choice.over; });
+    });
+    if (!known) return Error{"The game has no file of the language \"" + choice.over + "\".", {}};
+  }
+  languageWay = choice;
+  return {};
+}
+
+std::optional<std::string> Document::translationTarget(const DocumentPart& part) const {
+  if (languageWay.way == LanguageWay::InPlace || !jar) return std::nullopt;
+  for (const LanguageFiles& files : languageSets) {
+    for (const LanguageFile& file : files.files) {
+      if (file.entry != part.name) continue;
+      if (languageWay.way == LanguageWay::Added) {
+        const std::string added = AddedEntryName(*jar, file, targetLanguage);
+        return added.empty() ? std::nullopt : std::optional(added);
+      }
+      for (const LanguageFile& over : files.files) {
+        if (over.code == languageWay.over && over.entry != part.name) return over.entry;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::u16string>> Document::otherLanguages(UnitPlace place) const {
+  std::vector<std::pair<std::string, std::u16string>> others;
+  if (place.part >= allParts.size()) return others;
+  const std::string& name = allParts[place.part].name;
+  for (const LanguageFiles& files : languageSets) {
+    if (!files.parallel) continue;
+    const bool here = std::any_of(files.files.begin(), files.files.end(), [&](const LanguageFile& file) { return file.entry == name; });
+    if (!here) continue;
+    for (const LanguageFile& file : files.files) {
+      if (file.entry == name) continue;
+      for (const DocumentPart& part : allParts) {
+        if (part.name == file.entry && place.position < part.units.size()) {
+          others.emplace_back(file.code.empty() ? file.entry : file.code, part.units[place.position].source);
+        }
+      }
+    }
+  }
+  return others;
 }
 
 // The translated game first in `outputs`, its JAD after it, which needs the game's size. Each
@@ -550,7 +703,7 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
   if (const std::vector<CharsetMisfit> misfits = charsetMisfits(); !misfits.empty()) {
     return Error{misfits.front().describe(*this), {}};
   }
-  auto replaced = std::make_shared<ReplacedEntries>();
+  auto entries = std::make_shared<TranslatedEntries>();
   std::optional<std::vector<uint8_t>> jadSource;
   const fs::path jadTarget = fs::path(target).replace_extension(".jad");
   if (const std::optional<fs::path> jadPath = FindJad(source)) {
@@ -561,11 +714,12 @@ Status Document::buildTranslatedGame(const std::string& target, Outputs& outputs
     }
     jadSource = std::move(*jadBytes);
   }
-  if (Status built = buildReplacedEntries(*replaced, jadSource); !built) return built;
+  if (Status built = buildReplacedEntries(*entries, jadSource); !built) return built;
+  for (std::string& notice : entries->notices) outputs.tell(std::move(notice));
 
   auto jarSize = std::make_shared<uint64_t>(0);
-  outputs.add(target, [this, replaced, jarSize, &report](SaveOutput& out) -> Status {
-    Result<WrittenJar> written = WriteJar(*jar, *replaced, out);
+  outputs.add(target, [this, entries, jarSize, &report](SaveOutput& out) -> Status {
+    Result<WrittenJar> written = WriteJar(*jar, entries->replaced, out, entries->added);
     if (!written) return written.error();
     *jarSize = written->size;
     report.notices.insert(report.notices.end(), written->notices.begin(), written->notices.end());

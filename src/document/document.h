@@ -14,6 +14,7 @@
 #include "analysis/resource_reads.h"
 #include "base/result.h"
 #include "classfile/class_file.h"
+#include "document/language_files.h"
 #include "document/target_language.h"
 #include "document/text_unit.h"
 #include "io/atomic_save.h"
@@ -191,10 +192,24 @@ public:
   // Changes translations and kinds: the one way they change. Returns the edits that undo these,
   // in the order to apply them; an edit that names no unit or changes nothing is left out.
   std::vector<Edit> apply(std::span<const Edit> edits);
-  // Whether a translation or a kind differs from what was last opened or saved.
-  bool modified() const { return !unsaved.empty(); }
+  // Whether a translation, a kind or the way of the language files differs from what was last
+  // opened or saved.
+  bool modified() const { return !unsaved.empty() || languageWay != savedLanguageWay; }
   // The units whose translation or kind differs from what was last opened or saved, in order.
   std::vector<UnitPlace> modifiedPlaces() const;
+
+  // The game's texts that it keeps in several languages, a file each; none for a class or a folder.
+  const std::vector<LanguageFiles>& languageFiles() const { return languageSets; }
+  // How the translations of those files are written; kept in the side folder with the side files.
+  const LanguageChoice& languageChoice() const { return languageWay; }
+  // Fails, changing nothing, for a way the game's files cannot take.
+  Status setLanguageChoice(const LanguageChoice& choice);
+  // The entry the translations of `part` go to when the way of its language files sends them to
+  // another than its own; nothing where they go into it.
+  std::optional<std::string> translationTarget(const DocumentPart& part) const;
+  // The texts at `place`'s position in the other languages' files, by their codes, where its part
+  // is one of files that hold the same texts side by side.
+  std::vector<std::pair<std::string, std::u16string>> otherLanguages(UnitPlace place) const;
 
   // The encoding of side files that are not there yet; one that cannot hold a translation is
   // written in UTF-8 all the same, as is a side file already there.
@@ -241,7 +256,20 @@ private:
   Result<std::unique_ptr<ClassFile>> readJarClass(const DocumentPart& part) const;
   Result<std::vector<uint8_t>> readJarEntry(const std::string& name) const;
   // The translated entries of the game: classes, resources and its manifest; `jad` gets its texts.
-  Status buildReplacedEntries(ReplacedEntries& replaced, std::optional<std::vector<uint8_t>>& jad) const;
+  struct TranslatedEntries {
+    ReplacedEntries replaced;
+    ReplacedEntries added;
+    std::vector<std::string> notices;
+  };
+  Status buildReplacedEntries(TranslatedEntries& entries, std::optional<std::vector<uint8_t>>& jad) const;
+  // The translated language file of each of languageFiles() that goes elsewhere than its own entry.
+  Result<std::map<const LanguageFiles*, const DocumentPart*>> filesWrittenElsewhere() const;
+  Status writeLanguageFile(const LanguageFiles& files, const DocumentPart& part, TranslatedEntries& entries) const;
+  // The texts of `part` as written: a language table adding a language keeps the name of the
+  // translated one, which the new record takes.
+  Result<std::vector<uint8_t>> writtenResource(const DocumentPart& part, std::span<const uint8_t> bytes,
+                                               const std::map<const LanguageFiles*, const DocumentPart*>& elsewhere) const;
+  std::u16string addedLanguageName(const LanguageFiles& files, const LanguageFile& translated) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
   Status buildSideFiles(Outputs& outputs, SideFileContents which);
@@ -254,7 +282,10 @@ private:
   void RestoreSideFilePaths(const std::vector<std::string>& paths);
 
   // Every unit as it is on disk now, the units being left out.
-  void markSaved() { unsaved.clear(); }
+  void markSaved() {
+    unsaved.clear();
+    savedLanguageWay = languageWay;
+  }
 
   // What a unit changed since the last save held then.
   struct SavedUnit {
@@ -278,6 +309,10 @@ private:
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;
   std::optional<std::string> gameTarget;  // a jar's last Save As
+  std::string sideFolder;                 // a jar's
+  std::vector<LanguageFiles> languageSets;
+  LanguageChoice languageWay;
+  LanguageChoice savedLanguageWay;
   bool textMeasured = false;
 
   friend class DocumentOpener;

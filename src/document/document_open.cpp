@@ -75,6 +75,7 @@ public:
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path, document.language()) : options.sideFiles;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
+    document.sideFolder = sideFolder;
     if (options.resources) finder.emplace(jar);
     if (options.visit) {
       learnJarMethods(jar);
@@ -271,9 +272,24 @@ private:
     Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path);
     if (!descriptor) {
       document.openProblems.push_back({std::string(kDescriptorPartName), descriptor.error()});
-      return {};
+    } else if (*descriptor) {
+      if (Status delivered = deliverResource(std::move(**descriptor), sideFolder); !delivered) return delivered;
     }
-    return *descriptor ? deliverResource(std::move(**descriptor), sideFolder) : Status{};
+    findLanguageFiles(jar, sideFolder);
+    return {};
+  }
+
+  // Needs every part at hand: a streamed listing does without.
+  void findLanguageFiles(const Jar& jar, const std::string& sideFolder) {
+    if (options.visit) return;
+    document.languageSets = FindLanguageFiles(jar, document.allParts);
+    if (!options.readSideFiles) return;
+    Result<LanguageChoice> choice = ReadLanguageChoice(sideFolder);
+    if (!choice) {
+      document.openProblems.push_back({LanguageChoiceFile(sideFolder), choice.error()});
+      return;
+    }
+    document.languageWay = document.savedLanguageWay = *choice;
   }
 
   static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path) {

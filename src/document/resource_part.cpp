@@ -7,6 +7,7 @@
 #include "analysis/text_shape.h"
 #include "resource/charset.h"
 #include "resource/descriptor.h"
+#include "resource/language_table.h"
 #include "resource/layouts.h"
 #include "sidefile/side_file.h"
 
@@ -21,21 +22,10 @@ Error AboutEntry(const std::string& name, const Error& error) {
   return Error{name + ": " + error.message, error.detail, error.code};
 }
 
-// "en", "ru", "pt-BR", "zh_CN": a language table's codes, which the game compares with the phone's.
-bool LooksLikeLocaleCode(std::u16string_view text) {
-  const auto lower = [](char16_t c) { return c >= u'a' && c <= u'z'; };
-  const auto letter = [&](char16_t c) { return lower(c) || (c >= u'A' && c <= u'Z'); };
-  const std::size_t language = std::find_if_not(text.begin(), text.end(), lower) - text.begin();
-  if (language < 2 || language > 3) return false;
-  if (language == text.size()) return true;
-  const std::u16string_view region = text.substr(language + 1);
-  return (text[language] == u'-' || text[language] == u'_') && region.size() == 2 &&
-         std::all_of(region.begin(), region.end(), letter);
-}
-
 // Strings of a data file hold names of images, keys and codes too; a word is what a player reads.
 // A line of text may be a path, a URL or a key the game looks up, but digits, signs and odd
-// identifiers are as likely a line of help.
+// identifiers are as likely a line of help. A language table's codes ("en", "pt-BR") the game
+// compares with the phone's.
 bool IsName(std::u16string_view text, NameShapes names) {
   const TextShape shape = ShapeOf(text);
   if (names == NameShapes::PathsOnly) {

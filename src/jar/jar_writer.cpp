@@ -16,6 +16,7 @@ namespace {
 // What the written jar changes against its source.
 struct Changes {
   std::vector<std::pair<std::size_t, std::span<const uint8_t>>> replace;  // entry index, new bytes
+  std::vector<std::pair<std::string, std::span<const uint8_t>>> add;      // after the source's entries
   std::vector<std::size_t> remove;
   std::vector<uint8_t> manifest;  // the manifest cut to its main section, which `replace` points to
   std::vector<std::string> notices;
@@ -26,8 +27,17 @@ Error OutputFailure(const SaveOutput& out) {
   return Error{"Cannot build the translated jar.", std::strerror(out.error()), out.error()};
 }
 
-Result<Changes> ReplacementsOf(const Jar& source, const ReplacedEntries& replaced) {
+bool IsNewEntryName(const std::string& name) {
+  return !name.empty() && !name.starts_with('/') && !name.ends_with('/') && name.find("..") == std::string::npos &&
+         name.find('\\') == std::string::npos;
+}
+
+Result<Changes> ReplacementsOf(const Jar& source, const ReplacedEntries& replaced, const ReplacedEntries& added) {
   Changes changes;
+  for (const auto& [name, bytes] : added) {
+    if (!IsNewEntryName(name) || source.find(name)) return WriteFailure("the jar cannot take a new file \"" + name + "\"");
+    changes.add.emplace_back(name, bytes);
+  }
   for (const auto& [name, bytes] : replaced) {
     const std::optional<std::size_t> index = source.find(name);
     if (!index || name.ends_with('/')) return WriteFailure("the jar has no file named \"" + name + "\"");
@@ -79,6 +89,18 @@ Status ApplyChanges(zip_t* zip, const Changes& changes) {
   }
   for (const std::size_t index : changes.remove) {
     if (zip_delete(zip, index) < 0) return WriteFailure(zip_strerror(zip));
+  }
+  for (const auto& [name, bytes] : changes.add) {
+    zip_source_t* data = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    if (data == nullptr) return WriteFailure(zip_strerror(zip));
+    const zip_int64_t index = zip_file_add(zip, name.c_str(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(data);
+      return WriteFailure(zip_strerror(zip));
+    }
+    if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0) {
+      return WriteFailure(zip_strerror(zip));
+    }
   }
   return {};
 }
@@ -197,8 +219,9 @@ void RestoreUtf8Flag(SaveOutput& out, std::size_t at, uint16_t written, uint16_t
 // libzip rewrites every header from what it parsed. It keeps times as calendar time, so a DOS time
 // can come back different (a date of zero, an hour that daylight saving skips), regroups the
 // extra fields, and sets the UTF-8 name flag only on names it finds non-ASCII. The source's own
-// fields go back in.
-Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
+// fields go back in. A new entry takes the time of the jar's first, so that the same translation
+// makes the same jar.
+Status RestoreRecordedFields(std::span<const uint8_t> source, const Changes& changes, SaveOutput& out) {
   OutputArchive written(out);
   Result<std::vector<CentralEntry>> before = ReadCentralDirectory(source);
   Result<std::vector<CentralEntry>> after = ReadCentralDirectory(written);
@@ -206,8 +229,12 @@ Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
   std::unordered_map<std::string_view, const CentralEntry*> byName;
   for (const CentralEntry& entry : *before) byName.emplace(entry.name, &entry);
 
+  const auto isAdded = [&](const std::string& name) {
+    return std::any_of(changes.add.begin(), changes.add.end(), [&](const auto& each) { return each.first == name; });
+  };
   for (const CentralEntry& entry : *after) {
-    const auto found = byName.find(entry.name);
+    const bool added = isAdded(entry.name);
+    auto found = byName.find(added && !before->empty() ? before->front().name : entry.name);
     const std::optional<LocalHeader> local = ReadLocalHeader(written, entry);
     if (found == byName.end() || !local) {
       return WriteFailure("the written jar lists an unexpected entry \"" + entry.name + "\"");
@@ -220,6 +247,7 @@ Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
     if (local->dosTime != original.dosTime || local->dosDate != original.dosDate) {
       out.write(entry.localOffset + kLocalTimeOffset, time);
     }
+    if (added) continue;
     RestoreUtf8Flag(out, entry.headerOffset + kCentralFlagsOffset, entry.flags, original.flags);
     RestoreUtf8Flag(out, entry.localOffset + kLocalFlagsOffset, local->flags, original.flags);
     if (original.extraLength == entry.extraLength && entry.extraLength > 0) {
@@ -235,17 +263,18 @@ Status RestoreRecordedFields(std::span<const uint8_t> source, SaveOutput& out) {
 
 }  // namespace
 
-Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced, SaveOutput& out) {
-  Result<Changes> changes = ReplacementsOf(source, replaced);
+Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced, SaveOutput& out,
+                            const ReplacedEntries& added) {
+  Result<Changes> changes = ReplacementsOf(source, replaced, added);
   if (!changes) return changes.error();
-  if (changes->replace.empty()) {
+  if (changes->replace.empty() && changes->add.empty()) {
     if (!out.append(source.bytes()) || !out.flush()) return OutputFailure(out);
     return WrittenJar{out.size(), {}};
   }
   DropSignature(source, replaced, *changes);
 
   if (Status rewritten = Rewrite(source.bytes(), *changes, out); !rewritten) return rewritten.error();
-  if (Status restored = RestoreRecordedFields(source.bytes(), out); !restored) return restored.error();
+  if (Status restored = RestoreRecordedFields(source.bytes(), *changes, out); !restored) return restored.error();
   // What is handed back must open as a jar again.
   if (Status check = CheckWrittenJar(out); !check) return WriteFailure(check.error().describe());
   return WrittenJar{out.size(), std::move(changes->notices)};

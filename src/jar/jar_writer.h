@@ -26,5 +26,7 @@ struct WrittenJar {
 // to the entry's bytes changes nothing. When a signed jar changes, its signature files and the
 // manifest's per-entry digests go, since the JVM would refuse the jar otherwise; the notices say
 // so. The written jar is never held whole in memory: it is checked to open as a jar again by
-// reading back only the parts needed.
-Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced, SaveOutput& out);
+// reading back only the parts needed. `added` entries, which the source must not have, come after
+// its own, deflated.
+Result<WrittenJar> WriteJar(const Jar& source, const ReplacedEntries& replaced, SaveOutput& out,
+                            const ReplacedEntries& added = {});

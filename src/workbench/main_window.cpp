@@ -122,6 +122,7 @@ void TForm1::createActions() {
   Import1 = MakeAction(this, "Import1", tr("&Import..."));
   TakeTranslations1 = MakeAction(this, "TakeTranslations1", tr("&Take Translations From..."));
   TargetLanguage1 = MakeAction(this, "TargetLanguage1", tr("Target &Language..."));
+  LanguageFiles1 = MakeAction(this, "LanguageFiles1", tr("Language &Files..."));
   Close1 = MakeAction(this, "Close1", tr("&Close Class File"));
   Exit1 = MakeAction(this, "Exit1", tr("E&xit"));
   undoStack = new QUndoStack(this);
@@ -179,7 +180,7 @@ void TForm1::createMenu() {
   file->addSeparator()->setObjectName(QStringLiteral("N2"));
   file->addActions({Save1, SaveAs1});
   file->addSeparator();
-  file->addActions({Export1, Import1, TakeTranslations1, TargetLanguage1});
+  file->addActions({Export1, Import1, TakeTranslations1, TargetLanguage1, LanguageFiles1});
   file->addSeparator()->setObjectName(QStringLiteral("N3"));
   file->addAction(Close1);
   file->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -260,6 +261,7 @@ void TForm1::bindEvents() {
   connect(Import1, &QAction::triggered, this, guardedSlot(&TForm1::ImportClick));
   connect(TakeTranslations1, &QAction::triggered, this, guardedSlot(&TForm1::TakeTranslationsClick));
   connect(TargetLanguage1, &QAction::triggered, this, guardedSlot(&TForm1::TargetLanguageClick));
+  connect(LanguageFiles1, &QAction::triggered, this, guardedSlot(&TForm1::LanguageFilesClick));
   connect(UseSuggestion1, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(0); }); });
   connect(UseSuggestion2, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(1); }); });
   connect(UseSuggestion3, &QAction::triggered, this, [this] { guarded([this] { UseSuggestion(2); }); });

@@ -140,6 +140,11 @@ private:
   void ImportClick();
   void TakeTranslationsClick();
   void TargetLanguageClick();
+  // File > Language Files: where the translation of texts the game keeps per language goes.
+  void LanguageFilesClick();
+  // " · into t/ru.bin · de: Optionen": where the chosen text's translation goes, and the same text
+  // in the game's other languages.
+  QString LanguagesOfPlace(UnitPlace place) const;
   // Save (no path) or Save As.
   bool WriteClass(const std::optional<std::string>& path);
   bool FitCharsets();
@@ -165,6 +170,7 @@ private:
   QAction* Import1 = nullptr;
   QAction* TakeTranslations1 = nullptr;
   QAction* TargetLanguage1 = nullptr;
+  QAction* LanguageFiles1 = nullptr;
   QAction* Close1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Undo1 = nullptr;

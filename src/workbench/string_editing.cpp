@@ -50,7 +50,9 @@ void TForm1::ShowChosenPlace() {
   if (const QString budget = chosen.data(StringListModel::ByteBudgetRole).toString(); !budget.isEmpty()) {
     place += QStringLiteral(" · ") + tr("in place: %1").arg(budget);
   }
-  PlaceLabel->setText(place);
+  const UnitPlace at{static_cast<std::size_t>(chosen.data(StringListModel::ClassIndexRole).toULongLong()),
+                     static_cast<std::size_t>(chosen.data(StringListModel::PositionRole).toULongLong())};
+  PlaceLabel->setText(place + LanguagesOfPlace(at));
 }
 
 void TForm1::ListBox1DblClick() {

@@ -164,3 +164,64 @@ TEST_F(DataGameCliTest, ATranslationKeptForATextThatMovedFollowsIt) {
   EXPECT_EQ(RunDataGame(out, "en").out.substr(0, 8), "English\n");
 }
 }  // namespace
+
+namespace {
+// A game's first lines, as it prints them reading the given language.
+std::string Opening(const std::string& jar, const std::string& code, std::size_t lines) {
+  const std::string out = RunDataGame(jar, code).out;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < lines && end != std::string::npos; ++i) end = out.find('\n', end + (i > 0));
+  return out.substr(0, end == std::string::npos ? end : end + 1);
+}
+
+// "Русский" and "Настройки" in Windows-1251, as side files for Russian keep them.
+constexpr std::string_view kRussianName = "\xD0\xF3\xF1\xF1\xEA\xE8\xE9";
+constexpr std::string_view kSettings = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";
+
+TEST_F(DataGameCliTest, ATranslationAddedAsANewLanguageLeavesTheGamesOwnLanguages) {
+  const ShellRun listed = RunShell(cli + " languages " + Quoted(game));
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  EXPECT_EQ(listed.out,
+            "languages: t/en.bin (en English) t/de.bin (de Deutsch); picked from t/langs.bin; the same texts side by side\n"
+            "translated: each language's file translated in place\n");
+
+  ASSERT_EQ(RunShell(cli + " languages --add " + Quoted(game)).code, 0);
+  WriteText(dir.file("Data.rus/t/en.bin.rus"), "[data]\r\n1=" + std::string(kSettings) + "\r\n");
+  WriteText(dir.file("Data.rus/t/langs.bin.rus"), "[data]\r\n0=" + std::string(kRussianName) + "\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+
+  EXPECT_EQ(Opening(out, "ru", 4), "Русский\nNew game\nНастройки\nQuit\n");
+  EXPECT_EQ(Opening(out, "en", 4), "English\nNew game\nOptions\nQuit\n");
+  EXPECT_EQ(Opening(out, "de", 4), "Deutsch\nNeues Spiel\nOptionen\nEnde\n");
+  const ShellRun surveyed = RunShell(cli + " survey " + Quoted(game) + " 2>/dev/null");
+  EXPECT_NE(surveyed.out.find("\ntranslated: the translation added as a new language\n"), std::string::npos) << surveyed.out;
+}
+
+TEST_F(DataGameCliTest, ATranslationWrittenOverAnotherLanguageLeavesItsOwnFile) {
+  ASSERT_EQ(RunShell(cli + " languages --over de " + Quoted(game)).code, 0);
+  WriteText(dir.file("Data.rus/t/en.bin.rus"), "[data]\r\n1=" + std::string(kSettings) + "\r\n");
+  const std::string out = dir.file("Out.jar");
+  ASSERT_EQ(RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out)).code, 0);
+  EXPECT_EQ(Opening(out, "de", 4), "Deutsch\nNew game\nНастройки\nQuit\n");
+  EXPECT_EQ(Opening(out, "en", 4), "English\nNew game\nOptions\nQuit\n");
+}
+
+TEST_F(DataGameCliTest, AChoiceTheGameCannotTakeIsRefusedAndKeptAsItWas) {
+  const ShellRun refused = RunShell(cli + " languages --over fr " + Quoted(game));
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("The game has no file of the language \"fr\"."), std::string::npos) << refused.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Data.rus/languages.json")));
+
+  // Both languages translated cannot both go into the one new file.
+  ASSERT_EQ(RunShell(cli + " languages --add " + Quoted(game)).code, 0);
+  WriteText(dir.file("Data.rus/t/en.bin.rus"), "[data]\r\n1=" + std::string(kSettings) + "\r\n");
+  WriteText(dir.file("Data.rus/t/de.bin.rus"), "[data]\r\n2=Konec\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  EXPECT_EQ(applied.code, 1);
+  EXPECT_NE(applied.out.find("Both t/en.bin and t/de.bin are translated"), std::string::npos) << applied.out;
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+}  // namespace

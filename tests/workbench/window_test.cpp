@@ -76,7 +76,7 @@ private slots:
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "Open &Recent", "-", "&Save", "Save &As...",
-                                "-", "&Export...", "&Import...", "&Take Translations From...", "Target &Language...", "-",
+                                "-", "&Export...", "&Import...", "&Take Translations From...", "Target &Language...", "Language &Files...", "-",
                                 "&Close Class File", "-", "E&xit"}));
     QStringList edit;
     for (QAction* action : menus[1]->actions()) edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
