@@ -87,18 +87,21 @@ std::size_t RecordByteBudget(const RecordFile& file, std::size_t string);
 //   Without a count, or with single-byte offsets or lengths, numbers that happen to fit are too
 //   common: such a table needs three records or more (without lengths, each holding a string
 //   first at the same distance from its start), else it only shows the file may hold offsets, and
-//   the file is edited in place.
+//   the file is edited in place. No string may run from the table's bytes into what follows it.
+//   Where several forms read the same bytes, the one that proves the most is taken: records that
+//   each hold a string, or sections with lengths, before sections of numbers alone, and either
+//   before a table that only shows the file may hold offsets; two that prove as much are too many.
 // - Tables inside sections: each section of a table may start with a table of the same forms,
 //   counted from the section's start or that table's end, locating records within the section.
-//   One that reads only weakly, or more than one reading at a section's start, leaves the whole
-//   file edited in place.
+//   Where the best reading there is not the only one of its kind, or only shows that the section
+//   may hold offsets, the whole file is edited in place.
 // - A chain: after a count of up to two bytes, strings of any length follow one another up to the
 //   file's end, at least one of them long enough to be listed. Nothing but strings is there to
 //   point anywhere; the short ones are moved along but not listed. The count must not read as the
 //   file's length, nor, unless it is the number of strings, as where a string after the first
 //   begins (as two single bytes, 2 and such a place, neither).
-// When more than one of them reads, a rewrite would move different bytes, and the file is edited in
-// place. So it is when none reads and some 16- or 32-bit number, of either byte order, among the
+// When both a table and a chain read, or two chains, a rewrite would move different bytes, and the
+// file is edited in place. So it is when none reads and some 16- or 32-bit number, of either byte order, among the
 // bytes outside the strings equals a place a rewrite moves (where a string after the first begins,
 // where any string ends, or the file's end): it may be an offset a move would leave pointing at the
 // wrong place. Otherwise the file is taken as read front to back.
