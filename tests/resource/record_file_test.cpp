@@ -329,6 +329,11 @@ std::vector<uint8_t> PagedFile(const OffsetTable& inner, const std::vector<std::
   return TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), TableOf(inner, records), LevelNumbers()});
 }
 
+std::vector<uint8_t> InnerTablesTie() {
+  const std::vector<uint8_t> inner = TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), Writer{}.utf(u"Fire with 5").bytes});
+  return TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), inner, Writer{}.utf(u"The end").bytes});
+}
+
 class InnerTableTest : public testing::TestWithParam<OffsetTable> {};
 
 TEST_P(InnerTableTest, OffsetsFromTheSectionFollowTheirPages) {
@@ -440,6 +445,10 @@ std::vector<uint8_t> TwoByteOffsets() { return Writer{}.number(2, 1).number(9, 1
 std::vector<uint8_t> LengthBeforeChain() { return Writer{}.number(16, 2).utf(u"Hello").utf(u"World").bytes; }
 std::vector<uint8_t> OffsetBeforeChain() { return Writer{}.number(9, 2).utf(u"Hello").utf(u"World").bytes; }
 
+// A section starting with a table of two sections, numbers and a page, of int offsets from its
+// start; it reads as well as one of short offsets from its end, of sections at 0 and 10 past it.
+std::vector<uint8_t> InnerTablesTie();
+
 class InPlaceTest : public testing::TestWithParam<InPlaceRow> {};
 
 TEST_P(InPlaceTest, ListsTheStringsToEditInPlace) {
@@ -500,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, InPlaceTest,
                                          InPlaceRow{"TwoTablesFit", TwoTablesFit(), 2},
                                          InPlaceRow{"TwoByteOffsets", TwoByteOffsets(), 2},
                                          InPlaceRow{"LengthBeforeChain", LengthBeforeChain(), 2},
-                                         InPlaceRow{"OffsetBeforeChain", OffsetBeforeChain(), 2}),
+                                         InPlaceRow{"OffsetBeforeChain", OffsetBeforeChain(), 2},
+                                         InPlaceRow{"InnerTablesTie", InnerTablesTie(), 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(RecordFileTest, InPlaceRefusalNamesTheStringAndTheFigures) {
@@ -777,6 +787,9 @@ std::vector<uint8_t> ShortOffsetsNearTheLimit() {
 // offsets from the table's end (records at 6 and 18).
 std::vector<uint8_t> TableInWaiting() { return Writer{}.number(2, 2).number(0, 2).number(12, 2).utf(u"Hello world").utf(u"Second").bytes; }
 
+// The items behind a byte count and single-byte offsets with lengths.
+std::vector<uint8_t> SectionsOfBytes() { return TabledFile({1, 1, true, false, 0, true, 0}, kItems); }
+
 const std::vector<uint8_t> kTabled = TabledFile({2, 4, true, false, 0}, kItems);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -797,6 +810,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "string 1 (\"" + std::string(40, 'a') + "\u2026\")", {}},
         RefusalRow{"ShortOffsetOverflows", ShortOffsetsNearTheLimit(), TranslateFirst(std::u16string(65535, u'b'), 2),
                    "the offset of record 2 would become 65543, more than its 2 bytes hold", {}},
+        RefusalRow{"SectionLengthOverflows", SectionsOfBytes(), TranslateFirst(std::u16string(250, u'x'), 6),
+                   "the length of section 1 would become 278, more than its 1 bytes hold", {}},
         RefusalRow{"ReadsBackOtherwise", TableInWaiting(), TranslateFirst(u"Hello worl", 2), "did not read back", {}}),
     [](const auto& info) { return info.param.name; });
 
