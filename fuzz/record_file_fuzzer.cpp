@@ -14,16 +14,20 @@ uint64_t ReadNumber(const std::vector<uint8_t>& bytes, std::size_t at, std::size
   return value;
 }
 
-std::size_t TableEnd(const OffsetTable& table) { return table.countWidth + table.count * table.offsetWidth; }
+std::size_t EntryWidth(const OffsetTable& table) { return table.offsetWidth * (table.withLengths ? 2 : 1); }
+std::size_t EntriesBegin(const OffsetTable& table) { return table.at + table.countWidth; }
+std::size_t TableEnd(const OffsetTable& table) { return EntriesBegin(table) + table.count * EntryWidth(table); }
 
-// The table's offsets from the file's start.
-std::vector<uint64_t> Offsets(const std::vector<uint8_t>& bytes, const OffsetTable& table) {
-  std::vector<uint64_t> offsets;
+// The places the table points at from the file's start: offsets, and with lengths, section ends.
+std::vector<uint64_t> Places(const std::vector<uint8_t>& bytes, const OffsetTable& table) {
+  const uint64_t base = table.fromTableEnd ? TableEnd(table) : table.at;
+  std::vector<uint64_t> places;
   for (std::size_t i = 0; i < table.count; ++i) {
-    const uint64_t raw = ReadNumber(bytes, table.countWidth + i * table.offsetWidth, table.offsetWidth, table.bigEndian);
-    offsets.push_back(raw + (table.fromTableEnd ? TableEnd(table) : 0));
+    const std::size_t entry = EntriesBegin(table) + i * EntryWidth(table);
+    places.push_back(base + ReadNumber(bytes, entry, table.offsetWidth, table.bigEndian));
+    if (table.withLengths) places.push_back(places.back() + ReadNumber(bytes, entry + table.offsetWidth, table.offsetWidth, table.bigEndian));
   }
-  return offsets;
+  return places;
 }
 
 std::size_t EndOf(const RecordString& string) { return string.offset + 2 + string.length; }
@@ -36,19 +40,36 @@ std::u16string Expected(const RecordFile& file, const std::vector<std::optional<
   return text;
 }
 
+// Where `place` of the old bytes went: moved by every change of length before it.
+uint64_t Moved(const RecordFile& before, const RecordFile& after, uint64_t place) {
+  int64_t moved = 0;
+  for (std::size_t i = 0; i < before.strings.size() && before.strings[i].offset < place; ++i) {
+    moved += static_cast<int64_t>(after.strings[i].length) - static_cast<int64_t>(before.strings[i].length);
+  }
+  return static_cast<uint64_t>(static_cast<int64_t>(place) + moved);
+}
+
+bool InTableEntries(const RecordFile& file, std::size_t at) {
+  for (const OffsetTable& table : file.tables) {
+    if (at >= EntriesBegin(table) && at < TableEnd(table)) return true;
+  }
+  return false;
+}
+
 // Checks, independently of the rewriter's own read-back, that the new bytes hold what was promised.
 bool ReadsBackAsPromised(const std::vector<uint8_t>& before, const RecordFile& file,
                          const std::vector<std::optional<std::u16string>>& translations, const std::vector<uint8_t>& after) {
   const RecordFile again = FindRecordStrings(after);
-  if (again.table != file.table || again.strings.size() != file.strings.size()) return false;
-  // Where each old byte outside the strings went: moved by every change of length before it.
+  if (again.tables.size() != file.tables.size() || again.strings.size() != file.strings.size()) return false;
+  // Every old byte outside the strings and the tables' entries is where the moves took it.
   int64_t shift = 0;
-  std::size_t from = file.table ? TableEnd(*file.table) : 0;
+  std::size_t from = 0;
   for (std::size_t i = 0; i <= file.strings.size(); ++i) {
     const std::size_t to = i < file.strings.size() ? file.strings[i].offset : before.size();
     for (std::size_t at = from; at < to; ++at) {
       const auto moved = static_cast<std::size_t>(static_cast<int64_t>(at) + shift);
-      if (moved >= after.size() || after[moved] != before[at]) return false;
+      if (InTableEntries(file, at) != InTableEntries(again, moved)) return false;
+      if (!InTableEntries(file, at) && (moved >= after.size() || after[moved] != before[at])) return false;
     }
     if (i == file.strings.size()) break;
     const RecordString& old = file.strings[i];
@@ -60,15 +81,13 @@ bool ReadsBackAsPromised(const std::vector<uint8_t>& before, const RecordFile& f
   }
   if (file.inPlace && (shift != 0 || after.size() != before.size())) return false;
   if (after.size() != static_cast<std::size_t>(static_cast<int64_t>(before.size()) + shift)) return false;
-  if (!file.table) return true;
-  const std::vector<uint64_t> oldOffsets = Offsets(before, *file.table);
-  const std::vector<uint64_t> newOffsets = Offsets(after, *file.table);
-  for (std::size_t k = 0; k < oldOffsets.size(); ++k) {
-    int64_t moved = 0;
-    for (std::size_t i = 0; i < file.strings.size() && file.strings[i].offset < oldOffsets[k]; ++i) {
-      moved += static_cast<int64_t>(again.strings[i].length) - static_cast<int64_t>(file.strings[i].length);
-    }
-    if (newOffsets[k] != static_cast<uint64_t>(static_cast<int64_t>(oldOffsets[k]) + moved)) return false;
+  for (std::size_t t = 0; t < file.tables.size(); ++t) {
+    OffsetTable table = file.tables[t];
+    table.at = Moved(file, again, table.at);
+    if (again.tables[t] != table) return false;
+    std::vector<uint64_t> places = Places(before, file.tables[t]);
+    for (uint64_t& place : places) place = Moved(file, again, place);
+    if (Places(after, table) != places) return false;
   }
   return true;
 }
@@ -96,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   const RecordFile file = FindRecordStrings(bytes);
   if (file.inPlace == file.inPlaceReason.empty()) __builtin_trap();
-  if (file.inPlace && file.table) __builtin_trap();
+  if (file.inPlace && !file.tables.empty()) __builtin_trap();
   if (file.strings.empty()) return 0;
   std::vector<std::optional<std::u16string>> translations(file.strings.size());
   for (std::size_t i = 0; i < file.strings.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resource/nul_strings.h"
+#include "resource/string_scan.h"
 #include "text/utf8.h"
 
 namespace {
@@ -86,22 +87,8 @@ std::optional<std::vector<ByteString>> ByteChainFrom(std::span<const uint8_t> by
 
 std::vector<ByteString> FindApart(std::span<const uint8_t> bytes, const ByteTextScan& scan) {
   std::vector<ByteString> strings;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t end = scan.stringEnd(at);
-    if (end == 0) {
-      ++at;
-      continue;
-    }
-    // Positions passed over are never looked at again, so the scan stays linear.
-    std::size_t later = at + 1;
-    while (later < end && scan.stringEnd(later) <= end) ++later;
-    if (later < end) {
-      at = later;
-      continue;
-    }
-    strings.push_back(MakeByteString(bytes, at));
-    at = end;
+  for (const StringPlace& place : ScanStrings(0, bytes.size(), [&](std::size_t at) { return scan.stringEnd(at); })) {
+    strings.push_back(MakeByteString(bytes, place.begin));
   }
   return strings;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "resource/string_scan.h"
 #include "text/modified_utf8.h"
 #include "text/utf8.h"
 
@@ -85,11 +86,12 @@ public:
     for (std::size_t at = 0; at < bytes.size(); ++at) letters[at + 1] = letters[at] + (IsLetterByte(bytes[at]) ? 1 : 0);
   }
 
-  // Where the string whose length stands at `at` ends, or 0 when no string stands there.
-  std::size_t stringEnd(std::size_t at) const {
-    if (bytes.size() - at < 2) return 0;
+  // Where the string whose length stands at `at` ends, or 0 when no string stands there that ends
+  // by `limit`.
+  std::size_t stringEnd(std::size_t at, std::size_t limit) const {
+    if (limit < at + 2) return 0;
     const std::size_t end = at + 2 + ReadNumber(bytes, at, 2, true);
-    return end <= bytes.size() && isText(at + 2, end) ? end : 0;
+    return end <= limit && isText(at + 2, end) ? end : 0;
   }
 
   // Whether bytes [begin, end) are printable characters, none of them cut off; true when empty.
@@ -123,58 +125,82 @@ private:
 
 std::size_t EndOf(const RecordString& string) { return string.offset + 2 + string.length; }
 
-std::vector<RecordString> FindStrings(std::span<const uint8_t> bytes, std::size_t from, const TextScan& scan) {
+// The strings found apart in bytes [from, to).
+std::vector<RecordString> FindStrings(std::span<const uint8_t> bytes, std::size_t from, std::size_t to,
+                                      const TextScan& scan) {
   std::vector<RecordString> strings;
-  std::size_t at = from;
-  while (at < bytes.size()) {
-    const std::size_t end = scan.stringEnd(at);
-    if (end == 0) {
-      ++at;
-      continue;
-    }
-    // A string that begins inside this one and reaches past it is the likelier: the byte before a
-    // long string's length, zero or small, reads as the length of a short string of its first bytes.
-    // The positions passed over are never looked at again, so the scan stays linear.
-    std::size_t later = at + 1;
-    while (later < end && scan.stringEnd(later) <= end) ++later;
-    if (later < end) {
-      at = later;
-      continue;
-    }
-    RecordString string{at, end - at - 2, {}};
-    DecodeModifiedUtf8(bytes.subspan(at + 2, string.length), string.text);
+  for (const StringPlace& place : ScanStrings(from, to, [&](std::size_t at) { return scan.stringEnd(at, to); })) {
+    RecordString string{place.begin, place.end - place.begin - 2, {}};
+    DecodeModifiedUtf8(bytes.subspan(place.begin + 2, string.length), string.text);
     strings.push_back(std::move(string));
-    at = end;
   }
   return strings;
 }
 
-std::size_t TableEnd(const OffsetTable& table) { return table.countWidth + table.count * table.offsetWidth; }
-std::size_t OffsetBase(const OffsetTable& table) { return table.fromTableEnd ? TableEnd(table) : 0; }
-
-// The table's offsets counted from the file's start; `bytes` holds the whole table.
-std::vector<uint64_t> ReadOffsets(std::span<const uint8_t> bytes, const OffsetTable& table) {
-  std::vector<uint64_t> offsets(table.count);
-  for (std::size_t i = 0; i < table.count; ++i) {
-    offsets[i] =
-        OffsetBase(table) + ReadNumber(bytes, table.countWidth + i * table.offsetWidth, table.offsetWidth, table.bigEndian);
-  }
-  return offsets;
-}
-
-struct TableFit {
-  OffsetTable table;
-  std::vector<RecordString> strings;
-  // Too little to tell a table from numbers that happen to fit: it shows the file may hold
-  // offsets, not where they are.
-  bool weak = false;
+// Bytes [begin, end) of the file: the whole of it, or a section a table locates.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 
-// Whether no string begins in one record and ends in another.
-bool StringsKeepToRecords(std::span<const RecordString> strings, std::span<const uint64_t> offsets) {
+std::size_t EntryWidth(const OffsetTable& table) { return table.offsetWidth * (table.withLengths ? 2 : 1); }
+std::size_t TableEnd(const OffsetTable& table) { return table.at + table.countWidth + table.count * EntryWidth(table); }
+std::size_t OffsetBase(const OffsetTable& table) { return table.fromTableEnd ? TableEnd(table) : table.at; }
+
+// The places the table points at, counted from the file's start: each offset, and after it, where
+// the table gives lengths, the end of its section. `bytes` holds the whole table.
+std::vector<uint64_t> ReadPlaces(std::span<const uint8_t> bytes, const OffsetTable& table) {
+  std::vector<uint64_t> places;
+  for (std::size_t i = 0; i < table.count; ++i) {
+    const std::size_t entry = table.at + table.countWidth + i * EntryWidth(table);
+    const uint64_t offset = OffsetBase(table) + ReadNumber(bytes, entry, table.offsetWidth, table.bigEndian);
+    places.push_back(offset);
+    if (table.withLengths) {
+      places.push_back(offset + ReadNumber(bytes, entry + table.offsetWidth, table.offsetWidth, table.bigEndian));
+    }
+  }
+  return places;
+}
+
+// The numbers to write for `places` in `table`: offsets from its base, and lengths.
+std::vector<uint64_t> FieldsOf(const OffsetTable& table, std::span<const uint64_t> places) {
+  std::vector<uint64_t> fields;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    fields.push_back(table.withLengths && i % 2 == 1 ? places[i] - places[i - 1] : places[i] - OffsetBase(table));
+  }
+  return fields;
+}
+
+// The sections the places mark out in `span`, or nothing when they do not lie as a table's must:
+// the first where the table ends; without lengths, strictly ascending and none past the end; with
+// lengths, each section ending where the next begins and the last at the end.
+std::optional<std::vector<Span>> SectionsOf(const OffsetTable& table, std::span<const uint64_t> places, Span span) {
+  if (places.front() != TableEnd(table)) return std::nullopt;
+  std::vector<Span> sections;
+  if (table.withLengths) {
+    for (std::size_t i = 0; i < places.size(); i += 2) {
+      const uint64_t next = i + 2 < places.size() ? places[i + 2] : span.end;
+      if (places[i + 1] != next) return std::nullopt;
+      sections.push_back({places[i], places[i + 1]});
+    }
+    return sections;
+  }
+  if (places.back() > span.end || std::adjacent_find(places.begin(), places.end(), std::greater_equal<>()) != places.end()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    sections.push_back({places[i], i + 1 < places.size() ? places[i + 1] : span.end});
+  }
+  return sections;
+}
+
+// Whether no string begins before one of the places and ends after it.
+bool StringsKeepToSections(std::span<const RecordString> strings, std::span<const uint64_t> places) {
+  std::vector<uint64_t> sorted(places.begin(), places.end());
+  std::sort(sorted.begin(), sorted.end());
   return std::all_of(strings.begin(), strings.end(), [&](const RecordString& string) {
-    const auto next = std::upper_bound(offsets.begin(), offsets.end(), string.offset);
-    return next == offsets.end() || *next >= EndOf(string);
+    const auto next = std::upper_bound(sorted.begin(), sorted.end(), string.offset);
+    return next == sorted.end() || *next >= EndOf(string);
   });
 }
 
@@ -184,49 +210,89 @@ struct RecordShapes {
 };
 
 // Ascending numbers that merely fit the file are found in binary data all too often; records that
-// each hold a string, the first at the same place in each, are not. A last offset at the file's
-// end marks that end rather than a record.
-RecordShapes ShapesOf(std::span<const RecordString> strings, std::span<const uint64_t> offsets, std::size_t fileSize) {
+// each hold a string, the first at the same place in each, are not. An empty last section (a last
+// offset at the end) marks that end rather than a record.
+RecordShapes ShapesOf(std::span<const RecordString> strings, std::span<const Span> sections) {
   RecordShapes shapes;
   std::optional<uint64_t> into;
-  for (std::size_t i = 0; i < offsets.size() && offsets[i] != fileSize; ++i) {
-    const uint64_t end = i + 1 < offsets.size() ? offsets[i + 1] : fileSize;
-    const auto first = std::lower_bound(strings.begin(), strings.end(), offsets[i],
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Span section = sections[i];
+    if (i + 1 == sections.size() && section.begin == section.end) break;
+    const auto first = std::lower_bound(strings.begin(), strings.end(), section.begin,
                                         [](const RecordString& string, uint64_t at) { return string.offset < at; });
-    if (first == strings.end() || first->offset >= end) return {false, false};
-    shapes.alike = shapes.alike && (!into || *into == first->offset - offsets[i]);
-    into = first->offset - offsets[i];
+    if (first == strings.end() || first->offset >= section.end) return {false, false};
+    shapes.alike = shapes.alike && (!into || *into == first->offset - section.begin);
+    into = first->offset - section.begin;
   }
   return shapes;
 }
 
-std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan& scan, OffsetTable table) {
-  // Past 255 bytes a single-byte offset cannot reach most of the file; such numbers prove nothing.
-  if (table.offsetWidth == 1 && bytes.size() > 0xFF) return std::nullopt;
-  const std::size_t head = table.countWidth == 0 ? table.offsetWidth : table.countWidth;
-  if (bytes.size() < head) return std::nullopt;
-  uint64_t count = ReadNumber(bytes, 0, head, table.bigEndian);
-  if (table.countWidth == 0) {
-    if (count % table.offsetWidth != 0) return std::nullopt;
-    count /= table.offsetWidth;
-  }
-  if (count < 2 || count > (bytes.size() - table.countWidth) / table.offsetWidth) return std::nullopt;
-  table.count = count;
-  const std::vector<uint64_t> offsets = ReadOffsets(bytes, table);
-  if (offsets.front() != TableEnd(table) || offsets.back() > bytes.size() ||
-      std::adjacent_find(offsets.begin(), offsets.end(), std::greater_equal<>()) != offsets.end()) {
-    return std::nullopt;
-  }
-  std::vector<RecordString> strings = FindStrings(bytes, TableEnd(table), scan);
-  const RecordShapes shapes = ShapesOf(strings, offsets, bytes.size());
-  if (strings.empty() || !StringsKeepToRecords(strings, offsets) || !shapes.eachHoldsAString) return std::nullopt;
+// How much a table that fits proves, least first.
+enum class Evidence : uint8_t {
+  // Too little to tell a table from numbers that happen to fit: it shows the file may hold
+  // offsets, not where they are.
+  Weak,
+  Sections,  // sections of numbers alone stand among those of strings
+  Records,   // each record holds a string, or each section ends where the next begins
+};
+
+struct TableFit {
+  OffsetTable table;
+  std::vector<Span> sections;
+  std::vector<RecordString> strings;  // those after the table, up to the end of the span it is in
+  Evidence evidence = Evidence::Weak;
+};
+
+// How much the table proves, or nothing where it proves nothing at all.
+std::optional<Evidence> EvidenceOf(const OffsetTable& table, const RecordShapes& shapes) {
+  const bool fewerBytes = table.countWidth == 0 || table.offsetWidth == 1;
+  // A chain of sections, each ending where the next begins, is evidence in every entry.
+  if (table.withLengths) return fewerBytes && table.count < 3 ? Evidence::Weak : Evidence::Records;
   // Without a count, or with offsets of a byte, a table is a byte or two of evidence fewer: it
   // needs three records, alike, to be told from chance.
-  const bool weak = (table.countWidth == 0 || table.offsetWidth == 1) && (count < 3 || !shapes.alike);
-  return TableFit{table, std::move(strings), weak};
+  if (shapes.eachHoldsAString) return fewerBytes && (table.count < 3 || !shapes.alike) ? Evidence::Weak : Evidence::Records;
+  // Sections of numbers alone among them leave the count and the offsets' high bytes as evidence:
+  // without either, such numbers are found in binary data all too often.
+  if (fewerBytes) return std::nullopt;
+  return Evidence::Sections;
 }
 
-std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& scan) {
+// Whether one of the strings begins before `place` and ends after it.
+bool AnyStringAcross(std::span<const RecordString> strings, std::size_t place) {
+  const auto after = std::lower_bound(strings.begin(), strings.end(), place,
+                                      [](const RecordString& string, std::size_t at) { return EndOf(string) <= at; });
+  return after != strings.end() && after->offset < place;
+}
+
+// `around`: the strings found from the span's start, none of which may run from a table's bytes
+// into what follows it.
+std::optional<TableFit> FitTable(std::span<const uint8_t> bytes, const TextScan& scan, Span span,
+                                 std::span<const RecordString> around, OffsetTable table) {
+  const std::size_t size = span.end - span.begin;
+  // Past 255 bytes a single-byte offset cannot reach most of the span; such numbers prove nothing.
+  if (table.offsetWidth == 1 && size > 0xFF) return std::nullopt;
+  const std::size_t head = table.countWidth == 0 ? table.offsetWidth : table.countWidth;
+  if (size < head) return std::nullopt;
+  uint64_t count = ReadNumber(bytes, span.begin, head, table.bigEndian);
+  if (table.countWidth == 0) {
+    if (count % EntryWidth(table) != 0) return std::nullopt;
+    count /= EntryWidth(table);
+  }
+  if (count < 2 || count > (size - table.countWidth) / EntryWidth(table)) return std::nullopt;
+  table.count = count;
+  table.at = span.begin;
+  const std::vector<uint64_t> places = ReadPlaces(bytes, table);
+  std::optional<std::vector<Span>> sections = SectionsOf(table, places, span);
+  if (!sections || AnyStringAcross(around, TableEnd(table))) return std::nullopt;
+  std::vector<RecordString> strings = FindStrings(bytes, TableEnd(table), span.end, scan);
+  if (strings.empty() || !StringsKeepToSections(strings, places)) return std::nullopt;
+  const std::optional<Evidence> evidence = EvidenceOf(table, ShapesOf(strings, *sections));
+  if (!evidence) return std::nullopt;
+  return TableFit{table, std::move(*sections), std::move(strings), *evidence};
+}
+
+std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& scan, Span span,
+                                std::span<const RecordString> around) {
   std::vector<TableFit> fits;
   for (const std::size_t countWidth : {2, 4, 1, 0}) {
     for (const std::size_t offsetWidth : {4, 2, 1}) {
@@ -236,14 +302,56 @@ std::vector<TableFit> FitTables(std::span<const uint8_t> bytes, const TextScan& 
         for (const bool fromTableEnd : {false, true}) {
           // Without a count only the first offset's value, from the start, tells where the table ends.
           if (countWidth == 0 && fromTableEnd) continue;
-          if (auto fit = FitTable(bytes, scan, {countWidth, offsetWidth, bigEndian, fromTableEnd, 0})) {
-            fits.push_back(std::move(*fit));
+          for (const bool withLengths : {false, true}) {
+            if (auto fit = FitTable(bytes, scan, span, around, {countWidth, offsetWidth, bigEndian, fromTableEnd, 0, withLengths, 0})) {
+              fits.push_back(std::move(*fit));
+            }
           }
         }
       }
     }
   }
   return fits;
+}
+
+// The fit that proves the most, when it proves more than any other and more than chance; any
+// other reads the same bytes otherwise, and is the likelier wrong.
+const TableFit* BestFit(std::span<const TableFit> fits) {
+  const auto best = std::max_element(fits.begin(), fits.end(),
+                                     [](const TableFit& a, const TableFit& b) { return a.evidence < b.evidence; });
+  if (best == fits.end() || best->evidence == Evidence::Weak) return nullptr;
+  const auto equal = std::count_if(fits.begin(), fits.end(), [&](const TableFit& fit) { return fit.evidence == best->evidence; });
+  return equal == 1 ? &*best : nullptr;
+}
+
+// The tables of a file whose own table is `outer`: it, then the best at the start of any section
+// where any reads; nothing when none of those is the best.
+std::optional<std::vector<OffsetTable>> TablesWithin(std::span<const uint8_t> bytes, const TextScan& scan,
+                                                     const TableFit& outer) {
+  std::vector<OffsetTable> tables{outer.table};
+  for (const Span section : outer.sections) {
+    const std::vector<TableFit> fits = FitTables(bytes, scan, section, outer.strings);
+    if (fits.empty()) continue;
+    const TableFit* best = BestFit(fits);
+    if (!best) return std::nullopt;
+    tables.push_back(best->table);
+  }
+  return tables;
+}
+
+// The strings outside every table, or nothing when one crosses a place a table points at.
+std::optional<std::vector<RecordString>> StringsBetweenTables(std::span<const uint8_t> bytes, const TextScan& scan,
+                                                              std::span<const OffsetTable> tables) {
+  std::vector<RecordString> strings;
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const std::size_t to = i + 1 < tables.size() ? tables[i + 1].at : bytes.size();
+    std::vector<RecordString> found = FindStrings(bytes, TableEnd(tables[i]), to, scan);
+    strings.insert(strings.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+  }
+  for (const OffsetTable& table : tables) {
+    if (!StringsKeepToSections(strings, ReadPlaces(bytes, table))) return std::nullopt;
+  }
+  return strings;
 }
 
 struct Chain {
@@ -382,38 +490,66 @@ Result<std::vector<std::string>> NewTexts(std::span<const uint8_t> bytes, const 
   return texts;
 }
 
-// What the rewrite must give: the strings at their new places, and the table's new offsets.
+// What the rewrite must give: the strings at their new places, and each table where it moved to
+// with the new places it points at.
 struct Plan {
   std::vector<RecordString> strings;
-  std::vector<uint64_t> offsets;
+  std::vector<OffsetTable> tables;
+  std::vector<std::vector<uint64_t>> places;
 };
+
+// Where each place of the old bytes goes: moved by the change in length of every string before it.
+class Moves {
+public:
+  Moves(std::span<const RecordString> strings, std::span<const std::string> texts) : strings(strings), shifts{0} {
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+      shifts.push_back(shifts.back() + static_cast<int64_t>(texts[i].size()) - static_cast<int64_t>(strings[i].length));
+    }
+  }
+
+  uint64_t operator()(uint64_t place) const {
+    const auto before = std::lower_bound(strings.begin(), strings.end(), place,
+                                         [](const RecordString& string, uint64_t at) { return string.offset < at; });
+    return static_cast<uint64_t>(static_cast<int64_t>(place) + shifts[static_cast<std::size_t>(before - strings.begin())]);
+  }
+
+private:
+  std::span<const RecordString> strings;
+  std::vector<int64_t> shifts;  // shifts[i]: how far everything after the first i strings moves
+};
+
+// Why the table's new numbers do not fit its fields, or empty.
+std::string OverflowOf(const OffsetTable& table, std::span<const uint64_t> fields, bool inner) {
+  const uint64_t largest = (uint64_t{1} << (8 * table.offsetWidth)) - 1;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] <= largest) continue;
+    const bool length = table.withLengths && i % 2 == 1;
+    const std::size_t entry = (table.withLengths ? i / 2 : i) + 1;
+    return std::string(length ? "the length of section " : "the offset of record ") + std::to_string(entry) +
+           (inner ? " in the table at byte " + std::to_string(table.at) : std::string()) + " would become " +
+           std::to_string(fields[i]) + ", more than its " + std::to_string(table.offsetWidth) + " bytes hold";
+  }
+  return {};
+}
 
 Result<Plan> PlanRewrite(std::span<const uint8_t> bytes, const RecordFile& file, std::span<const std::string> texts,
                          std::span<const std::optional<std::u16string>> translations) {
   Plan plan;
-  // shifts[i]: how far everything after the first i strings moves
-  std::vector<int64_t> shifts{0};
+  const Moves moved(file.strings, texts);
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
     const RecordString& old = file.strings[i];
     std::u16string text = translations[i] ? *translations[i] : old.text;
     if (translations[i]) text.append(texts[i].size() - ModifiedUtf8Size(text), u' ');
-    plan.strings.push_back(
-        {static_cast<std::size_t>(static_cast<int64_t>(old.offset) + shifts.back()), texts[i].size(), std::move(text)});
-    shifts.push_back(shifts.back() + static_cast<int64_t>(texts[i].size()) - static_cast<int64_t>(old.length));
+    plan.strings.push_back({moved(old.offset), texts[i].size(), std::move(text)});
   }
-  if (!file.table) return plan;
-  const OffsetTable& table = *file.table;
-  const uint64_t largest = (uint64_t{1} << (8 * table.offsetWidth)) - 1;
-  for (const uint64_t offset : ReadOffsets(bytes, table)) {
-    const auto before = std::lower_bound(file.strings.begin(), file.strings.end(), offset,
-                                         [](const RecordString& string, uint64_t at) { return string.offset < at; });
-    const uint64_t moved = offset + shifts[static_cast<std::size_t>(before - file.strings.begin())];
-    if (moved - OffsetBase(table) > largest) {
-      return Refusal("the offset of record " + std::to_string(plan.offsets.size() + 1) + " would become " +
-                     std::to_string(moved - OffsetBase(table)) + ", more than its " +
-                     std::to_string(table.offsetWidth) + " bytes hold");
-    }
-    plan.offsets.push_back(moved);
+  for (const OffsetTable& old : file.tables) {
+    OffsetTable table = old;
+    table.at = moved(old.at);
+    std::vector<uint64_t> places = ReadPlaces(bytes, old);
+    for (uint64_t& place : places) place = moved(place);
+    if (std::string why = OverflowOf(table, FieldsOf(table, places), old.at != 0); !why.empty()) return Refusal(why);
+    plan.tables.push_back(table);
+    plan.places.push_back(std::move(places));
   }
   return plan;
 }
@@ -432,21 +568,31 @@ std::vector<uint8_t> Write(std::span<const uint8_t> bytes, const RecordFile& fil
     copied = EndOf(file.strings[i]);
   }
   out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end());
-  if (file.table) {
-    const OffsetTable& table = *file.table;
-    for (std::size_t i = 0; i < table.count; ++i) {
-      WriteNumber(out, table.countWidth + i * table.offsetWidth, table.offsetWidth, table.bigEndian,
-                  plan.offsets[i] - OffsetBase(table));
+  for (std::size_t t = 0; t < plan.tables.size(); ++t) {
+    const OffsetTable& table = plan.tables[t];
+    const std::vector<uint64_t> fields = FieldsOf(table, plan.places[t]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      WriteNumber(out, table.at + table.countWidth + i * table.offsetWidth, table.offsetWidth, table.bigEndian, fields[i]);
     }
   }
   return out;
 }
 
-// Why the bytes between the strings (the table's offsets aside) differ from the old ones, or empty.
+// The bytes with those of every table's entries zeroed: all a rewrite may change but the strings.
+std::vector<uint8_t> WithoutTableEntries(std::span<const uint8_t> bytes, std::span<const OffsetTable> tables) {
+  std::vector<uint8_t> masked(bytes.begin(), bytes.end());
+  for (const OffsetTable& table : tables) {
+    std::fill(masked.begin() + static_cast<std::ptrdiff_t>(table.at + table.countWidth),
+              masked.begin() + static_cast<std::ptrdiff_t>(TableEnd(table)), uint8_t{0});
+  }
+  return masked;
+}
+
+// Why the bytes between the strings (the tables' entries aside) differ from the old ones, or empty.
 std::string ChangedBetween(std::span<const uint8_t> before, std::span<const RecordString> oldStrings,
-                           std::span<const uint8_t> after, std::span<const RecordString> newStrings, std::size_t from) {
-  std::size_t oldBegin = from;
-  std::size_t newBegin = from;
+                           std::span<const uint8_t> after, std::span<const RecordString> newStrings) {
+  std::size_t oldBegin = 0;
+  std::size_t newBegin = 0;
   for (std::size_t i = 0; i <= oldStrings.size(); ++i) {
     const std::size_t oldEnd = i < oldStrings.size() ? oldStrings[i].offset : before.size();
     const std::size_t newEnd = i < newStrings.size() ? newStrings[i].offset : after.size();
@@ -466,15 +612,18 @@ std::string ChangedBetween(std::span<const uint8_t> before, std::span<const Reco
 // Why the new bytes do not read back as planned, or empty.
 std::string ReadBack(std::span<const uint8_t> bytes, const RecordFile& file, std::span<const uint8_t> out, const Plan& plan) {
   const RecordFile again = FindRecordStrings(out);
-  if (again.table != file.table) return "its table of offsets is no longer found as it was";
+  if (again.tables != plan.tables) return "its tables of offsets are no longer found as they were";
   if (again.strings.size() != plan.strings.size()) {
     return std::to_string(again.strings.size()) + " strings are found in place of " + std::to_string(plan.strings.size());
   }
   for (std::size_t i = 0; i < plan.strings.size(); ++i) {
     if (again.strings[i] != plan.strings[i]) return NameOf(i, file.strings[i]) + " is not found as written";
   }
-  if (file.table && ReadOffsets(out, *file.table) != plan.offsets) return "the table's offsets are not those planned";
-  return ChangedBetween(bytes, file.strings, out, plan.strings, file.table ? TableEnd(*file.table) : 0);
+  for (std::size_t t = 0; t < plan.tables.size(); ++t) {
+    if (ReadPlaces(out, plan.tables[t]) != plan.places[t]) return "the tables' offsets are not those planned";
+  }
+  return ChangedBetween(WithoutTableEntries(bytes, file.tables), file.strings, WithoutTableEntries(out, plan.tables),
+                        plan.strings);
 }
 
 }  // namespace
@@ -491,21 +640,27 @@ std::size_t RecordByteBudget(const RecordFile& file, std::size_t string) {
 
 RecordFile FindRecordStrings(std::span<const uint8_t> bytes) {
   const TextScan scan(bytes);
-  std::vector<TableFit> fits = FitTables(bytes, scan);
+  std::vector<RecordString> apart = FindStrings(bytes, 0, bytes.size(), scan);
+  std::vector<TableFit> fits = FitTables(bytes, scan, {0, bytes.size()}, apart);
   std::vector<std::vector<RecordString>> chains = FindChains(bytes, scan);
   RecordFile file;
   const std::size_t readings = fits.size() + chains.size();
-  if (readings == 1 && fits.size() == 1 && !fits.front().weak) {
-    file.strings = std::move(fits.front().strings);
-    file.table = fits.front().table;
-    return file;
+  if (const TableFit* best = BestFit(fits); best && chains.empty()) {
+    std::optional<std::vector<OffsetTable>> tables = TablesWithin(bytes, scan, *best);
+    std::optional<std::vector<RecordString>> strings;
+    if (tables) strings = tables->size() == 1 ? best->strings : StringsBetweenTables(bytes, scan, *tables);
+    if (strings) {
+      file.strings = std::move(*strings);
+      file.tables = std::move(*tables);
+      return file;
+    }
   }
   if (readings == 1 && chains.size() == 1) {
     file.strings = std::move(chains.front());
     file.chained = true;
     return file;
   }
-  file.strings = FindStrings(bytes, 0, scan);
+  file.strings = std::move(apart);
   if (readings > 0 || MayHoldOffsets(bytes, file.strings)) {
     file.inPlace = true;
     file.inPlaceReason = kNotRecognised;
@@ -520,7 +675,7 @@ Result<std::vector<uint8_t>> RewriteRecordFile(std::span<const uint8_t> bytes, c
                    std::to_string(file.strings.size()) + " strings");
   }
   const RecordFile found = FindRecordStrings(bytes);
-  if (found.strings != file.strings || found.table != file.table || found.inPlace != file.inPlace) {
+  if (found.strings != file.strings || found.tables != file.tables || found.inPlace != file.inPlace) {
     return Refusal("the strings given are not those of the file");
   }
   Result<std::vector<std::string>> texts = NewTexts(bytes, file, translations);

@@ -35,7 +35,7 @@ TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
       {"t/en.bin", "text", "data name", 3}, {"t/de.bin", "text", "data name", 3},
       {"d0", "text", "shape", 2},           {"d1", "text", "shape", 1},
       {"s.png", "text", "shape", 2},        {"i.png", "image", nullptr, 0},
-      {"lvl.bin", "binary without text", nullptr, 0},
+      {"lvl.bin", "binary without text", nullptr, 0}, {"h.dat", "text", "code", 4},
   };
   for (const Expected& each : expected) {
     ASSERT_TRUE(entries.count(each.name)) << each.name << "\n" << surveyed.out;
@@ -223,5 +223,27 @@ TEST_F(DataGameCliTest, AChoiceTheGameCannotTakeIsRefusedAndKeptAsItWas) {
   EXPECT_EQ(applied.code, 1);
   EXPECT_NE(applied.out.find("Both t/en.bin and t/de.bin are translated"), std::string::npos) << applied.out;
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+std::string NumbersLine(const std::vector<uint8_t>& numbers) {
+  std::string line;
+  for (const uint8_t number : numbers) line += (line.empty() ? "" : " ") + std::to_string(number);
+  return line + "\n";
+}
+
+// The menus and help share a data file with numbers, each section located by a table at its start:
+// translations that grow and shrink move the later sections, and the offsets and lengths follow.
+TEST_F(DataGameCliTest, TranslatedSectionOfADataFileMovesTheRestAndItsTableFollows) {
+  WriteText(dir.file("Data.rus/h.dat.rus"), "[data]\r\n0=\xC3\xCB\xC0\xC2\xCD\xCE\xC5 \xCC\xC5\xCD\xDE\r\n1=Go!\r\n3=\xCD\xC0\xC6\xCC\xC8\xD2\xC5 5\r\n");
+  const std::string out = dir.file("Out.jar");
+  const ShellRun applied = RunShell(cli + " apply " + Quoted(game) + " -o " + Quoted(out));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+
+  const ShellRun ran = RunDataGame(out, "sections");
+  ASSERT_EQ(ran.code, 0) << ran.out;
+  EXPECT_EQ(ran.out, "ГЛАВНОЕ МЕНЮ\nGo!\nHelp\n5 НАЖМИТЕ 5\n" + NumbersLine(SectionNumbers(3)) + NumbersLine(SectionNumbers(200)));
+  const ShellRun written = RunShell("unzip -p " + Quoted(out) + " h.dat > " + Quoted(dir.file("h.out")));
+  ASSERT_EQ(written.code, 0);
+  EXPECT_EQ(ReadFileBytes(dir.file("h.out")), SectionedData({"ГЛАВНОЕ МЕНЮ", "Go!", "Help"}, "НАЖМИТЕ 5"));
 }
 }  // namespace

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Found by argument-dependent lookup, where the table's type stands.
+void PrintTo(const OffsetTable& table, std::ostream* os) {
+  *os << "{count " << table.countWidth << ", offset " << table.offsetWidth << (table.bigEndian ? ", big" : ", little")
+      << (table.fromTableEnd ? ", from table end" : ", from start") << (table.withLengths ? ", lengths" : "") << ", "
+      << table.count << " at " << table.at << "}";
+}
 
 namespace {
 
@@ -65,10 +73,12 @@ struct Item {
   bool operator==(const Item&) const = default;
 };
 
+// Ids of a high byte that no small offset or count has: with zeros there, the table's last bytes
+// and the first id's would read as a table one byte longer, of records one byte into each.
 const std::vector<Item> kItems = {
-    {1, u"Sword", 120, u"A plain iron blade"},
-    {2, u"Меч", 340, u"Острый клинок"},
-    {3, u"Shield", 75, u"Oak and iron"},
+    {0xC0FFEE01, u"Sword", 120, u"A plain iron blade"},
+    {0xC0FFEE02, u"Меч", 340, u"Острый клинок"},
+    {0xC0FFEE03, u"Shield", 75, u"Oak and iron"},
 };
 
 void WriteItem(Writer& out, const Item& item) {
@@ -84,31 +94,61 @@ Item ReadItem(Reader in) {
   return item;
 }
 
-std::size_t TableEnd(const OffsetTable& layout) { return layout.countWidth + layout.count * layout.offsetWidth; }
+std::size_t EntryWidth(const OffsetTable& layout) { return layout.offsetWidth * (layout.withLengths ? 2 : 1); }
 
-std::vector<uint8_t> TabledFile(const OffsetTable& layout, const std::vector<Item>& items) {
-  Writer records;
-  std::vector<std::size_t> starts;
-  for (const Item& item : items) {
-    starts.push_back(records.bytes.size());
-    WriteItem(records, item);
-  }
+// A table of the sections' offsets (and lengths) in `layout`, then the sections; offsets count from
+// the table's own start, which is the file's start unless the whole is a section of another file.
+std::vector<uint8_t> TableOf(const OffsetTable& layout, const std::vector<std::vector<uint8_t>>& sections) {
+  const std::size_t tableSize = layout.countWidth + sections.size() * EntryWidth(layout);
   Writer out;
-  out.number(items.size(), layout.countWidth, layout.bigEndian);
-  const std::size_t base = layout.fromTableEnd ? 0 : layout.countWidth + items.size() * layout.offsetWidth;
-  for (const std::size_t start : starts) out.number(base + start, layout.offsetWidth, layout.bigEndian);
-  out.bytes.insert(out.bytes.end(), records.bytes.begin(), records.bytes.end());
+  // Without a count, the first offset (from the start) tells the table's size.
+  out.number(sections.size(), layout.countWidth, layout.bigEndian);
+  std::size_t start = layout.fromTableEnd ? 0 : tableSize;
+  for (const std::vector<uint8_t>& section : sections) {
+    out.number(start, layout.offsetWidth, layout.bigEndian);
+    if (layout.withLengths) out.number(section.size(), layout.offsetWidth, layout.bigEndian);
+    start += section.size();
+  }
+  for (const std::vector<uint8_t>& section : sections) out.bytes.insert(out.bytes.end(), section.begin(), section.end());
   return out.bytes;
 }
 
-std::vector<Item> ReadTabledFile(std::span<const uint8_t> bytes, const OffsetTable& layout) {
-  Reader in{bytes, 0};
+// The sections as a game finds them: through the table at `at`, offsets from there or the table's
+// end, each section up to its length, the next offset or the end of `bytes`.
+std::vector<std::span<const uint8_t>> SectionsOf(std::span<const uint8_t> bytes, const OffsetTable& layout, std::size_t at = 0) {
+  Reader in{bytes, at};
   // Without a count, the first offset is the table's size.
-  const std::size_t count = layout.countWidth == 0 ? Reader{bytes, 0}.number(layout.offsetWidth, layout.bigEndian) / layout.offsetWidth
+  const std::size_t count = layout.countWidth == 0 ? Reader{bytes, at}.number(layout.offsetWidth, layout.bigEndian) / EntryWidth(layout)
                                                    : in.number(layout.countWidth, layout.bigEndian);
-  std::vector<Item> items(count);
-  const std::size_t base = layout.fromTableEnd ? layout.countWidth + items.size() * layout.offsetWidth : 0;
-  for (Item& item : items) item = ReadItem({bytes, base + in.number(layout.offsetWidth, layout.bigEndian)});
+  const std::size_t base = at + (layout.fromTableEnd ? layout.countWidth + count * EntryWidth(layout) : 0);
+  std::vector<std::size_t> starts, lengths;
+  for (std::size_t i = 0; i < count; ++i) {
+    starts.push_back(base + in.number(layout.offsetWidth, layout.bigEndian));
+    if (layout.withLengths) lengths.push_back(in.number(layout.offsetWidth, layout.bigEndian));
+  }
+  std::vector<std::span<const uint8_t>> sections;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = layout.withLengths ? starts[i] + lengths[i] : i + 1 < count ? starts[i + 1] : bytes.size();
+    sections.push_back(bytes.subspan(starts[i], end - starts[i]));
+  }
+  return sections;
+}
+
+std::vector<uint8_t> ItemBytes(const Item& item) {
+  Writer out;
+  WriteItem(out, item);
+  return out.bytes;
+}
+
+std::vector<uint8_t> TabledFile(const OffsetTable& layout, const std::vector<Item>& items) {
+  std::vector<std::vector<uint8_t>> records;
+  for (const Item& item : items) records.push_back(ItemBytes(item));
+  return TableOf(layout, records);
+}
+
+std::vector<Item> ReadTabledFile(std::span<const uint8_t> bytes, const OffsetTable& layout) {
+  std::vector<Item> items;
+  for (const std::span<const uint8_t> record : SectionsOf(bytes, layout)) items.push_back(ReadItem({record, 0}));
   return items;
 }
 
@@ -127,33 +167,51 @@ std::vector<std::u16string> Texts(const std::vector<Item>& items) {
   return texts;
 }
 
-struct LayoutRow {
-  const char* name;
-  OffsetTable layout;
-};
+std::string FormName(const OffsetTable& layout) {
+  return "Count" + std::to_string(layout.countWidth) + "Offset" + std::to_string(layout.offsetWidth) +
+         (layout.bigEndian ? "Big" : "Little") + (layout.fromTableEnd ? "FromTableEnd" : "FromStart") +
+         (layout.withLengths ? "WithLengths" : "");
+}
 
-void PrintTo(const LayoutRow& row, std::ostream* os) { *os << row.name; }
+// Every form a table takes, but the little-endian twin of single bytes, which reads as the other.
+std::vector<OffsetTable> EveryForm() {
+  std::vector<OffsetTable> forms;
+  for (const std::size_t countWidth : {0, 1, 2, 4}) {
+    for (const std::size_t offsetWidth : {1, 2, 4}) {
+      for (const bool bigEndian : {true, false}) {
+        for (const bool fromTableEnd : {false, true}) {
+          for (const bool withLengths : {false, true}) {
+            if ((!bigEndian && countWidth <= 1 && offsetWidth == 1) || (countWidth == 0 && fromTableEnd)) continue;
+            forms.push_back({countWidth, offsetWidth, bigEndian, fromTableEnd, 0, withLengths, 0});
+          }
+        }
+      }
+    }
+  }
+  return forms;
+}
 
-class TableLayoutTest : public testing::TestWithParam<LayoutRow> {};
+class TableLayoutTest : public testing::TestWithParam<OffsetTable> {};
 
 TEST_P(TableLayoutTest, FindsTheTableAndEveryString) {
-  const OffsetTable layout = GetParam().layout;
+  const OffsetTable layout = GetParam();
   const std::vector<uint8_t> bytes = TabledFile(layout, kItems);
   const RecordFile file = FindRecordStrings(bytes);
 
   EXPECT_FALSE(file.inPlace);
   EXPECT_EQ(file.inPlaceReason, "");
-  ASSERT_TRUE(file.table);
-  EXPECT_EQ(*file.table, (OffsetTable{layout.countWidth, layout.offsetWidth, layout.bigEndian, layout.fromTableEnd, 3}));
+  OffsetTable expected = layout;
+  expected.count = 3;
+  EXPECT_EQ(file.tables, std::vector<OffsetTable>{expected});
   EXPECT_EQ(Texts(file), Texts(kItems));
   // The first record's name follows the table and the record's id.
   ASSERT_FALSE(file.strings.empty());
-  EXPECT_EQ(file.strings[0].offset, TableEnd(*file.table) + 4);
+  EXPECT_EQ(file.strings[0].offset, layout.countWidth + 3 * EntryWidth(layout) + 4);
   EXPECT_EQ(file.strings[0].length, 5u);
 }
 
 TEST_P(TableLayoutTest, RewriteMovesEachRecordsOffset) {
-  const OffsetTable layout = GetParam().layout;
+  const OffsetTable layout = GetParam();
   const std::vector<uint8_t> bytes = TabledFile(layout, kItems);
   const RecordFile file = FindRecordStrings(bytes);
   ASSERT_EQ(file.strings.size(), 6u);
@@ -172,28 +230,146 @@ TEST_P(TableLayoutTest, RewriteMovesEachRecordsOffset) {
 }
 
 TEST_P(TableLayoutTest, NoTranslationChangesNoByte) {
-  const std::vector<uint8_t> bytes = TabledFile(GetParam().layout, kItems);
+  const std::vector<uint8_t> bytes = TabledFile(GetParam(), kItems);
   const RecordFile file = FindRecordStrings(bytes);
   const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(bytes, file, Translations(file.strings.size()));
   ASSERT_TRUE(rewritten) << rewritten.error().describe();
   EXPECT_EQ(*rewritten, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TableLayoutTest,
-    testing::Values(LayoutRow{"ShortCountIntOffsets", {2, 4, true, false, 0}},
-                    LayoutRow{"IntCount", {4, 4, true, false, 0}},
-                    LayoutRow{"ShortOffsets", {2, 2, true, false, 0}},
-                    LayoutRow{"LittleEndian", {2, 4, false, false, 0}},
-                    LayoutRow{"FromTableEnd", {2, 4, true, true, 0}},
-                    LayoutRow{"IntCountShortLittleEndianFromTableEnd", {4, 2, false, true, 0}},
-                    LayoutRow{"ByteCountByteOffsets", {1, 1, true, false, 0}},
-                    LayoutRow{"ByteCountByteOffsetsFromTableEnd", {1, 1, true, true, 0}},
-                    LayoutRow{"ByteCountShortLittleEndian", {1, 2, false, false, 0}},
-                    LayoutRow{"NoCountByteOffsets", {0, 1, true, false, 0}},
-                    LayoutRow{"NoCountShortOffsets", {0, 2, true, false, 0}},
-                    LayoutRow{"NoCountIntLittleEndian", {0, 4, false, false, 0}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, TableLayoutTest, testing::ValuesIn(EveryForm()),
+                         [](const auto& info) { return FormName(info.param); });
+
+// A data file as games keep one: level numbers, the menus (a short count, then the texts), the help
+// (a short id, then its text), and a sound's numbers, located by a table at the front.
+const std::vector<std::u16string> kMenus = {u"MAIN MENU", u"New game", u"Continue"};
+const std::u16string kHelp = u"PRESS 5 TO SKIP";
+
+std::vector<uint8_t> LevelNumbers() {
+  Writer out;
+  for (uint32_t i = 0; i < 12; ++i) out.number(i * 37 % 11 + 1, 1).number(i * 1000, 2);
+  return out.bytes;
+}
+
+std::vector<uint8_t> MenuSection(const std::vector<std::u16string>& menus) {
+  Writer out;
+  out.number(menus.size(), 2);
+  for (const std::u16string& menu : menus) out.utf(menu);
+  return out.bytes;
+}
+
+std::vector<uint8_t> HelpSection(const std::u16string& help) { return Writer{}.number(7, 2).utf(help).bytes; }
+
+std::vector<uint8_t> SectionedFile(const OffsetTable& layout, const std::vector<std::u16string>& menus, const std::u16string& help) {
+  return TableOf(layout, {LevelNumbers(), MenuSection(menus), HelpSection(help), Writer{}.number(0x01020304, 4).bytes});
+}
+
+struct SectionRow {
+  OffsetTable layout;
+  bool moves;  // else the sections of numbers leave too little evidence of a table
+};
+
+void PrintTo(const SectionRow& row, std::ostream* os) { *os << FormName(row.layout); }
+
+class SectionTableTest : public testing::TestWithParam<SectionRow> {};
+
+TEST_P(SectionTableTest, TranslationsMoveTheLaterSectionsAndTheTableFollows) {
+  const SectionRow& row = GetParam();
+  const std::vector<uint8_t> bytes = SectionedFile(row.layout, kMenus, kHelp);
+  const RecordFile file = FindRecordStrings(bytes);
+  std::vector<std::u16string> texts = kMenus;
+  texts.push_back(kHelp);
+  EXPECT_EQ(Texts(file), texts);
+  if (!row.moves) {
+    EXPECT_TRUE(file.tables.empty()) << testing::PrintToString(file.tables);
+    return;
+  }
+  ASSERT_EQ(file.tables.size(), 1u);
+  EXPECT_EQ(file.tables[0].count, 4u);
+  EXPECT_EQ(file.tables[0].withLengths, row.layout.withLengths);
+
+  // The menu's title grows, its last item shrinks, the help grows.
+  const Translations translations = {u"ГЛАВНОЕ МЕНЮ", std::nullopt, u"Ещё", u"НАЖМИТЕ 5, ЧТОБЫ ПРОПУСТИТЬ"};
+  const Result<std::vector<uint8_t>> rewritten = RewriteRecordFile(bytes, file, translations);
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+  EXPECT_EQ(*rewritten, SectionedFile(row.layout, {u"ГЛАВНОЕ МЕНЮ", u"New game", u"Ещё"}, u"НАЖМИТЕ 5, ЧТОБЫ ПРОПУСТИТЬ"));
+  // Read the game's way: through the table, each section at its offset.
+  const std::vector<std::span<const uint8_t>> sections = SectionsOf(*rewritten, row.layout);
+  ASSERT_EQ(sections.size(), 4u);
+  EXPECT_TRUE(std::ranges::equal(sections[0], LevelNumbers()));
+  Reader menus{sections[1], 0};
+  ASSERT_EQ(menus.number(2), 3u);
+  EXPECT_EQ(menus.utf(), u"ГЛАВНОЕ МЕНЮ");
+  EXPECT_EQ(menus.utf(), u"New game");
+  EXPECT_EQ(menus.utf(), u"Ещё");
+  Reader help{sections[2], 0};
+  EXPECT_EQ(help.number(2), 7u);
+  EXPECT_EQ(help.utf(), u"НАЖМИТЕ 5, ЧТОБЫ ПРОПУСТИТЬ");
+  EXPECT_EQ((Reader{sections[3], 0}.number(4)), 0x01020304u);
+}
+
+std::vector<SectionRow> SectionRows() {
+  std::vector<SectionRow> rows;
+  for (OffsetTable form : EveryForm()) {
+    // The level's numbers take 36 bytes, the rest some 70: single-byte offsets reach them all.
+    const bool fewerBytes = form.countWidth == 0 || form.offsetWidth == 1;
+    rows.push_back({form, form.withLengths || !fewerBytes});
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SectionTableTest, testing::ValuesIn(SectionRows()),
+                         [](const auto& info) { return FormName(info.param.layout); });
+
+// The help as pages: a table at the section's start locates each page, counted from the section's
+// start or from that table's end.
+std::vector<uint8_t> PagedFile(const OffsetTable& inner, const std::vector<std::u16string>& pages) {
+  std::vector<std::vector<uint8_t>> records;
+  for (const std::u16string& page : pages) records.push_back(Writer{}.number(records.size() + 1, 1).utf(page).bytes);
+  return TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), TableOf(inner, records), LevelNumbers()});
+}
+
+std::vector<uint8_t> InnerTablesTie() {
+  const std::vector<uint8_t> inner = TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), Writer{}.utf(u"Fire with 5").bytes});
+  return TableOf({2, 4, true, false, 0, false, 0}, {LevelNumbers(), inner, Writer{}.utf(u"The end").bytes});
+}
+
+class InnerTableTest : public testing::TestWithParam<OffsetTable> {};
+
+TEST_P(InnerTableTest, OffsetsFromTheSectionFollowTheirPages) {
+  const OffsetTable inner = GetParam();
+  const std::vector<std::u16string> pages = {u"Move with 4 and 6", u"Fire with 5", u"Pause with *"};
+  const std::vector<uint8_t> bytes = PagedFile(inner, pages);
+  const RecordFile file = FindRecordStrings(bytes);
+  ASSERT_FALSE(file.inPlace) << file.inPlaceReason;
+  EXPECT_EQ(Texts(file), pages);
+  OffsetTable expectedInner = inner;
+  expectedInner.count = 3;
+  expectedInner.at = 2 + 3 * 4 + LevelNumbers().size();
+  EXPECT_EQ(file.tables, (std::vector<OffsetTable>{{2, 4, true, false, 3, false, 0}, expectedInner}));
+
+  const std::vector<std::u16string> translated = {u"Ходите клавишами 4 и 6", u"Огонь: 5", u"Пауза: *"};
+  const Result<std::vector<uint8_t>> rewritten =
+      RewriteRecordFile(bytes, file, Translations(translated.begin(), translated.end()));
+  ASSERT_TRUE(rewritten) << rewritten.error().describe();
+  EXPECT_EQ(*rewritten, PagedFile(inner, translated));
+  const std::vector<std::span<const uint8_t>> sections = SectionsOf(*rewritten, {2, 4, true, false, 0, false, 0});
+  ASSERT_EQ(sections.size(), 3u);
+  EXPECT_TRUE(std::ranges::equal(sections[2], LevelNumbers()));
+  const std::size_t helpAt = static_cast<std::size_t>(sections[1].data() - rewritten->data());
+  const std::vector<std::span<const uint8_t>> read = SectionsOf(std::span(*rewritten).first(helpAt + sections[1].size()), inner, helpAt);
+  ASSERT_EQ(read.size(), 3u);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    Reader page{read[i], 0};
+    EXPECT_EQ(page.number(1), i + 1);
+    EXPECT_EQ(page.utf(), translated[i]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, InnerTableTest,
+                         testing::Values(OffsetTable{1, 2, true, false, 0, false, 0}, OffsetTable{2, 2, false, true, 0, false, 0},
+                                         OffsetTable{2, 4, true, false, 0, true, 0}, OffsetTable{0, 2, true, false, 0, false, 0}),
+                         [](const auto& info) { return FormName(info.param); });
 
 // Front to back: a count of items, then each item's kind, name, price and description.
 std::vector<uint8_t> ShopFile(const std::vector<std::u16string>& texts) {
@@ -211,7 +387,7 @@ TEST(RecordFileTest, FileReadFrontToBackIsRewritable) {
   const std::vector<uint8_t> bytes = ShopFile(kShop);
   const RecordFile file = FindRecordStrings(bytes);
   EXPECT_FALSE(file.inPlace);
-  EXPECT_FALSE(file.table);
+  EXPECT_TRUE(file.tables.empty());
   EXPECT_EQ(Texts(file), kShop);
 
   const Result<std::vector<uint8_t>> rewritten =
@@ -269,6 +445,10 @@ std::vector<uint8_t> TwoByteOffsets() { return Writer{}.number(2, 1).number(9, 1
 std::vector<uint8_t> LengthBeforeChain() { return Writer{}.number(16, 2).utf(u"Hello").utf(u"World").bytes; }
 std::vector<uint8_t> OffsetBeforeChain() { return Writer{}.number(9, 2).utf(u"Hello").utf(u"World").bytes; }
 
+// A section starting with a table of two sections, numbers and a page, of int offsets from its
+// start; it reads as well as one of short offsets from its end, of sections at 0 and 10 past it.
+std::vector<uint8_t> InnerTablesTie();
+
 class InPlaceTest : public testing::TestWithParam<InPlaceRow> {};
 
 TEST_P(InPlaceTest, ListsTheStringsToEditInPlace) {
@@ -276,7 +456,7 @@ TEST_P(InPlaceTest, ListsTheStringsToEditInPlace) {
   const RecordFile file = FindRecordStrings(row.bytes);
   EXPECT_TRUE(file.inPlace);
   EXPECT_EQ(file.inPlaceReason, "offsets of this file not recognised");
-  EXPECT_FALSE(file.table);
+  EXPECT_TRUE(file.tables.empty());
   ASSERT_EQ(file.strings.size(), row.strings);
   for (std::size_t i = 0; i < file.strings.size(); ++i) EXPECT_EQ(RecordByteBudget(file, i), file.strings[i].length) << i;
 
@@ -329,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, InPlaceTest,
                                          InPlaceRow{"TwoTablesFit", TwoTablesFit(), 2},
                                          InPlaceRow{"TwoByteOffsets", TwoByteOffsets(), 2},
                                          InPlaceRow{"LengthBeforeChain", LengthBeforeChain(), 2},
-                                         InPlaceRow{"OffsetBeforeChain", OffsetBeforeChain(), 2}),
+                                         InPlaceRow{"OffsetBeforeChain", OffsetBeforeChain(), 2},
+                                         InPlaceRow{"InnerTablesTie", InnerTablesTie(), 2}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(RecordFileTest, InPlaceRefusalNamesTheStringAndTheFigures) {
@@ -377,8 +558,7 @@ TEST(RecordFileTest, LastOffsetAtTheEndMarksTheEnd) {
   std::vector<uint8_t> bytes = file(records, second);
   bytes.insert(bytes.end(), records.bytes.begin(), records.bytes.end());
   const RecordFile found = FindRecordStrings(bytes);
-  ASSERT_TRUE(found.table);
-  EXPECT_EQ(*found.table, (OffsetTable{0, 2, true, false, 3}));
+  EXPECT_EQ(found.tables, (std::vector<OffsetTable>{OffsetTable{0, 2, true, false, 3}}));
   ASSERT_EQ(found.strings.size(), 4u);
 
   const Result<std::vector<uint8_t>> rewritten =
@@ -404,7 +584,7 @@ void PrintTo(const NoTableRow& row, std::ostream* os) { *os << row.name; }
 
 class NoTableTest : public testing::TestWithParam<NoTableRow> {};
 
-TEST_P(NoTableTest, FindsNoTable) { EXPECT_FALSE(FindRecordStrings(GetParam().bytes).table); }
+TEST_P(NoTableTest, FindsNoTable) { EXPECT_TRUE(FindRecordStrings(GetParam().bytes).tables.empty()); }
 
 // Offsets 3, 4 and 11 fit and split no string, but the record at 3 holds none.
 std::vector<uint8_t> RecordWithoutAString() {
@@ -434,7 +614,7 @@ TEST(RecordFileTest, NoTableInRandomBytesAroundStrings) {
     // Small numbers up front, as counts and offsets are.
     for (std::size_t i = 0; i < 3; ++i) out.bytes[i] = static_cast<uint8_t>(random() % (round % 2 == 0 ? 8 : 64));
     const RecordFile file = FindRecordStrings(out.bytes);
-    ASSERT_FALSE(file.table) << "round " << round << ": " << file.table->countWidth << "/" << file.table->offsetWidth;
+    ASSERT_TRUE(file.tables.empty()) << "round " << round << ": " << testing::PrintToString(file.tables) << testing::PrintToString(out.bytes);
   }
 }
 
@@ -463,7 +643,7 @@ TEST(RecordFileTest, CountThenChainedStringsMove) {
 
   const RecordFile file = FindRecordStrings(bytes);
   EXPECT_FALSE(file.inPlace) << file.inPlaceReason;
-  EXPECT_FALSE(file.table);
+  EXPECT_TRUE(file.tables.empty());
   std::vector<std::u16string> listed{u"en"};
   listed.insert(listed.end(), texts.begin(), texts.end());
   EXPECT_EQ(Texts(file), listed);
@@ -607,6 +787,9 @@ std::vector<uint8_t> ShortOffsetsNearTheLimit() {
 // offsets from the table's end (records at 6 and 18).
 std::vector<uint8_t> TableInWaiting() { return Writer{}.number(2, 2).number(0, 2).number(12, 2).utf(u"Hello world").utf(u"Second").bytes; }
 
+// The items behind a byte count and single-byte offsets with lengths.
+std::vector<uint8_t> SectionsOfBytes() { return TabledFile({1, 1, true, false, 0, true, 0}, kItems); }
+
 const std::vector<uint8_t> kTabled = TabledFile({2, 4, true, false, 0}, kItems);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -627,6 +810,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "string 1 (\"" + std::string(40, 'a') + "\u2026\")", {}},
         RefusalRow{"ShortOffsetOverflows", ShortOffsetsNearTheLimit(), TranslateFirst(std::u16string(65535, u'b'), 2),
                    "the offset of record 2 would become 65543, more than its 2 bytes hold", {}},
+        RefusalRow{"SectionLengthOverflows", SectionsOfBytes(), TranslateFirst(std::u16string(250, u'x'), 6),
+                   "the length of section 1 would become 278, more than its 1 bytes hold", {}},
         RefusalRow{"ReadsBackOtherwise", TableInWaiting(), TranslateFirst(u"Hello worl", 2), "did not read back", {}}),
     [](const auto& info) { return info.param.name; });
 

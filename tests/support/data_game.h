@@ -3,8 +3,9 @@
 // A game built at test time whose texts no literal of its code names (see data_game/g.java):
 // string tables of a one-byte count and readUTF strings, named by the records of a language table;
 // two dialogue files, a header and numbered lines, whose names the code builds from a character
-// and a number; skill names in a file with an image's extension. Beside them an image and a
-// level file of numbers alone. Needs JAVA and DATA_GAME_CLASSES defined by the test's build.
+// and a number; skill names in a file with an image's extension; a data file of sections located by
+// a table at its start, one of them the menus and help. Beside them an image and a level file of
+// numbers alone. Needs JAVA and DATA_GAME_CLASSES defined by the test's build.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,35 @@ inline std::vector<uint8_t> Dialogue(const std::vector<std::string>& lines) {
     PutU2(file, static_cast<unsigned>(10 + i));
     PutUtf(file, lines[i]);
   }
+  return file;
+}
+
+// Numbers as a section of level data or sound holds them.
+inline std::vector<uint8_t> SectionNumbers(uint8_t seed) {
+  std::vector<uint8_t> numbers;
+  for (unsigned i = 0; i < 9; ++i) numbers.push_back(static_cast<uint8_t>(seed + i * 29));
+  return numbers;
+}
+
+// A short count of sections, then each one's offset from the table's end and length, as shorts;
+// then the level's numbers, the menus (a short count and the texts) with the help (a short id and
+// its text), and the sound's numbers.
+inline std::vector<uint8_t> SectionedData(const std::vector<std::string>& menus, const std::string& help) {
+  std::vector<uint8_t> menuSection;
+  PutU2(menuSection, static_cast<unsigned>(menus.size()));
+  for (const std::string& menu : menus) PutUtf(menuSection, menu);
+  PutU2(menuSection, 5);
+  PutUtf(menuSection, help);
+  const std::vector<std::vector<uint8_t>> sections = {SectionNumbers(3), menuSection, SectionNumbers(200)};
+  std::vector<uint8_t> file;
+  PutU2(file, static_cast<unsigned>(sections.size()));
+  unsigned offset = 0;
+  for (const std::vector<uint8_t>& section : sections) {
+    PutU2(file, offset);
+    PutU2(file, static_cast<unsigned>(section.size()));
+    offset += static_cast<unsigned>(section.size());
+  }
+  for (const std::vector<uint8_t>& section : sections) file.insert(file.end(), section.begin(), section.end());
   return file;
 }
 
@@ -55,11 +85,12 @@ inline ShellRun BuildDataGame(const TempDir& dir) {
   for (const std::string text : {"Fireball", "Ice wall"}) PutUtf(skills, text);
   WriteFileBytes(files + "/s.png", skills);
   WriteFileBytes(files + "/i.png", kOnePixelPng);
+  WriteFileBytes(files + "/h.dat", SectionedData({"MAIN MENU", "Play", "Help"}, "PRESS 5 TO SKIP"));
   std::vector<uint8_t> level(64);
   for (std::size_t i = 0; i < level.size(); ++i) level[i] = static_cast<uint8_t>(i * 7 % 5);
   WriteFileBytes(files + "/lvl.bin", level);
   return RunShell("cd " + Quoted(files) + " && zip -q -X -D " + Quoted(dir.file("Data.jar")) +
-                  " g.class t/langs.bin t/en.bin t/de.bin d0 d1 s.png i.png lvl.bin");
+                  " g.class t/langs.bin t/en.bin t/de.bin d0 d1 s.png i.png lvl.bin h.dat");
 }
 
 // Runs the game `jar` in the language of `code`, its output in UTF-8.

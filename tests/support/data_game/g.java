@@ -4,7 +4,8 @@ import java.io.IOException;
 import java.io.InputStream;
 
 // A game whose texts the code never names: string tables named by a language table, dialogue files
-// whose names are built from a letter and a number, and skill names under an image's extension.
+// whose names are built from a letter and a number, skill names under an image's extension, and
+// menus and help in one section of a data file that a table at its start locates.
 public class g {
   static byte[] all(String name) throws IOException {
     InputStream in = g.class.getResourceAsStream(name);
@@ -27,8 +28,37 @@ public class g {
     return texts;
   }
 
+  // A count of sections, then each one's offset from the table's end and its length, all shorts:
+  // the level's numbers, the menus (a count, then the texts) and help, and the sound's numbers.
+  static void sections() throws IOException {
+    byte[] data = all("/h.dat");
+    DataInputStream table = new DataInputStream(new ByteArrayInputStream(data));
+    int count = table.readShort();
+    int tableEnd = 2 + 4 * count;
+    int[] offsets = new int[count];
+    int[] lengths = new int[count];
+    for (int i = 0; i < count; i++) {
+      offsets[i] = tableEnd + table.readShort();
+      lengths[i] = table.readShort();
+    }
+    DataInputStream menus = new DataInputStream(new ByteArrayInputStream(data));
+    menus.skip(offsets[1]);
+    int items = menus.readShort();
+    for (int i = 0; i < items; i++) System.out.println(menus.readUTF());
+    System.out.println(menus.readShort() + " " + menus.readUTF());
+    for (int s = 0; s < count; s += 2) {
+      StringBuilder numbers = new StringBuilder();
+      for (int b = offsets[s]; b < offsets[s] + lengths[s]; b++) numbers.append(data[b] & 0xFF).append(' ');
+      System.out.println(numbers.toString().trim());
+    }
+  }
+
   public static void main(String[] args) throws Exception {
     String wanted = args.length > 0 ? args[0] : "en";
+    if (wanted.equals("sections")) {
+      sections();
+      return;
+    }
     DataInputStream langs = open("/t/langs.bin");
     int count = langs.readUnsignedByte();
     for (int i = 0; i < count; i++) {
