@@ -1,29 +1,19 @@
 #include "analysis/resource_reads.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
-#include "analysis/bytecode.h"
+#include "analysis/decoded_class.h"
 #include "analysis/descriptors.h"
-#include "analysis/value_trace.h"
 #include "classfile/class_file.h"
 #include "text/utf8.h"
 
 namespace {
-constexpr uint8_t ALoad = 0x19, ALoad0 = 0x2a, ALoad3 = 0x2d;
-constexpr uint16_t StaticFlag = 0x0008;
+// Most classes of a game never name it, and are spared decoding their code.
 constexpr std::string_view OpenerName = "getResourceAsStream";
 
-// Whether the pool names getResourceAsStream at all: most classes of a game do not, and are spared
-// decoding their code.
-bool NamesOpener(const ConstantPool& pool) {
-  for (int32_t index = 1; index < pool.getCount(); ++index) {
-    const Utf8CpInfo* utf8 = pool.getUtf8(index);
-    if (!utf8 || utf8->length() != OpenerName.size()) continue;
-    if (std::memcmp(utf8->getBytes().data(), OpenerName.data(), OpenerName.size()) == 0) return true;
-  }
-  return false;
+bool LoadsLocal(const Instruction& instruction) {
+  return instruction.opcode == opcodes::ALoad || (instruction.opcode >= opcodes::ALoad0 && instruction.opcode < opcodes::ALoad0 + 4);
 }
 
 // Which argument of a call that decodes bytes or a stream names the charset; -1 for none.
@@ -48,78 +38,28 @@ bool AppendsCharacters(const MemberRef& call) {
          call.descriptor.starts_with("(C)");
 }
 
-struct MethodCode {
-  const MethodInfo* info;
-  std::string name;
-  std::string descriptor;
-  std::span<const uint8_t> bytes;
-  std::optional<std::vector<Instruction>> code;  // decoded when first needed
-  bool decodeTried = false;
-};
-
 class ResourceScan {
 public:
-  explicit ResourceScan(const ClassFile& cls)
-      : cls(cls), pool(*cls.pool), members(pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
-    for (const MethodInfo& method : cls.methods) {
-      const CodeAttrInfo* code = CodeOf(method);
-      if (!code) continue;
-      methods.push_back({&method, PoolText(pool, method.nameIndex).value_or(""),
-                         PoolText(pool, method.descriptorIndex).value_or(""), code->code, {}, false});
-    }
-  }
+  explicit ResourceScan(const DecodedClass& view) : view(view), pool(view.pool()), members(view.members()) {}
 
   ClassResourceReads run(std::span<const ListedLiteral> names) {
     ClassResourceReads reads;
-    if (NamesOpener(pool)) findOpeners(reads.openers);
+    if (view.namesMethod(OpenerName)) findOpeners(reads.openers);
     if (!names.empty()) findNames(names, reads.names);
     return reads;
   }
 
 private:
-  const std::vector<Instruction>* decoded(MethodCode& method) {
-    if (!method.decodeTried) {
-      method.decodeTried = true;
-      method.code = DecodeCode(method.bytes);
-    }
-    return method.code ? &*method.code : nullptr;
-  }
-
-  ValueTracer tracer(const std::vector<Instruction>& code) { return ValueTracer(pool, members, rules, bootstraps, code); }
-
   const PoolMember* invoked(const Instruction& instruction) {
     return opcodes::IsInvoke(instruction.opcode) ? members.at(instruction.index) : nullptr;
   }
 
-  // The local variable an aload reads.
-  int localOf(const MethodCode& method, const Instruction& instruction) const {
-    if (instruction.opcode >= ALoad0 && instruction.opcode <= ALoad3) return instruction.opcode - ALoad0;
-    if (instruction.opcode != ALoad || instruction.pc + 1 >= method.bytes.size()) return -1;
-    if (method.bytes[instruction.pc] == opcodes::Wide) {
-      if (instruction.pc + 3 >= method.bytes.size()) return -1;
-      return method.bytes[instruction.pc + 2] << 8 | method.bytes[instruction.pc + 3];
-    }
-    return method.bytes[instruction.pc + 1];
-  }
-
-  // The parameter held in local `local`, or -1 when it holds none.
-  static int parameterAt(const MethodCode& method, int local) {
-    const std::optional<MethodSlots> slots = ParseMethodDescriptor(method.descriptor);
-    if (!slots) return -1;
-    int slot = (method.info->accessFlags & StaticFlag) ? 0 : 1;
-    for (std::size_t k = 0; k < slots->arguments.size(); ++k) {
-      if (slot == local) return static_cast<int>(k);
-      slot += slots->arguments[k];
-    }
-    return -1;
-  }
-
   // What the method does with what it reads: the most telling of its decoding calls.
-  ResourceDecoding decodingOf(MethodCode& method) {
+  ResourceDecoding decodingOf(const DecodedMethod& method) {
     ResourceDecoding best;
     best.methodName = method.name;
     best.methodDescriptor = method.descriptor;
-    const std::vector<Instruction>* code = decoded(method);
+    const std::vector<Instruction>* code = method.code();
     if (!code) return best;
     bool appendsCharacters = false;
     for (std::size_t at = 0; at < code->size(); ++at) {
@@ -138,7 +78,7 @@ private:
 
   // The literal the method passes as the charset of `call`, when it passes one.
   void nameCharset(const std::vector<Instruction>& code, const PoolMember& call, int argument, ResourceDecoding& found) {
-    const ValueTracer trace = tracer(code);
+    const ValueTracer trace = view.tracer(code);
     for (std::size_t at = 0; at < code.size(); ++at) {
       const Instruction& instruction = code[at];
       if (instruction.opcode != opcodes::Ldc && instruction.opcode != opcodes::LdcW) continue;
@@ -153,17 +93,17 @@ private:
   }
 
   void findOpeners(std::vector<ResourceOpener>& openers) {
-    for (MethodCode& method : methods) {
-      const std::vector<Instruction>* code = decoded(method);
+    for (const DecodedMethod& method : view.methods()) {
+      const std::vector<Instruction>* code = method.code();
       if (!code || !std::any_of(code->begin(), code->end(), [&](const Instruction& instruction) {
             const PoolMember* call = invoked(instruction);
             return call && OpensResource(call->ref);
           })) {
         continue;
       }
-      const ValueTracer trace = tracer(*code);
+      const ValueTracer trace = view.tracer(*code);
       for (std::size_t at = 0; at < code->size(); ++at) {
-        const int parameter = parameterAt(method, localOf(method, (*code)[at]));
+        const int parameter = LoadsLocal((*code)[at]) ? method.parameterAt((*code)[at].index) : -1;
         if (parameter < 0) continue;
         const TraceOutcome outcome = trace.follow(at + 1);
         if (!outcome.consumer || !OpensResource(outcome.consumer->member->ref) || outcome.consumer->argument != 0) continue;
@@ -175,15 +115,8 @@ private:
     }
   }
 
-  MethodCode* method(const std::string& name, const std::string& descriptor) {
-    for (MethodCode& each : methods) {
-      if (each.name == name && each.descriptor == descriptor) return &each;
-    }
-    return nullptr;
-  }
-
   void findNames(std::span<const ListedLiteral> names, std::vector<ResourceNaming>& found) {
-    const LiteralUsage usage = AnalyseLiterals(cls, names);
+    const LiteralUsage usage = AnalyseLiterals(view, names);
     std::map<std::string, ResourceDecoding> decodings;  // per method that loads a name
     for (std::size_t i = 0; i < usage.literals.size() && i < names.size(); ++i) {
       const std::string text = Utf16ToUtf8(names[i].text);
@@ -191,7 +124,7 @@ private:
         const std::string signature = use.method + use.methodDescriptor;
         auto decoding = decodings.find(signature);
         if (decoding == decodings.end()) {
-          MethodCode* loader = method(use.method, use.methodDescriptor);
+          const DecodedMethod* loader = view.method(use.method, use.methodDescriptor);
           decoding = decodings.emplace(signature, loader ? decodingOf(*loader) : ResourceDecoding{}).first;
         }
         found.push_back({text, use.indirect, use.consumer, decoding->second, {}});
@@ -211,12 +144,9 @@ private:
     }
   }
 
-  const ClassFile& cls;
+  const DecodedClass& view;
   const ConstantPool& pool;
-  PoolMembers members;
-  const RuleLookup rules;
-  const std::vector<BootstrapMethod> bootstraps;
-  std::vector<MethodCode> methods;
+  PoolMembers& members;
 };
 }  // namespace
 
@@ -224,6 +154,6 @@ bool OpensResource(const MemberRef& member) {
   return member.name == OpenerName && member.descriptor == "(Ljava/lang/String;)Ljava/io/InputStream;";
 }
 
-ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names) {
-  return ResourceScan(cls).run(names);
+ClassResourceReads FindResourceReads(const DecodedClass& view, std::span<const ListedLiteral> names) {
+  return ResourceScan(view).run(names);
 }

@@ -11,7 +11,7 @@
 #include "analysis/literal_usage.h"
 #include "analysis/member_refs.h"
 
-class ClassFile;
+class DecodedClass;
 
 // How a game reads a resource it opens by name.
 enum class ResourceReading : uint8_t {
@@ -61,7 +61,7 @@ struct ClassResourceReads {
 
 // Where the class opens resources, and how it decodes them. `names` are the literals whose text
 // may name a resource or a piece of one, in collectStrings's order; the others are not followed.
-ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names);
+ClassResourceReads FindResourceReads(const DecodedClass& view, std::span<const ListedLiteral> names);
 
 // Whether `member` opens a resource by its name: Class.getResourceAsStream and its kin.
 bool OpensResource(const MemberRef& member);
