@@ -45,7 +45,10 @@ public:
   ClassResourceReads run(std::span<const ListedLiteral> names) {
     ClassResourceReads reads;
     if (view.namesMethod(OpenerName)) findOpeners(reads.openers);
-    if (!names.empty()) findNames(names, reads.names);
+    findHelpers(reads.openers);
+    const std::vector<BuiltName> built = FindBuiltNames(view);
+    if (!names.empty()) findNames(names, built, reads.names);
+    addBuiltNames(built, reads.names);
     return reads;
   }
 
@@ -110,24 +113,64 @@ private:
         const bool known = std::any_of(openers.begin(), openers.end(), [&](const ResourceOpener& opener) {
           return opener.name == method.name && opener.descriptor == method.descriptor && opener.argument == parameter;
         });
-        if (!known) openers.push_back({method.name, method.descriptor, parameter, decodingOf(method)});
+        if (!known) openers.push_back({method.name, method.descriptor, parameter, decodingOf(method), std::nullopt});
       }
     }
   }
 
-  void findNames(std::span<const ListedLiteral> names, std::vector<ResourceNaming>& found) {
+  // The string parameters handed to a method of the game, which may open them: whether it does
+  // is known once the whole game is read.
+  void findHelpers(std::vector<ResourceOpener>& openers) {
+    for (const DecodedMethod& method : view.methods()) {
+      for (std::size_t k = 0; k < method.parameters.size(); ++k) {
+        if (!method.parameters[k].string) continue;
+        const TraceOutcome& outcome = view.parameterOutcome(method, method.parameters[k].local);
+        const auto handOn = [&](const TraceOutcome::Consumer& call) {
+          if (view.rules().find(*call.member, call.argument) || !MayBeGameClass(call.member->ref.owner)) return;
+          openers.push_back({method.name, method.descriptor, static_cast<int>(k), decodingOf(method),
+                             Call{call.member->ref, call.argument}});
+        };
+        if (outcome.consumer) handOn(*outcome.consumer);
+        for (const TraceOutcome::Consumer& call : outcome.laterConsumers) handOn(call);
+      }
+    }
+  }
+
+  // Names the code builds, each as the method that builds it reads what it opens.
+  void addBuiltNames(const std::vector<BuiltName>& built, std::vector<ResourceNaming>& found) {
+    for (const BuiltName& name : built) {
+      const DecodedMethod* builder = view.method(name.method, name.descriptor);
+      found.push_back({ShownName(name.pieces), true, name.consumer, builder ? decodingOf(*builder) : ResourceDecoding{},
+                       {}, name.pieces});
+    }
+  }
+
+  // A piece of a name the code builds is left to that name.
+  static bool InBuiltName(const LiteralUse& use, const std::vector<BuiltName>& built) {
+    if (!use.indirect || !use.consumer) return false;
+    return std::any_of(built.begin(), built.end(), [&](const BuiltName& name) {
+      return name.method == use.method && name.descriptor == use.methodDescriptor && use.pc >= name.firstPc &&
+             use.pc <= name.lastPc && name.consumer->argument == use.consumer->argument &&
+             name.consumer->qualifiedName() == use.consumer->qualifiedName() &&
+             name.consumer->descriptor == use.consumer->descriptor;
+    });
+  }
+
+  void findNames(std::span<const ListedLiteral> names, const std::vector<BuiltName>& built,
+                 std::vector<ResourceNaming>& found) {
     const LiteralUsage usage = AnalyseLiterals(view, names);
     std::map<std::string, ResourceDecoding> decodings;  // per method that loads a name
     for (std::size_t i = 0; i < usage.literals.size() && i < names.size(); ++i) {
       const std::string text = Utf16ToUtf8(names[i].text);
       for (const LiteralUse& use : usage.literals[i].uses) {
+        if (InBuiltName(use, built)) continue;
         const std::string signature = use.method + use.methodDescriptor;
         auto decoding = decodings.find(signature);
         if (decoding == decodings.end()) {
           const DecodedMethod* loader = view.method(use.method, use.methodDescriptor);
           decoding = decodings.emplace(signature, loader ? decodingOf(*loader) : ResourceDecoding{}).first;
         }
-        found.push_back({text, use.indirect, use.consumer, decoding->second, {}});
+        found.push_back({text, use.indirect, use.consumer, decoding->second, {}, {}});
       }
     }
     // The pieces of one name meet in the same method at the same call.

@@ -13,7 +13,7 @@ class CompiledReads {
 public:
   CompiledReads() {
     compiled = CompileFixtures(dir.path / "classes", "8",
-                               {"reads/Reader.java", "reads/Slots.java"});
+                               {"reads/Reader.java", "reads/Slots.java", "reads/Helpers.java"});
   }
   std::unique_ptr<ClassFile> load(const std::string& name) const {
     Result<std::unique_ptr<ClassFile>> loaded = LoadClassFile((dir.path / "classes" / (name + ".class")).string());
