@@ -152,6 +152,11 @@ std::vector<BuiltName> FindBuiltNames(const DecodedClass& view) {
   std::vector<BuiltName> names;
   if (!view.namesMethod("toString")) return names;
   for (const DecodedMethod& method : view.methods()) {
+    // A name of pieces holds a literal: code without an ldc byte anywhere builds none.
+    if (std::none_of(method.bytes.begin(), method.bytes.end(),
+                     [](uint8_t byte) { return byte == opcodes::Ldc || byte == opcodes::LdcW; })) {
+      continue;
+    }
     const std::vector<Instruction>* code = method.code();
     if (!code) continue;
     const NameChains chains(view, method, *code);

@@ -45,8 +45,10 @@ public:
   ClassResourceReads run(std::span<const ListedLiteral> names) {
     ClassResourceReads reads;
     if (view.namesMethod(OpenerName)) findOpeners(reads.openers);
-    findHelpers(reads.openers);
-    const std::vector<BuiltName> built = FindBuiltNames(view);
+    // The platform's own classes hand nothing on to a game's helpers, nor build its names.
+    const bool game = MayBeGameClass(view.rules().thisClassName());
+    if (game) findHelpers(reads.openers);
+    const std::vector<BuiltName> built = game ? FindBuiltNames(view) : std::vector<BuiltName>{};
     if (!names.empty()) findNames(names, built, reads.names);
     addBuiltNames(built, reads.names);
     return reads;

@@ -181,6 +181,7 @@ Result<ClassUses> Document::uses(const DocumentPart& part) const {
   std::vector<ListedLiteral> literals;
   literals.reserve(part.units.size());
   for (const TextUnit& unit : part.units) literals.push_back({unit.stringIndex, unit.source});
+  if (part.decoded) return ClassUses{OwnClassName(cls), AnalyseLiterals(*part.decoded, literals, &gameMethods)};
   return ClassUses{OwnClassName(cls), AnalyseLiterals(DecodedClass(cls), literals, &gameMethods)};
 }
 

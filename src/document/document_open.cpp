@@ -328,8 +328,9 @@ private:
   PreparedClass prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
     PreparedClass prepared;
-    std::optional<DecodedClass> view;
-    if (options.analyse || finder) view.emplace(*cls);
+    // A visitor may ask for the uses of the literals: the view goes with the class.
+    std::shared_ptr<DecodedClass> view;
+    if (options.analyse || finder || options.visit) view = std::make_shared<DecodedClass>(*cls);
     if (options.analyse && !methodsSettled) prepared.methods = SummariseMethods(*view);
     prepared.measuresText = MeasuresText(*cls);
     DocumentPart& part = prepared.part.emplace();
@@ -353,6 +354,7 @@ private:
       }
     }
     if (finder) prepared.reads = resourceReads(*view, part);
+    if (options.visit) part.decoded = std::move(view);
     if (!part.readOnly() && options.readSideFiles && sideFilesMayExist) readSideFile(part, problems);
     return prepared;
   }
