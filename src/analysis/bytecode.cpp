@@ -172,11 +172,16 @@ std::optional<uint64_t> DecodeOne(const CodeReader& code, uint64_t pc, Instructi
   }
   return info.length;
 }
+
+thread_local std::size_t CodeDecodings = 0;
 }  // namespace
 
 StackEffect StackEffectOf(uint8_t opcode) { return Opcodes[opcode].effect; }
 
+std::size_t CodeDecodingsOnThisThread() { return CodeDecodings; }
+
 std::optional<std::vector<Instruction>> DecodeCode(std::span<const uint8_t> bytes) {
+  ++CodeDecodings;
   const CodeReader code(bytes);
   std::vector<Instruction> instructions;
   instructions.reserve(bytes.size() / 2);  // most instructions take one to three bytes

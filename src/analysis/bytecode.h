@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -54,3 +55,6 @@ StackEffect StackEffectOf(uint8_t opcode);
 // Every instruction of `code`, in order; nothing when an opcode is undefined or any instruction,
 // switch table included, runs past the end of the code.
 std::optional<std::vector<Instruction>> DecodeCode(std::span<const uint8_t> code);
+// How many codes DecodeCode has decoded on this thread: lets a test see that the passes over a
+// class share one decoding of it.
+std::size_t CodeDecodingsOnThisThread();

@@ -8,8 +8,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "analysis/bytecode.h"
-#include "analysis/member_refs.h"
+#include "analysis/decoded_class.h"
 #include "classfile/class_file.h"
 
 namespace {
@@ -111,20 +110,21 @@ bool IsStreamClass(const std::string& owner) {
 
 class MapSearch {
 public:
-  explicit MapSearch(const ClassFile& cls) : cls(cls), pool(*cls.pool), members(pool) {
-    cls.forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) { texts.emplace(stringIndex, units); });
+  explicit MapSearch(const DecodedClass& view) : view(view), pool(view.pool()), members(view.members()) {
+    view.file().forEachLiteral(
+        [&](int32_t stringIndex, int32_t, std::u16string_view units) { texts.emplace(stringIndex, units); });
   }
 
   std::vector<CharacterMap> run() {
     // Fields first, the static initializer before the rest, then the calls of charAt with what the
     // fields were last given.
-    std::vector<const MethodInfo*> order;
-    for (const MethodInfo& method : cls.methods) {
-      if (PoolText(pool, method.nameIndex).value_or("") == "<clinit>") order.insert(order.begin(), &method);
+    std::vector<const DecodedMethod*> order;
+    for (const DecodedMethod& method : view.methods()) {
+      if (method.name == "<clinit>") order.insert(order.begin(), &method);
       else order.push_back(&method);
     }
-    for (const MethodInfo* method : order) walk(*method, false);
-    for (const MethodInfo& method : cls.methods) walk(method, true);
+    for (const DecodedMethod* method : order) walk(*method, false);
+    for (const DecodedMethod& method : view.methods()) walk(method, true);
     std::vector<CharacterMap> maps;
     for (const Site& site : sites) {
       std::optional<CharacterMap> map = resolve(site);
@@ -312,14 +312,12 @@ private:
     frame.pushUnknown(slots->result);
   }
 
-  void walk(const MethodInfo& info, bool recordSites) {
-    const CodeAttrInfo* attribute = CodeOf(info);
-    if (!attribute) return;
-    const std::span<const uint8_t> code = attribute->code;
-    const std::optional<std::vector<Instruction>> instructions = DecodeCode(code);
+  void walk(const DecodedMethod& decoded, bool recordSites) {
+    const std::span<const uint8_t> code = decoded.bytes;
+    const std::vector<Instruction>* instructions = decoded.code();
     if (!instructions) return;
-    const std::string method = PoolText(pool, info.nameIndex).value_or("");
-    const std::string descriptor = PoolText(pool, info.descriptorIndex).value_or("");
+    const std::string& method = decoded.name;
+    const std::string& descriptor = decoded.descriptor;
     using Kind = Value::Kind;
     Frame frame;
     for (const Instruction& instruction : *instructions) {
@@ -540,9 +538,9 @@ private:
     return map;
   }
 
-  const ClassFile& cls;
+  const DecodedClass& view;
   const ConstantPool& pool;
-  PoolMembers members;
+  PoolMembers& members;
   std::unordered_map<int32_t, std::u16string> texts;
   // By "owner.name:descriptor": the value the field was given, nothing once it was given two.
   std::map<std::string, std::optional<Value>> fields;
@@ -556,18 +554,19 @@ private:
 namespace {
 // Most classes never call String.charAt: a look at the pool spares them the walk, and the copy of
 // their literals it takes.
-bool CallsCharAt(const ConstantPool& pool) {
+bool CallsCharAt(const DecodedClass& view) {
+  const ConstantPool& pool = view.pool();
   for (int32_t index = 1; index < pool.getCount(); ++index) {
     const CpInfo* entry = pool.getEntry(index);
     if (!entry || entry->tag != tags::Methodref) continue;
-    const std::optional<MemberRef> member = ResolveMemberRef(pool, index);
-    if (member && member->owner == "java.lang.String" && member->name == "charAt") return true;
+    const PoolMember* member = view.members().at(index);
+    if (member && member->ref.owner == "java.lang.String" && member->ref.name == "charAt") return true;
   }
   return false;
 }
 }  // namespace
 
-std::vector<CharacterMap> FindCharacterMaps(const ClassFile& cls) {
-  if (!cls.pool || !CallsCharAt(*cls.pool)) return {};
-  return MapSearch(cls).run();
+std::vector<CharacterMap> FindCharacterMaps(const DecodedClass& view) {
+  if (!CallsCharAt(view)) return {};
+  return MapSearch(view).run();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class ClassFile;
+class DecodedClass;
 
 // A place of a map no byte decodes to: U+FFFF, as resource/char_map_text.h's kNoCharacter.
 inline constexpr char16_t kNoMappedCharacter = u'\uFFFF';
@@ -38,4 +38,4 @@ struct CharacterMap {
 // Fields and locals are followed by the last value written to them, and a field written two
 // different values is not followed; a value the walk cannot tell makes no map. Maps come once each,
 // in the order of the methods.
-std::vector<CharacterMap> FindCharacterMaps(const ClassFile& cls);
+std::vector<CharacterMap> FindCharacterMaps(const DecodedClass& view);

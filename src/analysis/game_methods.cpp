@@ -3,57 +3,28 @@
 #include <algorithm>
 #include <span>
 
-#include "analysis/bytecode.h"
-#include "analysis/descriptors.h"
-#include "analysis/value_trace.h"
-#include "classfile/class_file.h"
+#include "analysis/decoded_class.h"
 
 namespace {
-constexpr uint16_t AccStatic = 0x0008;
 // Calls nest a few methods deep; the bound only keeps a cycle of forged classes from looping on.
 constexpr int MaxRounds = 32, MaxSuperclasses = 64;
 
-bool IsStringType(std::string_view type) {
-  while (!type.empty() && type.front() == '[') type.remove_prefix(1);
-  return type == "Ljava/lang/String;";
-}
-
 // Where each string parameter of one method goes.
-struct ClassTracing {
-  PoolMembers& members;
-  const RuleLookup& rules;
-  std::span<const BootstrapMethod> bootstraps;
-};
-
-void SummariseMethod(const ClassFile& cls, const MethodInfo& method, const ClassTracing& parts,
-                     std::vector<ClassMethods::Parameter>& out) {
-  const CodeAttrInfo* code = CodeOf(method);
-  const std::optional<std::string> name = PoolText(*cls.pool, method.nameIndex);
-  const std::optional<std::string> descriptor = PoolText(*cls.pool, method.descriptorIndex);
-  if (!code || !name || !descriptor) return;
-  const std::optional<std::vector<std::string_view>> types = ParameterTypes(*descriptor);
-  if (!types || std::none_of(types->begin(), types->end(), IsStringType)) return;
-  const std::optional<std::vector<Instruction>> instructions = DecodeCode(code->code);
-  if (!instructions) return;
-  const ValueTracer tracer(*cls.pool, parts.members, parts.rules, parts.bootstraps, *instructions);
-  int32_t local = (method.accessFlags & AccStatic) ? 0 : 1;
-  for (std::size_t k = 0; k < types->size(); ++k) {
-    const std::string_view type = (*types)[k];
-    if (IsStringType(type)) {
-      ClassMethods::Parameter parameter{*name + *descriptor, static_cast<int>(k), {}, {}};
-      const TraceOutcome outcome = tracer.followLocal(local);
-      const auto take = [&](const TraceOutcome::Consumer& consumer) {
-        if (const CallRule* rule = parts.rules.find(*consumer.member, consumer.argument)) {
-          parameter.seen.mark(SeenInRole(rule->role));
-        } else if (MayBeGameClass(consumer.member->ref.owner)) {
-          parameter.passedTo.push_back(CallOf(consumer.member->ref, consumer.argument));
-        }
-      };
-      if (outcome.consumer) take(*outcome.consumer);
-      for (const TraceOutcome::Consumer& consumer : outcome.laterConsumers) take(consumer);
-      if (!(parameter.seen == SeenKinds{}) || !parameter.passedTo.empty()) out.push_back(std::move(parameter));
-    }
-    local += type == "J" || type == "D" ? 2 : 1;
+void SummariseMethod(const DecodedClass& view, const DecodedMethod& method, std::vector<ClassMethods::Parameter>& out) {
+  for (std::size_t k = 0; k < method.parameters.size(); ++k) {
+    if (!method.parameters[k].string || !method.code()) continue;
+    ClassMethods::Parameter parameter{method.name + method.descriptor, static_cast<int>(k), {}, {}};
+    const TraceOutcome& outcome = view.parameterOutcome(method, method.parameters[k].local);
+    const auto take = [&](const TraceOutcome::Consumer& consumer) {
+      if (const CallRule* rule = view.rules().find(*consumer.member, consumer.argument)) {
+        parameter.seen.mark(SeenInRole(rule->role));
+      } else if (MayBeGameClass(consumer.member->ref.owner)) {
+        parameter.passedTo.push_back(CallOf(consumer.member->ref, consumer.argument));
+      }
+    };
+    if (outcome.consumer) take(*outcome.consumer);
+    for (const TraceOutcome::Consumer& consumer : outcome.laterConsumers) take(consumer);
+    if (!(parameter.seen == SeenKinds{}) || !parameter.passedTo.empty()) out.push_back(std::move(parameter));
   }
 }
 }  // namespace
@@ -68,16 +39,12 @@ GameCall CallOf(const MemberRef& method, int argument) {
   return GameCall{method.owner, method.name + method.descriptor, argument};
 }
 
-ClassMethods SummariseMethods(const ClassFile& cls) {
+ClassMethods SummariseMethods(const DecodedClass& view) {
   ClassMethods summary;
-  const RuleLookup rules(cls);
-  summary.name = rules.thisClassName();
-  summary.superClass = rules.superClassName();
+  summary.name = view.rules().thisClassName();
+  summary.superClass = view.rules().superClassName();
   if (!MayBeGameClass(summary.name)) return summary;
-  PoolMembers members(*cls.pool);
-  const std::vector<BootstrapMethod> bootstraps = ReadBootstrapMethods(cls);
-  const ClassTracing parts{members, rules, bootstraps};
-  for (const MethodInfo& method : cls.methods) SummariseMethod(cls, method, parts, summary.parameters);
+  for (const DecodedMethod& method : view.methods()) SummariseMethod(view, method, summary.parameters);
   return summary;
 }
 

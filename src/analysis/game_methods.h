@@ -9,7 +9,7 @@
 #include "analysis/kind.h"
 #include "analysis/member_refs.h"
 
-class ClassFile;
+class DecodedClass;
 
 // A call of a game's own method: the text it is given goes wherever the method's code takes it,
 // so a key passed to a method that looks it up in a table is technical at every call, and a text
@@ -38,7 +38,7 @@ struct ClassMethods {
 };
 // Touches nothing but what it returns, so that classes may be summarised on several threads.
 // Methods whose code cannot be decoded are passed over.
-ClassMethods SummariseMethods(const ClassFile& cls);
+ClassMethods SummariseMethods(const DecodedClass& view);
 
 // The methods of a whole game, each parameter's kind settled over the calls between them.
 class GameMethods {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "analysis/bytecode.h"
+#include "analysis/decoded_class.h"
 #include "analysis/fragments.h"
 #include "analysis/value_trace.h"
 #include "classfile/class_file.h"
@@ -14,18 +15,6 @@ constexpr uint8_t ANewArray = 0xbd;
 bool IsLdc(uint8_t opcode) { return opcode == opcodes::Ldc || opcode == opcodes::LdcW; }
 bool IsFieldRead(uint8_t opcode) { return opcode == opcodes::GetStatic || opcode == opcodes::GetField; }
 
-
-// A method's code, decoded when first needed: most methods load no constant, and their code is
-// read only when a literal went into a field they might read back.
-struct DecodedMethod {
-  enum class State : uint8_t { Pending, Decoded, Undecodable };
-
-  std::string name;
-  std::string descriptor;
-  std::span<const uint8_t> bytes;
-  std::vector<Instruction> code;
-  State state = State::Pending;
-};
 
 // More characters than digits and a few signs: a font for texts, not only for a score.
 constexpr std::size_t FontCharacters = 20;
@@ -64,62 +53,48 @@ bool MayLoadConstants(std::span<const uint8_t> code) {
   });
 }
 
+// A method's decoded code, as the scan walks it.
+struct ScannedCode {
+  const std::string& name;
+  const std::string& descriptor;
+  const std::vector<Instruction>& code;
+};
+
 // Finds the uses of the listed literals: first where code loads them, noting which fields they go
 // into (themselves or as elements of an array); then where code reads those fields back.
 class ClassScan {
 public:
   // Without `keepUses`, a use only marks its literal with its kind.
   // `texts` are the listed literals', which outlive the scan.
-  ClassScan(const ClassFile& cls, LiteralUsage& usage, std::vector<int> positions,
+  ClassScan(const DecodedClass& view, LiteralUsage& usage, std::vector<int> positions,
             std::vector<std::u16string_view> texts, bool keepUses, const GameMethods* game)
-      : cls(cls), usage(usage), positions(std::move(positions)), texts(std::move(texts)), keepUses(keepUses), game(game),
-        members(*cls.pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
-    for (const MethodInfo& method : cls.methods) {
-      const CodeAttrInfo* code = CodeOf(method);
-      if (!code) continue;
-      // Names only the uses kept tell.
-      const auto text = [&](uint16_t index) { return keepUses ? PoolText(*cls.pool, index).value_or("") : ""; };
-      methods.push_back({text(method.nameIndex), text(method.descriptorIndex), code->code, {}});
-    }
-  }
+      : view(view), usage(usage), positions(std::move(positions)), texts(std::move(texts)), keepUses(keepUses),
+        game(game), members(view.members()), rules(view.rules()) {}
 
   void run() {
-    for (DecodedMethod& method : methods) {
-      if (MayLoadConstants(method.bytes) && decoded(method)) scanLoads(method);
+    for (const DecodedMethod& method : view.methods()) {
+      if (!MayLoadConstants(method.bytes)) continue;
+      if (const std::vector<Instruction>* code = method.code()) scanLoads({method.name, method.descriptor, *code});
     }
     if (!held.empty()) {
-      for (DecodedMethod& method : methods) {
-        if (decoded(method)) scanFieldReads(method);
+      for (const DecodedMethod& method : view.methods()) {
+        if (const std::vector<Instruction>* code = method.code()) scanFieldReads({method.name, method.descriptor, *code});
       }
     }
     for (LiteralAnalysis& literal : usage.literals) literal.kind = DecideKind(literal.seen, literal.shape);
   }
 
 private:
-  // Whether the method's code decodes; a method whose code does not is passed over.
-  static bool decoded(DecodedMethod& method) {
-    if (method.state == DecodedMethod::State::Pending) {
-      std::optional<std::vector<Instruction>> code = DecodeCode(method.bytes);
-      method.state = code ? DecodedMethod::State::Decoded : DecodedMethod::State::Undecodable;
-      if (code) method.code = std::move(*code);
-    }
-    return method.state == DecodedMethod::State::Decoded;
-  }
-
   // The list position of the String entry at `index`, or -1.
   int listed(int64_t index) const {
     return index >= 0 && static_cast<std::size_t>(index) < positions.size() ? positions[static_cast<std::size_t>(index)]
                                                                            : -1;
   }
 
-  ValueTracer tracer(const DecodedMethod& method) {
-    return ValueTracer(*cls.pool, members, rules, bootstraps, method.code);
-  }
-
   // Arrays are followed only for the literals this method loads into them: a method that loads
   // none has no array worth following, which spares a walk for each of its field reads.
-  void scanLoads(const DecodedMethod& method) {
-    const ValueTracer trace = tracer(method);
+  void scanLoads(const ScannedCode& method) {
+    const ValueTracer trace = view.tracer(method.code);
     const bool loadsLiterals = std::any_of(method.code.begin(), method.code.end(), [&](const Instruction& instruction) {
       return IsLdc(instruction.opcode) && listed(instruction.index) >= 0;
     });
@@ -148,8 +123,8 @@ private:
     }
   }
 
-  void scanFieldReads(const DecodedMethod& method) {
-    const ValueTracer trace = tracer(method);
+  void scanFieldReads(const ScannedCode& method) {
+    const ValueTracer trace = view.tracer(method.code);
     for (std::size_t at = 0; at < method.code.size(); ++at) {
       const Instruction& instruction = method.code[at];
       if (!IsFieldRead(instruction.opcode)) continue;
@@ -162,10 +137,10 @@ private:
   }
 
   // Concatenation recipes and other static arguments of the call site's bootstrap method.
-  void scanBootstrapArguments(const DecodedMethod& method, const ValueTracer& trace, std::size_t at) {
-    const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(*cls.pool, method.code[at].index);
-    if (!site || site->bootstrapIndex >= bootstraps.size()) return;
-    const std::vector<uint16_t>& arguments = bootstraps[site->bootstrapIndex].arguments;
+  void scanBootstrapArguments(const ScannedCode& method, const ValueTracer& trace, std::size_t at) {
+    const std::optional<DynamicCallSite> site = ResolveDynamicCallSite(view.pool(), method.code[at].index);
+    if (!site || site->bootstrapIndex >= view.bootstraps().size()) return;
+    const std::vector<uint16_t>& arguments = view.bootstraps()[site->bootstrapIndex].arguments;
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       const int position = listed(arguments[k]);
       if (position < 0) continue;
@@ -175,7 +150,7 @@ private:
   }
 
   // The literals that `outcome` saw stored into an array held by `field`.
-  void holdElements(const DecodedMethod& method, const MemberRef& field, const TraceOutcome& outcome) {
+  void holdElements(const ScannedCode& method, const MemberRef& field, const TraceOutcome& outcome) {
     for (const std::size_t origin : outcome.arrayElements) hold(field, listed(method.code[origin].index));
   }
 
@@ -185,7 +160,7 @@ private:
     if (std::find(positions.begin(), positions.end(), position) == positions.end()) positions.push_back(position);
   }
 
-  void add(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
+  void add(const ScannedCode& method, int position, uint32_t pc, const TraceOutcome& outcome,
            const std::u16string& pattern) {
     if (outcome.storedIn) hold(outcome.storedIn->ref, position);
     if (!outcome.consumer) {
@@ -198,17 +173,17 @@ private:
   }
 
   // The text the literal loaded at `at` is appended into, when the uses are kept.
-  std::u16string patternAt(const DecodedMethod& method, std::size_t at) {
+  std::u16string patternAt(const ScannedCode& method, std::size_t at) {
     if (!keepUses) return {};
     const auto textOf = [&](const Instruction& load) -> std::optional<std::u16string_view> {
       const int position = IsLdc(load.opcode) ? listed(load.index) : -1;
       return position >= 0 ? std::optional(texts[static_cast<std::size_t>(position)]) : std::nullopt;
     };
-    return AssembledPattern(method.code, at, members, *cls.pool, textOf).value_or(u"");
+    return AssembledPattern(method.code, at, members, view.pool(), textOf).value_or(u"");
   }
 
   // The use of the call the value reached; `field` is the one it was read back from, if any.
-  void addCalls(const DecodedMethod& method, int position, uint32_t pc, const TraceOutcome& outcome,
+  void addCalls(const ScannedCode& method, int position, uint32_t pc, const TraceOutcome& outcome,
                 const std::string& field, const std::u16string& pattern = {}) {
     const auto one = [&](const TraceOutcome::Consumer& call) {
       const bool fontMap = looksUpGlyph(position, call);
@@ -239,7 +214,7 @@ private:
       return false;
     }
     if (!HasFontSizedCharacterSet(texts[static_cast<std::size_t>(position)])) return false;
-    if (!drawsImageParts) drawsImageParts = DrawsImageParts(*cls.pool, members);
+    if (!drawsImageParts) drawsImageParts = DrawsImageParts(view.pool(), members);
     return *drawsImageParts;
   }
 
@@ -258,17 +233,15 @@ private:
     return {};
   }
 
-  const ClassFile& cls;
+  const DecodedClass& view;
   LiteralUsage& usage;
   const std::vector<int> positions;
   const std::vector<std::u16string_view> texts;  // per literal
   std::optional<bool> drawsImageParts;      // found out when first asked
   const bool keepUses;
   const GameMethods* game;
-  PoolMembers members;
-  const RuleLookup rules;
-  const std::vector<BootstrapMethod> bootstraps;
-  std::vector<DecodedMethod> methods;
+  PoolMembers& members;
+  const RuleLookup& rules;
   // The literals each field ("owner.name") holds, itself or in an array.
   std::map<std::string, std::vector<int>> held;
 };
@@ -297,11 +270,11 @@ Kind SettledKind(const LiteralAnalysis& literal, const GameMethods& game) {
 
 namespace {
 // `literals` are the class's own, as collectStrings lists them.
-LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> literals, bool keepUses,
+LiteralUsage Analyse(const DecodedClass& view, std::span<const ListedLiteral> literals, bool keepUses,
                      const GameMethods* game) {
   LiteralUsage usage;
   usage.literals.reserve(literals.size());
-  std::vector<int> positions(static_cast<std::size_t>(std::max(cls.pool->getCount(), 0)), -1);
+  std::vector<int> positions(static_cast<std::size_t>(std::max(view.pool().getCount(), 0)), -1);
   std::vector<std::u16string_view> texts;
   texts.reserve(literals.size());
   for (const ListedLiteral& literal : literals) {
@@ -309,7 +282,7 @@ LiteralUsage Analyse(const ClassFile& cls, std::span<const ListedLiteral> litera
     texts.push_back(literal.text);
     usage.literals.push_back({literal.stringIndex, ShapeOf(literal.text), {}, Kind::Unknown, {}, {}});
   }
-  ClassScan(cls, usage, std::move(positions), std::move(texts), keepUses, game).run();
+  ClassScan(view, usage, std::move(positions), std::move(texts), keepUses, game).run();
   return usage;
 }
 
@@ -324,13 +297,14 @@ std::vector<ListedLiteral> Listed(const ItemList& items) {
 LiteralUsage AnalyseClass(const ClassFile& cls, const GameMethods* game) {
   ItemList items;
   cls.collectStrings(items);
-  return Analyse(cls, Listed(items), true, game);
+  return Analyse(DecodedClass(cls), Listed(items), true, game);
 }
 
-LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals, const GameMethods* game) {
-  return Analyse(cls, literals, true, game);
+LiteralUsage AnalyseLiterals(const DecodedClass& view, std::span<const ListedLiteral> literals,
+                             const GameMethods* game) {
+  return Analyse(view, literals, true, game);
 }
 
-LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items, const GameMethods* game) {
-  return Analyse(cls, Listed(items), false, game);
+LiteralUsage ClassifyLiterals(const DecodedClass& view, const ItemList& items, const GameMethods* game) {
+  return Analyse(view, Listed(items), false, game);
 }

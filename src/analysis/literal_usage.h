@@ -15,6 +15,7 @@
 #include "classfile/string_items.h"
 
 class ClassFile;
+class DecodedClass;
 
 // A call that received a literal's value.
 struct Call : MemberRef {
@@ -69,7 +70,8 @@ struct LiteralUsage {
 
 // Where the class's code uses each of its literals and what kind each is. Methods whose code
 // cannot be decoded are passed over; nothing in the class can make this fail. With `game`, a literal
-// passed to a method of the game takes the kind of what that method does with it.
+// passed to a method of the game takes the kind of what that method does with it. The class is
+// decoded for this alone: a reader that runs other passes over it hands them one DecodedClass.
 LiteralUsage AnalyseClass(const ClassFile& cls, const GameMethods* game = nullptr);
 // A literal of the class as collectStrings lists it: its String entry and a view of its text.
 struct ListedLiteral {
@@ -78,12 +80,12 @@ struct ListedLiteral {
 };
 // The same for `literals`, the class's own in collectStrings's order, whose texts are not decoded
 // again: a class of long texts is then not held twice.
-LiteralUsage AnalyseLiterals(const ClassFile& cls, std::span<const ListedLiteral> literals,
+LiteralUsage AnalyseLiterals(const DecodedClass& view, std::span<const ListedLiteral> literals,
                              const GameMethods* game = nullptr);
 // Each literal's kind alone, the same as AnalyseClass gives, without keeping the uses: what a
 // whole game holds for all its classes. `items` are the class's literals as collectStrings lists
 // them, whose texts are not decoded again.
-LiteralUsage ClassifyLiterals(const ClassFile& cls, const ItemList& items, const GameMethods* game = nullptr);
+LiteralUsage ClassifyLiterals(const DecodedClass& view, const ItemList& items, const GameMethods* game = nullptr);
 
 // A literal's kind from what its uses showed and its shape.
 Kind DecideKind(SeenKinds seen, TextShape shape);

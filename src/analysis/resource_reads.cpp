@@ -1,29 +1,19 @@
 #include "analysis/resource_reads.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
-#include "analysis/bytecode.h"
+#include "analysis/decoded_class.h"
 #include "analysis/descriptors.h"
-#include "analysis/value_trace.h"
 #include "classfile/class_file.h"
 #include "text/utf8.h"
 
 namespace {
-constexpr uint8_t ALoad = 0x19, ALoad0 = 0x2a, ALoad3 = 0x2d;
-constexpr uint16_t StaticFlag = 0x0008;
+// Most classes of a game never name it, and are spared decoding their code.
 constexpr std::string_view OpenerName = "getResourceAsStream";
 
-// Whether the pool names getResourceAsStream at all: most classes of a game do not, and are spared
-// decoding their code.
-bool NamesOpener(const ConstantPool& pool) {
-  for (int32_t index = 1; index < pool.getCount(); ++index) {
-    const Utf8CpInfo* utf8 = pool.getUtf8(index);
-    if (!utf8 || utf8->length() != OpenerName.size()) continue;
-    if (std::memcmp(utf8->getBytes().data(), OpenerName.data(), OpenerName.size()) == 0) return true;
-  }
-  return false;
+bool LoadsLocal(const Instruction& instruction) {
+  return instruction.opcode == opcodes::ALoad || (instruction.opcode >= opcodes::ALoad0 && instruction.opcode < opcodes::ALoad0 + 4);
 }
 
 // Which argument of a call that decodes bytes or a stream names the charset; -1 for none.
@@ -48,78 +38,33 @@ bool AppendsCharacters(const MemberRef& call) {
          call.descriptor.starts_with("(C)");
 }
 
-struct MethodCode {
-  const MethodInfo* info;
-  std::string name;
-  std::string descriptor;
-  std::span<const uint8_t> bytes;
-  std::optional<std::vector<Instruction>> code;  // decoded when first needed
-  bool decodeTried = false;
-};
-
 class ResourceScan {
 public:
-  explicit ResourceScan(const ClassFile& cls)
-      : cls(cls), pool(*cls.pool), members(pool), rules(cls), bootstraps(ReadBootstrapMethods(cls)) {
-    for (const MethodInfo& method : cls.methods) {
-      const CodeAttrInfo* code = CodeOf(method);
-      if (!code) continue;
-      methods.push_back({&method, PoolText(pool, method.nameIndex).value_or(""),
-                         PoolText(pool, method.descriptorIndex).value_or(""), code->code, {}, false});
-    }
-  }
+  explicit ResourceScan(const DecodedClass& view) : view(view), pool(view.pool()), members(view.members()) {}
 
   ClassResourceReads run(std::span<const ListedLiteral> names) {
     ClassResourceReads reads;
-    if (NamesOpener(pool)) findOpeners(reads.openers);
-    if (!names.empty()) findNames(names, reads.names);
+    if (view.namesMethod(OpenerName)) findOpeners(reads.openers);
+    // The platform's own classes hand nothing on to a game's helpers, nor build its names.
+    const bool game = MayBeGameClass(view.rules().thisClassName());
+    if (game) findHelpers(reads.openers);
+    const std::vector<BuiltName> built = game ? FindBuiltNames(view) : std::vector<BuiltName>{};
+    if (!names.empty()) findNames(names, built, reads.names);
+    addBuiltNames(built, reads.names);
     return reads;
   }
 
 private:
-  const std::vector<Instruction>* decoded(MethodCode& method) {
-    if (!method.decodeTried) {
-      method.decodeTried = true;
-      method.code = DecodeCode(method.bytes);
-    }
-    return method.code ? &*method.code : nullptr;
-  }
-
-  ValueTracer tracer(const std::vector<Instruction>& code) { return ValueTracer(pool, members, rules, bootstraps, code); }
-
   const PoolMember* invoked(const Instruction& instruction) {
     return opcodes::IsInvoke(instruction.opcode) ? members.at(instruction.index) : nullptr;
   }
 
-  // The local variable an aload reads.
-  int localOf(const MethodCode& method, const Instruction& instruction) const {
-    if (instruction.opcode >= ALoad0 && instruction.opcode <= ALoad3) return instruction.opcode - ALoad0;
-    if (instruction.opcode != ALoad || instruction.pc + 1 >= method.bytes.size()) return -1;
-    if (method.bytes[instruction.pc] == opcodes::Wide) {
-      if (instruction.pc + 3 >= method.bytes.size()) return -1;
-      return method.bytes[instruction.pc + 2] << 8 | method.bytes[instruction.pc + 3];
-    }
-    return method.bytes[instruction.pc + 1];
-  }
-
-  // The parameter held in local `local`, or -1 when it holds none.
-  static int parameterAt(const MethodCode& method, int local) {
-    const std::optional<MethodSlots> slots = ParseMethodDescriptor(method.descriptor);
-    if (!slots) return -1;
-    int slot = (method.info->accessFlags & StaticFlag) ? 0 : 1;
-    for (std::size_t k = 0; k < slots->arguments.size(); ++k) {
-      if (slot == local) return static_cast<int>(k);
-      slot += slots->arguments[k];
-    }
-    return -1;
-  }
-
   // What the method does with what it reads: the most telling of its decoding calls.
-  ResourceDecoding decodingOf(MethodCode& method) {
+  ResourceDecoding decodingOf(const DecodedMethod& method) {
     ResourceDecoding best;
     best.methodName = method.name;
     best.methodDescriptor = method.descriptor;
-    const std::vector<Instruction>* code = decoded(method);
+    const std::vector<Instruction>* code = method.code();
     if (!code) return best;
     bool appendsCharacters = false;
     for (std::size_t at = 0; at < code->size(); ++at) {
@@ -138,7 +83,7 @@ private:
 
   // The literal the method passes as the charset of `call`, when it passes one.
   void nameCharset(const std::vector<Instruction>& code, const PoolMember& call, int argument, ResourceDecoding& found) {
-    const ValueTracer trace = tracer(code);
+    const ValueTracer trace = view.tracer(code);
     for (std::size_t at = 0; at < code.size(); ++at) {
       const Instruction& instruction = code[at];
       if (instruction.opcode != opcodes::Ldc && instruction.opcode != opcodes::LdcW) continue;
@@ -153,48 +98,81 @@ private:
   }
 
   void findOpeners(std::vector<ResourceOpener>& openers) {
-    for (MethodCode& method : methods) {
-      const std::vector<Instruction>* code = decoded(method);
+    for (const DecodedMethod& method : view.methods()) {
+      const std::vector<Instruction>* code = method.code();
       if (!code || !std::any_of(code->begin(), code->end(), [&](const Instruction& instruction) {
             const PoolMember* call = invoked(instruction);
             return call && OpensResource(call->ref);
           })) {
         continue;
       }
-      const ValueTracer trace = tracer(*code);
+      const ValueTracer trace = view.tracer(*code);
       for (std::size_t at = 0; at < code->size(); ++at) {
-        const int parameter = parameterAt(method, localOf(method, (*code)[at]));
+        const int parameter = LoadsLocal((*code)[at]) ? method.parameterAt((*code)[at].index) : -1;
         if (parameter < 0) continue;
         const TraceOutcome outcome = trace.follow(at + 1);
         if (!outcome.consumer || !OpensResource(outcome.consumer->member->ref) || outcome.consumer->argument != 0) continue;
         const bool known = std::any_of(openers.begin(), openers.end(), [&](const ResourceOpener& opener) {
           return opener.name == method.name && opener.descriptor == method.descriptor && opener.argument == parameter;
         });
-        if (!known) openers.push_back({method.name, method.descriptor, parameter, decodingOf(method)});
+        if (!known) openers.push_back({method.name, method.descriptor, parameter, decodingOf(method), std::nullopt});
       }
     }
   }
 
-  MethodCode* method(const std::string& name, const std::string& descriptor) {
-    for (MethodCode& each : methods) {
-      if (each.name == name && each.descriptor == descriptor) return &each;
+  // The string parameters handed to a method of the game, which may open them: whether it does
+  // is known once the whole game is read.
+  void findHelpers(std::vector<ResourceOpener>& openers) {
+    for (const DecodedMethod& method : view.methods()) {
+      for (std::size_t k = 0; k < method.parameters.size(); ++k) {
+        if (!method.parameters[k].string) continue;
+        const TraceOutcome& outcome = view.parameterOutcome(method, method.parameters[k].local);
+        const auto handOn = [&](const TraceOutcome::Consumer& call) {
+          if (view.rules().find(*call.member, call.argument) || !MayBeGameClass(call.member->ref.owner)) return;
+          openers.push_back({method.name, method.descriptor, static_cast<int>(k), decodingOf(method),
+                             Call{call.member->ref, call.argument}});
+        };
+        if (outcome.consumer) handOn(*outcome.consumer);
+        for (const TraceOutcome::Consumer& call : outcome.laterConsumers) handOn(call);
+      }
     }
-    return nullptr;
   }
 
-  void findNames(std::span<const ListedLiteral> names, std::vector<ResourceNaming>& found) {
-    const LiteralUsage usage = AnalyseLiterals(cls, names);
+  // Names the code builds, each as the method that builds it reads what it opens.
+  void addBuiltNames(const std::vector<BuiltName>& built, std::vector<ResourceNaming>& found) {
+    for (const BuiltName& name : built) {
+      const DecodedMethod* builder = view.method(name.method, name.descriptor);
+      found.push_back({ShownName(name.pieces), true, name.consumer, builder ? decodingOf(*builder) : ResourceDecoding{},
+                       {}, name.pieces});
+    }
+  }
+
+  // A piece of a name the code builds is left to that name.
+  static bool InBuiltName(const LiteralUse& use, const std::vector<BuiltName>& built) {
+    if (!use.indirect || !use.consumer) return false;
+    return std::any_of(built.begin(), built.end(), [&](const BuiltName& name) {
+      return name.method == use.method && name.descriptor == use.methodDescriptor && use.pc >= name.firstPc &&
+             use.pc <= name.lastPc && name.consumer->argument == use.consumer->argument &&
+             name.consumer->qualifiedName() == use.consumer->qualifiedName() &&
+             name.consumer->descriptor == use.consumer->descriptor;
+    });
+  }
+
+  void findNames(std::span<const ListedLiteral> names, const std::vector<BuiltName>& built,
+                 std::vector<ResourceNaming>& found) {
+    const LiteralUsage usage = AnalyseLiterals(view, names);
     std::map<std::string, ResourceDecoding> decodings;  // per method that loads a name
     for (std::size_t i = 0; i < usage.literals.size() && i < names.size(); ++i) {
       const std::string text = Utf16ToUtf8(names[i].text);
       for (const LiteralUse& use : usage.literals[i].uses) {
+        if (InBuiltName(use, built)) continue;
         const std::string signature = use.method + use.methodDescriptor;
         auto decoding = decodings.find(signature);
         if (decoding == decodings.end()) {
-          MethodCode* loader = method(use.method, use.methodDescriptor);
+          const DecodedMethod* loader = view.method(use.method, use.methodDescriptor);
           decoding = decodings.emplace(signature, loader ? decodingOf(*loader) : ResourceDecoding{}).first;
         }
-        found.push_back({text, use.indirect, use.consumer, decoding->second, {}});
+        found.push_back({text, use.indirect, use.consumer, decoding->second, {}, {}});
       }
     }
     // The pieces of one name meet in the same method at the same call.
@@ -211,12 +189,9 @@ private:
     }
   }
 
-  const ClassFile& cls;
+  const DecodedClass& view;
   const ConstantPool& pool;
-  PoolMembers members;
-  const RuleLookup rules;
-  const std::vector<BootstrapMethod> bootstraps;
-  std::vector<MethodCode> methods;
+  PoolMembers& members;
 };
 }  // namespace
 
@@ -224,6 +199,6 @@ bool OpensResource(const MemberRef& member) {
   return member.name == OpenerName && member.descriptor == "(Ljava/lang/String;)Ljava/io/InputStream;";
 }
 
-ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names) {
-  return ResourceScan(cls).run(names);
+ClassResourceReads FindResourceReads(const DecodedClass& view, std::span<const ListedLiteral> names) {
+  return ResourceScan(view).run(names);
 }

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/built_names.h"
 #include "analysis/character_maps.h"
 #include "analysis/literal_usage.h"
 #include "analysis/member_refs.h"
 
-class ClassFile;
+class DecodedClass;
 
 // How a game reads a resource it opens by name.
 enum class ResourceReading : uint8_t {
@@ -33,12 +34,17 @@ struct ResourceDecoding {
   int rank() const { return static_cast<int>(reading) * 2 + (charset.empty() ? 0 : 1); }
 };
 
-// A method of the class that opens the resource its parameter names.
+// A method of the class that opens the resource its parameter names, itself or through a method
+// of the game it hands the name to: a helper that reads an entry whole, wrapped by another that
+// makes a stream of it.
 struct ResourceOpener {
   std::string name;
   std::string descriptor;
   int argument = 0;  // 0 for the first parameter
   ResourceDecoding decoding;
+  // The game's method the name is handed to; nothing where this method opens it itself. Such a
+  // method opens a resource only if that one does.
+  std::optional<Call> via;
 };
 
 // A literal that names a resource, whole or as a piece of a name put together.
@@ -51,6 +57,8 @@ struct ResourceNaming {
   ResourceDecoding decoding;
   // The other pieces of the same name in that method.
   std::vector<std::string> siblings;
+  // The whole name as the code builds it, where it does: then `text` shows it.
+  std::vector<NamePiece> built;
 };
 
 struct ClassResourceReads {
@@ -60,8 +68,9 @@ struct ClassResourceReads {
 };
 
 // Where the class opens resources, and how it decodes them. `names` are the literals whose text
-// may name a resource or a piece of one, in collectStrings's order; the others are not followed.
-ClassResourceReads FindResourceReads(const ClassFile& cls, std::span<const ListedLiteral> names);
+// may name a resource or a piece of one, in collectStrings's order; the others are not followed,
+// but for names built of them that the code hands to a call.
+ClassResourceReads FindResourceReads(const DecodedClass& view, std::span<const ListedLiteral> names);
 
 // Whether `member` opens a resource by its name: Class.getResourceAsStream and its kin.
 bool OpensResource(const MemberRef& member);

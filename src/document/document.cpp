@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "analysis/decoded_class.h"
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
 #include "document/resource_part.h"
@@ -180,7 +181,8 @@ Result<ClassUses> Document::uses(const DocumentPart& part) const {
   std::vector<ListedLiteral> literals;
   literals.reserve(part.units.size());
   for (const TextUnit& unit : part.units) literals.push_back({unit.stringIndex, unit.source});
-  return ClassUses{OwnClassName(cls), AnalyseLiterals(cls, literals, &gameMethods)};
+  if (part.decoded) return ClassUses{OwnClassName(cls), AnalyseLiterals(*part.decoded, literals, &gameMethods)};
+  return ClassUses{OwnClassName(cls), AnalyseLiterals(DecodedClass(cls), literals, &gameMethods)};
 }
 
 // A side file that is there keeps its encoding, a new one takes the one chosen for new side files;

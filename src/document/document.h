@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/decoded_class.h"
 #include "analysis/literal_usage.h"
 #include "analysis/resource_reads.h"
 #include "base/result.h"
@@ -78,6 +79,9 @@ struct DocumentPart {
   // A lone class's or a folder's, which are saved in place; a game keeps only the literals of its
   // classes and reads a class again from the jar when it is needed.
   std::unique_ptr<ClassFile> cls;
+  // The view of `cls` the open decoded, kept while a class is handed to a visitor so that what it
+  // asks of the code is not decoded again; none otherwise.
+  std::shared_ptr<const DecodedClass> decoded;
   // One per literal, in the class's order; changed only through Document::apply.
   std::vector<TextUnit> units;
   SideFileEncoding sideFileEncoding = SideFileEncoding::Windows1251;

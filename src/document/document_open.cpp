@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "analysis/decoded_class.h"
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
@@ -86,7 +87,7 @@ public:
       for (std::size_t index = 0; index < classes.size(); ++index) {
         JarClass& each = classes[index];
         std::move(each.problems.begin(), each.problems.end(), std::back_inserter(document.openProblems));
-        if (finder) finder->add(jar.entries()[index].name, std::move(each.reads));
+        if (finder) finder->add(jar.entries()[index].name, std::move(each.part.reads));
         if (Status delivered = deliverClass(std::move(each.part)); !delivered) return delivered;
       }
       settleMethods();
@@ -111,16 +112,16 @@ private:
     std::vector<std::pair<std::size_t, LiteralAnalysis>> pending;  // by unit
     std::u16string fontCharacters;                                 // of its font maps
     bool measuresText = false;  // MeasuresText of the class, with literals or without
+    ClassResourceReads reads;   // where its code opens resources, when a jar's are looked for
   };
 
   // What one entry of a jar gave: a class with literals, and what to tell about it.
   struct JarClass {
     PreparedClass part;
     std::vector<OpenProblem> problems;
-    ClassResourceReads reads;  // where its code opens resources
   };
 
-  void learnMethods(const ClassFile& cls) { document.gameMethods.add(SummariseMethods(cls)); }
+  void learnMethods(const ClassFile& cls) { document.gameMethods.add(SummariseMethods(DecodedClass(cls))); }
 
   // Every class of the jar read for its methods alone, before they are handed on one by one.
   void learnJarMethods(const Jar& jar) {
@@ -205,7 +206,7 @@ private:
       if (!jar.entries()[index].isClass) continue;
       JarClass opened = openJarEntry(jar, index, sideFolder);
       std::move(opened.problems.begin(), opened.problems.end(), std::back_inserter(document.openProblems));
-      if (finder) finder->add(jar.entries()[index].name, std::move(opened.reads));
+      if (finder) finder->add(jar.entries()[index].name, std::move(opened.part.reads));
       if (Status delivered = deliverClass(std::move(opened.part)); !delivered) return delivered;
     }
     return {};
@@ -240,7 +241,6 @@ private:
                            std::move(*loaded), opened.problems);
     DocumentPart& part = *opened.part.part;
     if (part.units.empty()) return opened;
-    if (finder && part.cls) opened.reads = resourceReads(part);
     if (!options.visit) part.cls.reset();
     if (!safe) {
       opened.problems.push_back(
@@ -250,14 +250,14 @@ private:
   }
 
   // The literals that may name resources, followed to where the code opens and decodes them.
-  ClassResourceReads resourceReads(const DocumentPart& part) const {
+  ClassResourceReads resourceReads(const DecodedClass& view, const DocumentPart& part) const {
     std::vector<ListedLiteral> names;
     for (const TextUnit& unit : part.units) {
       if (finder->mayName(unit.source)) names.push_back({unit.stringIndex, unit.source});
     }
-    ClassResourceReads reads = FindResourceReads(*part.cls, names);
+    ClassResourceReads reads = FindResourceReads(view, names);
     // Maps matter only where some entry may hold the texts they decode.
-    if (finder->hasCandidates()) reads.maps = FindCharacterMaps(*part.cls);
+    if (finder->hasCandidates()) reads.maps = FindCharacterMaps(view);
     return reads;
   }
 
@@ -339,11 +339,15 @@ private:
   }
 
   // The class with its literals and the translations of its side file. A literal handed to a
-  // method of the game waits for the game's methods, unless they are known already.
+  // method of the game waits for the game's methods, unless they are known already. Every pass
+  // over the class's code visits one decoded view of it.
   PreparedClass prepared(std::string name, std::string classPath, std::string sideFilePath,
                          std::unique_ptr<ClassFile> cls, std::vector<OpenProblem>& problems) const {
     PreparedClass prepared;
-    if (options.analyse && !methodsSettled) prepared.methods = SummariseMethods(*cls);
+    // A visitor may ask for the uses of the literals: the view goes with the class.
+    std::shared_ptr<DecodedClass> view;
+    if (options.analyse || finder || options.visit) view = std::make_shared<DecodedClass>(*cls);
+    if (options.analyse && !methodsSettled) prepared.methods = SummariseMethods(*view);
     prepared.measuresText = MeasuresText(*cls);
     DocumentPart& part = prepared.part.emplace();
     part.name = std::move(name);
@@ -354,7 +358,7 @@ private:
     part.cls->collectStrings(items);
     if (items.empty()) return prepared;
     const GameMethods* game = methodsSettled ? &document.gameMethods : nullptr;
-    LiteralUsage usage = options.analyse ? ClassifyLiterals(*part.cls, items, game) : LiteralUsage{};
+    LiteralUsage usage = options.analyse ? ClassifyLiterals(*view, items, game) : LiteralUsage{};
     part.analysed = options.analyse;
     part.units.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -365,6 +369,8 @@ private:
         prepared.pending.emplace_back(i, std::move(usage.literals[i]));
       }
     }
+    if (finder) prepared.reads = resourceReads(*view, part);
+    if (options.visit) part.decoded = std::move(view);
     if (!part.readOnly() && options.readSideFiles && sideFilesMayExist) readSideFile(part, problems);
     return prepared;
   }

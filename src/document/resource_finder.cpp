@@ -15,6 +15,10 @@ std::string_view EntryName(std::string_view name) {
 bool LooksLikePiece(std::string_view text) {
   return text.size() >= 2 && text.find_first_of("./_-") != std::string_view::npos;
 }
+
+bool SameMethod(const ResourceOpener& opener, const Call& call) {
+  return opener.name == call.name && opener.descriptor == call.descriptor && opener.argument == call.argument;
+}
 }  // namespace
 
 std::string DottedClassName(std::string_view entry) {
@@ -51,12 +55,54 @@ bool ResourceFinder::mayName(std::u16string_view literal) const {
 }
 
 void ResourceFinder::add(const std::string& className, ClassResourceReads reads) {
-  for (ResourceOpener& opener : reads.openers) openers.push_back({className, std::move(opener)});
+  resolved.reset();
+  for (ResourceOpener& opener : reads.openers) openers.push_back({className, std::move(opener), className});
   for (ResourceNaming& naming : reads.names) names.push_back({className, std::move(naming)});
   for (CharacterMap& map : reads.maps) {
     const bool known = std::any_of(maps.begin(), maps.end(), [&](const auto& each) { return each.second.characters == map.characters; });
     if (!known) maps.emplace_back(className, std::move(map));
   }
+}
+
+// Of the class the call names, else of any class that declares such a method.
+const ResourceFinder::Opener* ResourceFinder::CalledOpener(const std::vector<Opener>& openers, const Call& call) {
+  const Opener* best = nullptr;
+  for (const Opener& each : openers) {
+    if (!SameMethod(each.opener, call)) continue;
+    if (!best || DottedClassName(each.className) == call.owner) best = &each;
+  }
+  return best;
+}
+
+// A method that hands the name on opens it when the method it hands it to does, which may itself
+// hand it on; it decodes what is opened as its own code does, else as that method's does.
+const std::vector<ResourceFinder::Opener>& ResourceFinder::resolvedOpeners() const {
+  if (resolved) return *resolved;
+  resolved.emplace();
+  std::vector<const Opener*> waiting;
+  for (const Opener& each : openers) {
+    if (each.opener.via) waiting.push_back(&each);
+    else resolved->push_back(each);
+  }
+  for (bool more = true; more;) {
+    more = false;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      const Opener* callee = CalledOpener(*resolved, *(*it)->opener.via);
+      if (!callee) {
+        ++it;
+        continue;
+      }
+      Opener helper = **it;
+      if (helper.opener.decoding.reading == ResourceReading::Other) {
+        helper.opener.decoding = callee->opener.decoding;
+        helper.readerClass = callee->readerClass;
+      }
+      resolved->push_back(std::move(helper));
+      it = waiting.erase(it);
+      more = true;
+    }
+  }
+  return *resolved;
 }
 
 // A name that reaches getResourceAsStream is decoded where it is loaded; one passed to a method of
@@ -66,22 +112,21 @@ std::optional<std::pair<ResourceDecoding, std::string>> ResourceFinder::decoding
   const std::pair<ResourceDecoding, std::string> own{naming.naming.decoding, naming.className};
   if (!consumer) return own.first.reading == ResourceReading::Other ? std::nullopt : std::optional(own);
   if (OpensResource(*consumer)) return consumer->argument == 0 ? std::optional(own) : std::nullopt;
-  const Opener* best = nullptr;
-  for (const Opener& each : openers) {
-    if (each.opener.name != consumer->name || each.opener.descriptor != consumer->descriptor ||
-        each.opener.argument != consumer->argument) {
-      continue;
-    }
-    // The class the call names, else any class that declares such a method.
-    if (!best || DottedClassName(each.className) == consumer->owner) best = &each;
-  }
+  const Opener* best = CalledOpener(resolvedOpeners(), *consumer);
   if (!best) return std::nullopt;
   if (best->opener.decoding.reading == ResourceReading::Other) return own;
-  return std::pair(best->opener.decoding, best->className);
+  return std::pair(best->opener.decoding, best->readerClass);
 }
 
 std::vector<std::size_t> ResourceFinder::entriesNamed(const ResourceNaming& naming) const {
   const std::string_view name = EntryName(naming.text);
+  if (!naming.built.empty()) {
+    std::vector<std::size_t> entries;
+    for (const auto& [entry, index] : resources) {
+      if (MatchesBuiltName(naming.built, entry)) entries.push_back(index);
+    }
+    return entries;
+  }
   if (!naming.piece) {
     const auto found = resources.find(std::string(name));
     return found == resources.end() ? std::vector<std::size_t>{} : std::vector<std::size_t>{found->second};
@@ -114,13 +159,13 @@ std::optional<std::size_t> ResourceFinder::entryNamed(std::u16string_view text) 
 
 std::optional<FoundResource> ResourceFinder::openerReading(std::size_t entry, ResourceReading reading) const {
   const Opener* best = nullptr;
-  for (const Opener& each : openers) {
+  for (const Opener& each : resolvedOpeners()) {
     if (each.opener.decoding.reading == reading && (!best || each.opener.decoding.rank() > best->opener.decoding.rank())) {
       best = &each;
     }
   }
   if (!best) return std::nullopt;
-  return FoundResource{entry, best->opener.decoding, best->className};
+  return FoundResource{entry, best->opener.decoding, best->readerClass};
 }
 
 std::vector<FoundResource> ResourceFinder::found() const {

@@ -51,6 +51,7 @@ private:
   struct Opener {
     std::string className;
     ResourceOpener opener;
+    std::string readerClass;  // whose code decodes what it opens: its own, or a helper's it calls
   };
   struct Naming {
     std::string className;
@@ -60,11 +61,16 @@ private:
   // The decoding of a name, and the class that decodes it; nothing when the name goes elsewhere.
   std::optional<std::pair<ResourceDecoding, std::string>> decodingOf(const Naming& naming) const;
   std::vector<std::size_t> entriesNamed(const ResourceNaming& naming) const;
+  // The methods that open what they are given, those that hand it on to one included.
+  const std::vector<Opener>& resolvedOpeners() const;
+  // The opener a call reaches, or nullptr.
+  static const Opener* CalledOpener(const std::vector<Opener>& openers, const Call& call);
 
   const Jar& jar;
   std::map<std::string, std::size_t> resources;  // entry name -> index, of entries that may be text
   std::vector<std::string> reversedNames;        // theirs, each read backwards, sorted
   std::vector<Opener> openers;
+  mutable std::optional<std::vector<Opener>> resolved;  // worked out once every class is added
   std::vector<Naming> names;
   std::vector<std::pair<std::string, CharacterMap>> maps;
 };

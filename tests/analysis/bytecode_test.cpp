@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "analysis/bytecode.h"
+#include "analysis/decoded_class.h"
 #include "analysis/descriptors.h"
 #include "analysis/literal_usage.h"
 #include "classfile/class_bytes.h"
@@ -87,7 +88,7 @@ TEST(Decoding, EveryMethodOfTheJdkDecodes) {
     const LiteralUsage usage = AnalyseClass(*cls);
     ItemList items;
     cls->collectStrings(items);
-    const LiteralUsage kinds = ClassifyLiterals(*cls, items);
+    const LiteralUsage kinds = ClassifyLiterals(DecodedClass(*cls), items);
     ASSERT_EQ(kinds.literals.size(), usage.literals.size()) << entry.path();
     for (std::size_t i = 0; i < usage.literals.size(); ++i) {
       const LiteralAnalysis& literal = usage.literals[i];
@@ -160,34 +161,34 @@ TEST_P(Walking, UsesAreFoundOrTheMethodIsPassedOver) {
   EXPECT_EQ(usage.literals[0].uses[0].method, "run");
 }
 
-constexpr uint8_t Ldc = 0x12, LdcW = 0x13, Call = 0xb8, Return = 0xb1, Goto = 0xa7, Nop = 0x00;
+constexpr uint8_t Ldc = 0x12, LdcW = 0x13, Invoke = 0xb8, Return = 0xb1, Goto = 0xa7, Nop = 0x00;
 
 INSTANTIATE_TEST_SUITE_P(
     Code, Walking,
     testing::Values(
-        WalkCase{"Direct", {Ldc, 2, Call, 0, 11, Return}, {0}, "Sink.show"},
-        WalkCase{"WideForm", {LdcW, 0, 2, Call, 0, 11, Return}, {0}, "Sink.show"},
-        WalkCase{"AfterWideInstructions", {0xc4, 0x84, 1, 0, 0, 1, 0xc4, 0x15, 0, 1, 0x57, Ldc, 2, Call, 0, 11, Return},
+        WalkCase{"Direct", {Ldc, 2, Invoke, 0, 11, Return}, {0}, "Sink.show"},
+        WalkCase{"WideForm", {LdcW, 0, 2, Invoke, 0, 11, Return}, {0}, "Sink.show"},
+        WalkCase{"AfterWideInstructions", {0xc4, 0x84, 1, 0, 0, 1, 0xc4, 0x15, 0, 1, 0x57, Ldc, 2, Invoke, 0, 11, Return},
                  {11}, "Sink.show"},
         WalkCase{"AfterSwitch",
-                 {0x03, 0xaa, 0, 0, 0, 0, 0, 23, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23, Ldc, 2, Call, 0, 11, Return},
+                 {0x03, 0xaa, 0, 0, 0, 0, 0, 23, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23, Ldc, 2, Invoke, 0, 11, Return},
                  {20},
                  "Sink.show"},
-        WalkCase{"ForwardGoto", {Ldc, 2, Goto, 0, 4, Nop, Nop, Call, 0, 11, Return}, {0}, "Sink.show"},
-        WalkCase{"GotoIntoAnInstruction", {Ldc, 2, Goto, 0, 4, Call, 0, 11, Return}, {0}, ""},
+        WalkCase{"ForwardGoto", {Ldc, 2, Goto, 0, 4, Nop, Nop, Invoke, 0, 11, Return}, {0}, "Sink.show"},
+        WalkCase{"GotoIntoAnInstruction", {Ldc, 2, Goto, 0, 4, Invoke, 0, 11, Return}, {0}, ""},
         WalkCase{"GotoPastTheEnd", {Ldc, 2, Goto, 0x7f, 0xff, Return}, {0}, ""},
         WalkCase{"EndlessLoop", {Ldc, 2, Goto, 0xff, 0xfe}, {0}, ""},
         WalkCase{"CodeEndsAfterLiteral", {Ldc, 2}, {0}, ""},
-        WalkCase{"BrokenDescriptor", {Ldc, 2, Call, 0, 14, Return}, {0}, ""},
-        WalkCase{"CallOfNoMethod", {Ldc, 2, Call, 0, 1, Call, 0, 11, Return}, {0}, ""},
-        WalkCase{"LdcOutsideThePool", {Ldc, 200, 0x57, LdcW, 0xff, 0xff, 0x57, Ldc, 2, Call, 0, 11, Return}, {7},
+        WalkCase{"BrokenDescriptor", {Ldc, 2, Invoke, 0, 14, Return}, {0}, ""},
+        WalkCase{"CallOfNoMethod", {Ldc, 2, Invoke, 0, 1, Invoke, 0, 11, Return}, {0}, ""},
+        WalkCase{"LdcOutsideThePool", {Ldc, 200, 0x57, LdcW, 0xff, 0xff, 0x57, Ldc, 2, Invoke, 0, 11, Return}, {7},
                  "Sink.show"},
         WalkCase{"LdcOfNoString", {Ldc, 1, 0x57, Return}, {}, ""},
-        WalkCase{"Truncated", {Ldc, 2, Call, 0}, {}, ""},
+        WalkCase{"Truncated", {Ldc, 2, Invoke, 0}, {}, ""},
         WalkCase{"BadTableSwitch", {Ldc, 2, 0xaa, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {}, ""},
         WalkCase{"UndefinedOpcode", {Ldc, 2, 0xfe, Return}, {}, ""},
-        WalkCase{"PoppedWithoutCall", {Ldc, 2, 0x57, Call, 0, 11, Return}, {0}, ""},
-        WalkCase{"DuplicatedThenOneCopyStored", {Ldc, 2, 0x59, 0x4c, Call, 0, 11, Return}, {0}, "Sink.show"},
-        WalkCase{"UnderOtherValues", {Ldc, 2, 0x04, 0x05, 0x60, 0x57, Call, 0, 11, Return}, {0}, "Sink.show"}),
+        WalkCase{"PoppedWithoutCall", {Ldc, 2, 0x57, Invoke, 0, 11, Return}, {0}, ""},
+        WalkCase{"DuplicatedThenOneCopyStored", {Ldc, 2, 0x59, 0x4c, Invoke, 0, 11, Return}, {0}, "Sink.show"},
+        WalkCase{"UnderOtherValues", {Ldc, 2, 0x04, 0x05, 0x60, 0x57, Invoke, 0, 11, Return}, {0}, "Sink.show"}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/decoded_class.h"
 #include "classfile/class_file.h"
 #include "compiled_classes.h"
 #include "support/temp_dir.h"
@@ -57,7 +58,7 @@ TEST_P(CharacterMaps, FindTheMapTheClassDecodesBytesThrough) {
   std::map<int32_t, std::u16string> texts;
   cls->forEachLiteral([&](int32_t stringIndex, int32_t, std::u16string_view units) { texts.emplace(stringIndex, units); });
 
-  const std::vector<CharacterMap> maps = FindCharacterMaps(*cls);
+  const std::vector<CharacterMap> maps = FindCharacterMaps(DecodedClass(*cls));
   ASSERT_EQ(maps.size(), 1u);
   EXPECT_EQ(maps[0].method, row.method);
   EXPECT_EQ(maps[0].characters, row.characters) << Utf16ToUtf8(maps[0].characters);
@@ -87,7 +88,7 @@ TEST(CharacterMaps, NoMapWithoutAByteIndexOrWithAFieldGivenTwoTexts) {
   ASSERT_TRUE(Fixtures().compiled);
   const std::unique_ptr<ClassFile> cls = Fixtures().load("NoMap");
   ASSERT_NE(cls, nullptr);
-  EXPECT_TRUE(FindCharacterMaps(*cls).empty());
+  EXPECT_TRUE(FindCharacterMaps(DecodedClass(*cls)).empty());
 }
 
 }  // namespace

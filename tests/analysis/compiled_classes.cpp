@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "analysis/decoded_class.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ std::vector<AnalysedLiteral> AnalyseClasses(const fs::path& root) {
   }
   // As a game is opened: what its methods do with strings first, then each class's literals.
   GameMethods game;
-  for (const auto& [name, cls] : classes) game.add(SummariseMethods(*cls));
+  for (const auto& [name, cls] : classes) game.add(SummariseMethods(DecodedClass(*cls)));
   game.settle();
   std::vector<AnalysedLiteral> literals;
   for (const auto& [name, cls] : classes) {

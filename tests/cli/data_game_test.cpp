@@ -33,9 +33,10 @@ TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
   };
   const std::vector<Expected> expected = {
       {"t/en.bin", "text", "data name", 3}, {"t/de.bin", "text", "data name", 3},
-      {"d0", "text", "shape", 2},           {"d1", "text", "shape", 1},
-      {"s.png", "text", "shape", 2},        {"i.png", "image", nullptr, 0},
-      {"lvl.bin", "binary without text", nullptr, 0}, {"h.dat", "text", "code", 4},
+      {"t/langs.bin", "text", "code", 6},   {"d0", "text", "code", 2},
+      {"d1", "text", "code", 1},            {"s.png", "text", "code", 2},
+      {"i.png", "image", nullptr, 0},       {"h.dat", "text", "code", 4},
+      {"lvl.bin", "binary without text", nullptr, 0},
   };
   for (const Expected& each : expected) {
     ASSERT_TRUE(entries.count(each.name)) << each.name << "\n" << surveyed.out;
@@ -45,7 +46,6 @@ TEST_F(DataGameCliTest, SurveyTellsWhatEachEntryHoldsAndHowItsTextsWereFound) {
     EXPECT_EQ(entry["units"], each.units) << each.name;
   }
   // Of the language table's six strings, the codes and the names of tables are not for translating.
-  EXPECT_EQ(entries["t/langs.bin"]["units"], 6);
   EXPECT_EQ(entries["t/langs.bin"]["texts"], 2);
 
   std::size_t texts = 0;
@@ -65,8 +65,8 @@ TEST_F(DataGameCliTest, NamesOfEntriesInDataAreTechnicalAndWhatTheyNameIsText) {
   ASSERT_EQ(listed.code, 0) << listed.out;
   for (const std::string line : {"t/langs.bin\t2\t0\t/t/en.bin\ttechnical", "t/langs.bin\t5\t0\tt/de.bin\ttechnical",
                                  "t/langs.bin\t1\t0\ten\ttechnical",
-                                 "t/langs.bin\t0\t0\tEnglish\tunknown", "t/en.bin\t1\t0\tOptions\ttext",
-                                 "d0\t0\t0\tWhere is the key?\tunknown"}) {
+                                 "t/langs.bin\t0\t0\tEnglish\ttext", "t/en.bin\t1\t0\tOptions\ttext",
+                                 "d0\t0\t0\tWhere is the key?\ttext"}) {
     EXPECT_NE(listed.out.find(line + "\t"), std::string::npos) << line << "\n" << listed.out;
   }
 }
