@@ -92,7 +92,7 @@ bool FindCount(std::span<const uint8_t> bytes, const RecordFile& file, LanguageT
 
 std::optional<LanguageTable> FindLanguageTable(std::span<const uint8_t> bytes, const RecordFile& file,
                                                const std::function<bool(std::u16string_view)>& namesFile) {
-  if (file.table || file.inPlace || file.strings.size() < 4) return std::nullopt;
+  if (!file.tables.empty() || file.inPlace || file.strings.size() < 4) return std::nullopt;
   std::vector<std::size_t> names;
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
     if (namesFile(file.strings[i].text)) names.push_back(i);
