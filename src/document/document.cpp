@@ -645,7 +645,8 @@ Status Document::setLanguageChoice(const LanguageChoice& choice) {
   }
   if (choice.way == LanguageWay::Over) {
     const bool known = std::any_of(languageSets.begin(), languageSets.end(), [&](const LanguageFiles& files) {
-      return std::any_of(files.files.begin(), files.files.end(), [&](const LanguageFile& file) { return file.code == choice.over; });
+      return files.files.size() > 1 && std::any_of(files.files.begin(), files.files.end(),
+                                                   [&](const LanguageFile& file) { return file.code == choice.over; });
     });
     if (!known) return Error{"The game has no file of the language \"" + choice.over + "\".", {}};
   }

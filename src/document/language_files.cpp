@@ -25,7 +25,7 @@ std::optional<std::size_t> EntryNamedBy(const Jar& jar, std::u16string_view text
 }
 
 bool IsLanguage(const std::string& code) {
-  const QLocale locale(QString::fromStdString(code));
+  const QLocale locale(QString::fromStdString(code).toLower());
   return locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage;
 }
 
@@ -68,7 +68,11 @@ std::vector<CodeInName> CodesIn(const std::string& name) {
       const std::size_t end = start + length;
       if (end > name.size() || !IsCodeEdge(name, end)) continue;
       const std::string code = name.substr(start, length);
-      if (!LooksLikeLocaleCode(std::u16string(code.begin(), code.end()))) continue;
+      // "EN" as often as "en" in a file's name.
+      std::u16string lower(code.begin(), code.end());
+      const bool upper = std::all_of(lower.begin(), lower.end(), [](char16_t c) { return c < u'a' || c > u'z'; });
+      if (upper) std::transform(lower.begin(), lower.end(), lower.begin(), [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; });
+      if (!LooksLikeLocaleCode(lower)) continue;
       found.push_back({name.substr(0, start), code, name.substr(end)});
     }
   }
@@ -131,7 +135,7 @@ std::vector<LanguageFiles> FindLanguageFiles(const Jar& jar, std::span<const Doc
   }
   for (LanguageFiles& files : found) {
     const std::size_t units = byName.at(files.files.front().entry)->units.size();
-    files.parallel = std::all_of(files.files.begin(), files.files.end(),
+    files.parallel = files.files.size() > 1 && std::all_of(files.files.begin(), files.files.end(),
                                  [&](const LanguageFile& file) { return byName.at(file.entry)->units.size() == units; });
   }
   return found;
@@ -177,11 +181,10 @@ std::string AddedEntryName(const Jar& jar, const LanguageFile& translated, const
   const std::size_t base = entry.rfind('/') == std::string::npos ? 0 : entry.rfind('/') + 1;
   std::string name;
   for (const CodeInName& each : CodesIn(entry)) {
-    if (!translated.code.empty() && each.code != translated.code) continue;
-    name = each.prefix + CodeLike(each.code, language) + each.suffix;
+    if (each.code == translated.code) name = each.prefix + CodeLike(each.code, language) + each.suffix;
   }
   if (name.empty() && !translated.code.empty()) {
-    const QLocale from(QString::fromStdString(translated.code));
+    const QLocale from(QString::fromStdString(translated.code).toLower());
     const QString english = QLocale::languageToString(from.language());
     const QString file = QString::fromStdString(entry.substr(base));
     const qsizetype at = file.indexOf(english, 0, Qt::CaseInsensitive);

@@ -92,14 +92,16 @@ bool FindCount(std::span<const uint8_t> bytes, const RecordFile& file, LanguageT
 
 std::optional<LanguageTable> FindLanguageTable(std::span<const uint8_t> bytes, const RecordFile& file,
                                                const std::function<bool(std::u16string_view)>& namesFile) {
-  if (!file.tables.empty() || file.inPlace || file.strings.size() < 4) return std::nullopt;
+  if (!file.tables.empty() || file.inPlace || file.strings.size() < 2) return std::nullopt;
   std::vector<std::size_t> names;
   for (std::size_t i = 0; i < file.strings.size(); ++i) {
     if (namesFile(file.strings[i].text)) names.push_back(i);
   }
-  if (names.size() < 2) return std::nullopt;
+  if (names.empty()) return std::nullopt;
   LanguageTable table;
-  table.columns = names[1] - names[0];
+  // A game of one language lists it all the same, so that another can be added.
+  const bool one = names.size() == 1;
+  table.columns = one ? file.strings.size() : names[1] - names[0];
   table.fileColumn = names[0];
   table.records = names.size();
   if (table.fileColumn >= table.columns || table.columns * table.records != file.strings.size()) return std::nullopt;
@@ -113,6 +115,8 @@ std::optional<LanguageTable> FindLanguageTable(std::span<const uint8_t> bytes, c
     return std::nullopt;
   }
   table.codeColumn = OnlyColumn(file, table, LooksLikeLocaleCode);
+  // One record is a table only with a locale code and a count in front, of one.
+  if (one && (!table.codeColumn || table.countWidth == 0 || table.countsStrings)) return std::nullopt;
   for (std::size_t column = 0; column < table.columns && !table.nameColumn; ++column) {
     if (column != table.fileColumn && column != table.codeColumn) table.nameColumn = column;
   }

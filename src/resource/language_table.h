@@ -38,8 +38,9 @@ struct LanguageTable {
   std::size_t string(std::size_t record, std::size_t column) const { return record * columns + column; }
 };
 
-// The records of a language table among `file`'s strings: two or more records of the same number of
-// strings, each with one string that `namesFile` takes for the name of an entry, in the same column.
+// The records of a language table among `file`'s strings: records of the same number of strings,
+// each with one string that `namesFile` takes for the name of an entry, in the same column; a lone
+// record only with a locale code and a count of one in front.
 // Nothing where the file is no such table, or its layout would not let a record be added (an offset
 // table, strings edited in place, no count found in front of records that do not run to the end).
 std::optional<LanguageTable> FindLanguageTable(std::span<const uint8_t> bytes, const RecordFile& file,

@@ -25,6 +25,7 @@ std::vector<LanguageOption> LanguageOptions(const Document& document) {
   };
   std::vector<std::string> codes;
   for (const LanguageFiles& files : document.languageFiles()) {
+    if (files.files.size() < 2) continue;
     for (const LanguageFile& file : files.files) {
       if (file.code.empty() || std::find(codes.begin(), codes.end(), file.code) != codes.end()) continue;
       codes.push_back(file.code);

@@ -100,6 +100,36 @@ TEST(LanguageTable, IsNotFoundWhereNamesDoNotStandInRecordsAlike) {
   }
 }
 
+// A game of one language: its table lists it, with its code, and counts it.
+TEST(LanguageTable, OfOneLanguageNeedsItsCodeAndItsCount) {
+  struct Case {
+    std::vector<std::u16string> texts;
+    bool counted, found;
+  };
+  const std::vector<Case> cases = {
+      {{u"English", u"en", u"/res/english.bin"}, true, true},
+      {{u"English", u"Play", u"/res/english.bin"}, true, false},
+      {{u"English", u"en", u"/res/english.bin"}, false, false},
+  };
+  for (const Case& each : cases) {
+    TableBytes out;
+    if (each.counted) out.number(1, 1);
+    for (const std::u16string& text : each.texts) out.utf(text);
+    const RecordFile file = FindRecordStrings(out.bytes);
+    const std::optional<LanguageTable> table = FindLanguageTable(out.bytes, file, NamesTableFile);
+    EXPECT_EQ(table.has_value(), each.found) << each.counted << file.strings.size();
+    if (!table || !each.found) continue;
+    const std::vector<std::u16string> added = {u"Русский", u"ru", u"/res/russian.bin"};
+    const Result<std::vector<uint8_t>> grown = AddLanguageRecord(out.bytes, file, *table, 0, added);
+    ASSERT_TRUE(grown) << grown.error().message;
+    TableBytes expected;
+    expected.number(2, 1);
+    for (const std::u16string& text : each.texts) expected.utf(text);
+    for (const std::u16string& text : added) expected.utf(text);
+    EXPECT_EQ(*grown, expected.bytes);
+  }
+}
+
 TEST(LanguageTable, RefusesACountThatCannotGrow) {
   TableBytes out;
   out.number(255, 1);
