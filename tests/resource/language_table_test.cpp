@@ -6,26 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/modified_utf8.h"
+#include "support/data_bytes.h"
 
 namespace {
 
-struct TableBytes {
-  std::vector<uint8_t> bytes;
-
-  TableBytes& number(uint64_t value, std::size_t width, bool bigEndian = true) {
-    for (std::size_t i = 0; i < width; ++i) {
-      bytes.push_back(static_cast<uint8_t>(value >> (8 * (bigEndian ? width - 1 - i : i))));
-    }
-    return *this;
-  }
-  TableBytes& utf(std::u16string_view text) {
-    const std::string encoded = EncodeModifiedUtf8(text);
-    number(encoded.size(), 2);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-    return *this;
-  }
-};
+using TableBytes = DataBytes;
 
 bool NamesTableFile(std::u16string_view text) { return text.ends_with(u".bin"); }
 

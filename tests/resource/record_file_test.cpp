@@ -1,5 +1,6 @@
 #include "resource/record_file.h"
 
+#include "support/data_bytes.h"
 #include "text/modified_utf8.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +24,7 @@ namespace {
 using Translations = std::vector<std::optional<std::u16string>>;
 using namespace std::string_literals;
 
-// Bytes as DataOutputStream writes them, with little-endian numbers too for the tables.
-struct Writer {
-  std::vector<uint8_t> bytes;
-
-  Writer& number(uint64_t value, std::size_t width, bool bigEndian = true) {
-    for (std::size_t i = 0; i < width; ++i) {
-      bytes.push_back(static_cast<uint8_t>(value >> (8 * (bigEndian ? width - 1 - i : i))));
-    }
-    return *this;
-  }
-  Writer& utf(std::u16string_view text) {
-    const std::string encoded = EncodeModifiedUtf8(text);
-    number(encoded.size(), 2);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-    return *this;
-  }
-  Writer& raw(std::string_view text) {
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return *this;
-  }
-};
+using Writer = DataBytes;
 
 // Reads as DataInputStream does, from a given place.
 struct Reader {
