@@ -190,6 +190,20 @@ const std::vector<CommandEntry>& Commands() {
        {{"--json", "one JSON document instead: each entry's name, role, units, texts, evidence and reason, "
                    "and the reach"},
         {"--lang CODE", kLang}}},
+      {"fonts",
+       RunFonts,
+       {"fonts [--json] [--lang CODE] GAME"},
+       "list the fonts a game draws from images of glyphs",
+       "Lists each font the game draws from an image of glyphs, one line each: the image entry, where "
+       "the character map is (a literal of a class, a string or a character range in a resource), how "
+       "many glyphs it has, how the game cuts them (cells in a row, a grid, or a width table) and "
+       "whether that was guessed from the image's size and the map's length, how the font was found, "
+       "and the characters it can draw. Images and font files edited in the side folder, and a map "
+       "grown by its translation, are listed as they will be saved. Exits 1 when the game cannot be "
+       "opened.",
+       {{"--json", "one JSON document instead: each font's image, map, glyph count, geometry, whether it "
+                   "was guessed, how it was found and its characters"},
+        {"--lang CODE", kLang}}},
   };
   return commands;
 }

@@ -12,6 +12,7 @@
 #include "text/utf8.h"
 #include "io/save_journal.h"
 #include "io/whole_file.h"
+#include "jar/entry_path.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
 #include "sidefile/side_file_format.h"
@@ -532,7 +533,37 @@ Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<s
     if (!written) return written.error();
     replaced.emplace(part.name, std::move(*written));
   }
+  return addEditedEntries(replaced);
+}
+
+Status Document::addEditedEntries(ReplacedEntries& replaced) const {
+  if (sideFolder.empty()) return {};
+  std::set<std::string> sideFiles;
+  for (const DocumentPart& part : allParts) sideFiles.insert(part.sideFilePath);
+  for (const JarEntry& entry : jar->entries()) {
+    if (entry.isClass || replaced.contains(entry.name) || !IsSafeEntryPath(entry.name)) continue;
+    const std::string edited = (fs::path(sideFolder) / entry.name).string();
+    std::error_code error;
+    if (sideFiles.contains(edited) || !fs::is_regular_file(edited, error)) continue;
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile(edited, kMaxEntrySize);
+    if (!bytes) return bytes.error();
+    replaced.emplace(entry.name, std::move(*bytes));
+  }
   return {};
+}
+
+std::u16string Document::gameFont() const {
+  std::u16string font = fontCharacters;
+  for (const UnitPlace place : fontMaps) {
+    if (const TextUnit* map = unit(place)) font += map->translation;
+  }
+  std::sort(font.begin(), font.end());
+  font.erase(std::unique(font.begin(), font.end()), font.end());
+  return font;
+}
+
+bool Document::isFontMap(UnitPlace place) const {
+  return std::find(fontMaps.begin(), fontMaps.end(), place) != fontMaps.end();
 }
 
 // The translated game first in `outputs`, its JAD after it, which needs the game's size. Each

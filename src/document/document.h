@@ -175,9 +175,13 @@ public:
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
-  // The characters of the fonts the game draws from images, sorted, each once; empty when it
-  // draws its texts with the phone's fonts only.
-  const std::u16string& gameFont() const { return fontCharacters; }
+  // The characters of the fonts the game draws from images, sorted, each once, as they will be
+  // saved: a map's translation grows its font; empty when it draws its texts with the phone's fonts only.
+  std::u16string gameFont() const;
+  // Whether the unit is the character map of a font the game draws from an image.
+  bool isFontMap(UnitPlace place) const;
+  // A jar's folder of side files, where edited entries (a font's image) are kept too; empty otherwise.
+  const std::string& sideFiles() const { return sideFolder; }
   // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
@@ -242,6 +246,8 @@ private:
   Result<std::vector<uint8_t>> readJarEntry(const std::string& name) const;
   // The translated entries of the game: classes, resources and its manifest; `jad` gets its texts.
   Status buildReplacedEntries(ReplacedEntries& replaced, std::optional<std::vector<uint8_t>>& jad) const;
+  // The entries edited in the side folder under their own names, such as a font's grown image.
+  Status addEditedEntries(ReplacedEntries& replaced) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
   Status buildSideFiles(Outputs& outputs, SideFileContents which);
@@ -275,6 +281,8 @@ private:
   // What the game's own methods do with the strings they are given, once every class is read.
   GameMethods gameMethods;
   std::u16string fontCharacters;
+  std::vector<UnitPlace> fontMaps;  // the units that are font maps, in order
+  std::string sideFolder;
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;
   std::optional<std::string> gameTarget;  // a jar's last Save As

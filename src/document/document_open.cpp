@@ -73,6 +73,7 @@ public:
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
     const Jar& jar = document.jar.emplace(std::move(*opened));
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path, document.language()) : options.sideFiles;
+    document.sideFolder = sideFolder;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
     if (options.resources) finder.emplace(jar);
@@ -109,6 +110,7 @@ private:
     ClassMethods methods;
     std::vector<std::pair<std::size_t, LiteralAnalysis>> pending;  // by unit
     std::u16string fontCharacters;                                 // of its font maps
+    std::vector<std::size_t> fontMapUnits;                         // the units that are font maps
     bool measuresText = false;  // MeasuresText of the class, with literals or without
   };
 
@@ -164,6 +166,9 @@ private:
     document.textMeasured = document.textMeasured || prepared.measuresText;
     keepFont(prepared.fontCharacters);
     if (!prepared.part || (prepared.part->units.empty() && empty == Empty::Dropped)) return {};
+    if (!options.visit) {
+      for (const std::size_t unit : prepared.fontMapUnits) document.fontMaps.push_back({document.allParts.size(), unit});
+    }
     classSideFiles.insert(prepared.part->sideFilePath);
     if (!prepared.pending.empty()) pendingKinds.emplace_back(document.allParts.size(), std::move(prepared.pending));
     return deliver(std::move(*prepared.part));
@@ -344,7 +349,10 @@ private:
     for (std::size_t i = 0; i < items.size(); ++i) {
       const Kind found = i < usage.literals.size() ? usage.literals[i].kind : Kind::Unknown;
       part.units.push_back({std::move(items[i].text), {}, found, {}, items[i].record.index, items[i].record.stringIndex});
-      if (i < usage.literals.size() && usage.literals[i].fontMap) prepared.fontCharacters += part.units.back().source;
+      if (i < usage.literals.size() && usage.literals[i].fontMap) {
+        prepared.fontCharacters += part.units.back().source;
+        prepared.fontMapUnits.push_back(i);
+      }
       if (i < usage.literals.size() && !usage.literals[i].gameCalls.empty()) {
         prepared.pending.emplace_back(i, std::move(usage.literals[i]));
       }
