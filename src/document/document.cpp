@@ -536,18 +536,26 @@ Status Document::buildReplacedEntries(ReplacedEntries& replaced, std::optional<s
   return addEditedEntries(replaced);
 }
 
-Status Document::addEditedEntries(ReplacedEntries& replaced) const {
-  if (sideFolder.empty()) return {};
+std::vector<std::string> Document::editedEntries() const {
+  std::vector<std::string> edited;
+  if (sideFolder.empty() || !jar) return edited;
   std::set<std::string> sideFiles;
   for (const DocumentPart& part : allParts) sideFiles.insert(part.sideFilePath);
   for (const JarEntry& entry : jar->entries()) {
-    if (entry.isClass || replaced.contains(entry.name) || !IsSafeEntryPath(entry.name)) continue;
-    const std::string edited = (fs::path(sideFolder) / entry.name).string();
+    if (entry.isClass || !IsSafeEntryPath(entry.name)) continue;
+    const std::string path = (fs::path(sideFolder) / entry.name).string();
     std::error_code error;
-    if (sideFiles.contains(edited) || !fs::is_regular_file(edited, error)) continue;
-    Result<std::vector<uint8_t>> bytes = ReadWholeFile(edited, kMaxEntrySize);
+    if (!sideFiles.contains(path) && fs::is_regular_file(path, error)) edited.push_back(entry.name);
+  }
+  return edited;
+}
+
+Status Document::addEditedEntries(ReplacedEntries& replaced) const {
+  for (const std::string& name : editedEntries()) {
+    if (replaced.contains(name)) continue;
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile((fs::path(sideFolder) / name).string(), kMaxEntrySize);
     if (!bytes) return bytes.error();
-    replaced.emplace(entry.name, std::move(*bytes));
+    replaced.emplace(name, std::move(*bytes));
   }
   return {};
 }

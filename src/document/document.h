@@ -182,6 +182,9 @@ public:
   bool isFontMap(UnitPlace place) const;
   // A jar's folder of side files, where edited entries (a font's image) are kept too; empty otherwise.
   const std::string& sideFiles() const { return sideFolder; }
+  // The entries of a jar edited in its side folder under their own names (a font's grown image),
+  // which a save writes into the translated game in place of the jar's.
+  std::vector<std::string> editedEntries() const;
   // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;

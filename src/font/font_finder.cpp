@@ -158,7 +158,6 @@ std::optional<std::vector<uint8_t>> GameEntries::read(const std::string& name) c
 std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText) {
   const std::vector<GameImage> images = GameImages(game);
   std::vector<BitmapFont> fonts;
-  if (images.empty()) return fonts;
   for (const JarEntry& entry : game.jar().entries()) {
     if (!entry.isClass) continue;
     std::optional<std::vector<uint8_t>> bytes = game.read(entry.name);
