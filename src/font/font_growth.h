@@ -9,8 +9,8 @@
 #include "font/bitmap_font.h"
 
 struct GrowOptions {
-  std::u16string characters;  // those to add; any the font already draws are passed over
-  QString fontFile;           // a TrueType or OpenType file to draw them from; else a sans with Cyrillic
+  std::u16string characters = {};  // those to add; any the font already draws are passed over
+  QString fontFile = {};      // a TrueType or OpenType file to draw them from; else a sans with Cyrillic
   int pixelSize = 0;          // 0: as large as the glyphs' height allows
   bool lookAlike = false;     // copy the font's own Latin glyph for a look-alike letter (А from A)
 };

@@ -111,12 +111,17 @@ protected:
   const std::string game = BuildFontGame(dir, FontForm::Row);
 };
 
-// The map grown by its letters is the font as it will be saved, not a technical literal translated.
-TEST_F(RowFontGameTest, AGrownMapIsNoTechnicalTranslation) {
-  ASSERT_EQ(RunShell(cli + " font add --chars 'Д' " + Quoted(game)).code, 0);
+// By default the letters the translations need are added; the check then takes the font as it
+// will be saved: it draws them, and its grown map is no technical literal translated.
+TEST_F(RowFontGameTest, TheLettersTheTranslationsNeedAreAddedAndTheCheckIsQuiet) {
+  WriteText(dir.file("Font.rus/a.rus"), "[data]\r\n2=\xD1\xF2\xE0\xF0\xF2\r\n");  // "Start": "Старт"
+  const ShellRun lacking = RunShell(cli + " check-translations " + Quoted(game));
+  EXPECT_NE(lacking.out.find("a.class:2: the game's font has no С, т, а, р"), std::string::npos) << lacking.out;
+  const ShellRun added = RunShell(cli + " font add " + Quoted(game));
+  ASSERT_EQ(added.code, 0) << added.out;
+  EXPECT_NE(added.out.find("Added С, т, а, р"), std::string::npos) << added.out;
   const ShellRun checked = RunShell(cli + " check-translations " + Quoted(game));
-  EXPECT_EQ(checked.out.find("technical"), std::string::npos) << checked.out;
-  EXPECT_NE(ReadText(dir.file("Font.rus/a.rus")).find("?\xC4"), std::string::npos);
+  EXPECT_EQ(checked.code, 0) << checked.out;
 }
 
 int RedPixels(const QImage& image) {
