@@ -79,6 +79,14 @@ bool FitGeometry(BitmapFont& font, const GameImage& image, const FontCode& code)
   return true;
 }
 
+// A font's map is asked where a character is (indexOf): the glyph's place. An alphabet that texts
+// index into is asked for the character at a place (charAt), whatever draws it after.
+bool LooksUpGlyphs(const LiteralAnalysis& literal) {
+  return literal.fontMap && std::any_of(literal.uses.begin(), literal.uses.end(), [](const LiteralUse& use) {
+           return use.fontMap && use.consumer && use.consumer->name == "indexOf";
+         });
+}
+
 std::string JoinCalls(const std::vector<std::string>& calls) {
   std::string joined;
   for (const std::string& call : calls) joined += (joined.empty() ? "" : "+") + call;
@@ -89,10 +97,14 @@ void FindClassFonts(const std::string& entry, const ClassFile& cls, const std::v
                     const MapText& mapText, std::vector<BitmapFont>& fonts) {
   ItemList items;
   cls.collectStrings(items);
-  const LiteralUsage usage = ClassifyLiterals(cls, items);
+  const LiteralUsage kinds = ClassifyLiterals(cls, items);
+  if (std::none_of(kinds.literals.begin(), kinds.literals.end(), [](const LiteralAnalysis& each) { return each.fontMap; })) {
+    return;
+  }
+  const LiteralUsage usage = AnalyseClass(cls);
   std::optional<FontCode> code;
   for (std::size_t i = 0; i < items.size() && i < usage.literals.size(); ++i) {
-    if (!usage.literals[i].fontMap) continue;
+    if (!LooksUpGlyphs(usage.literals[i])) continue;
     if (!code) code = ReadFontCode(cls);
     BitmapFont font;
     font.mapEntry = entry;
