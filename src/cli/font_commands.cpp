@@ -114,6 +114,10 @@ int RunFont(std::span<const std::string> args) {
   }
   const Result<LettersAdded> added = AddLetters(*found->document, found->font, options);
   if (!added) return Failure(added.error());
+  if (added->mapEdit) {
+    found->document->apply(std::vector<Edit>{*added->mapEdit});
+    if (Status saved = found->document->saveTranslations(); !saved) return Failure(saved.error());
+  }
   if (added->added.empty()) {
     std::cout << "The font already draws every character asked for.\n";
     return 0;

@@ -43,7 +43,7 @@ Result<std::vector<std::pair<std::string, std::vector<uint8_t>>>> GrownFiles(con
 }
 }  // namespace
 
-Result<LettersAdded> AddLetters(Document& document, const BitmapFont& font, const GrowOptions& options) {
+Result<LettersAdded> AddLetters(const Document& document, const BitmapFont& font, const GrowOptions& options) {
   if (!document.game() || document.sideFiles().empty()) return Error{"Only a game in a jar has fonts to grow.", document.path()};
   const GameEntries game(*document.game(), document.sideFiles());
   const std::optional<UnitPlace> mapUnit = MapUnit(document, font);
@@ -54,7 +54,7 @@ Result<LettersAdded> AddLetters(Document& document, const BitmapFont& font, cons
   if (!image) return image.error();
   Result<GrownFont> grown = GrowFont(font, *image, options);
   if (!grown) return grown.error();
-  LettersAdded done{grown->added, {}};
+  LettersAdded done{grown->added, {}, {}};
   if (grown->added.empty()) return done;
   auto files = GrownFiles(game, *grown);
   if (!files) return files.error();
@@ -65,10 +65,7 @@ Result<LettersAdded> AddLetters(Document& document, const BitmapFont& font, cons
     if (Result<SaveMode> saved = SaveFile(path, bytes); !saved) return saved.error();
     done.written.push_back(path);
   }
-  if (mapUnit) {
-    document.apply(std::vector<Edit>{Edit::Translation(*mapUnit, grown->font.characters)});
-    if (Status saved = document.saveTranslations(); !saved) return saved.error();
-  }
+  if (mapUnit) done.mapEdit = Edit::Translation(*mapUnit, grown->font.characters);
   return done;
 }
 
