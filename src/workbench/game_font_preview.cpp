@@ -15,36 +15,47 @@
 
 void TForm1::LoadGameFonts() {
   gameFonts.clear();
-  fontGlyphs = QImage();
+  fontGlyphs.clear();
   if (ClassLoaded && CurrentDocument->game()) {
     const GameEntries game(*CurrentDocument->game(), CurrentDocument->sideFiles());
     gameFonts = GameFonts(*CurrentDocument);
-    if (!gameFonts.empty()) {
-      Result<QImage> glyphs = LoadGlyphImage(game, gameFonts.front());
-      if (glyphs) fontGlyphs = std::move(*glyphs);
-      screenWidths = ScreenWidths(game, CurrentDocument->path());
+    for (const BitmapFont& font : gameFonts) {
+      Result<QImage> glyphs = LoadGlyphImage(game, font);
+      fontGlyphs.push_back(glyphs ? std::move(*glyphs) : QImage());
     }
+    if (!gameFonts.empty()) screenWidths = ScreenWidths(game, CurrentDocument->path());
   }
   AddLetters1->setEnabled(!gameFonts.empty());
   ShowFontPreview();
 }
 
+std::optional<std::size_t> TForm1::FontOf(UnitPlace place) const {
+  if (gameFonts.empty() || !ClassLoaded || place.part >= CurrentDocument->parts().size()) return std::nullopt;
+  const std::string& owner = CurrentDocument->parts()[place.part].name;
+  for (std::size_t i = 0; i < gameFonts.size(); ++i) {
+    if (gameFonts[i].mapEntry == owner) return i;
+  }
+  return 0;
+}
+
 void TForm1::ShowFontPreview() {
   const std::optional<UnitPlace> place = Panel1->shownPlace();
   const TextUnit* unit = place && ClassLoaded ? CurrentDocument->unit(*place) : nullptr;
-  if (!unit || fontGlyphs.isNull() || unit->kind() == Kind::Technical) {
+  const std::optional<std::size_t> font = place ? FontOf(*place) : std::nullopt;
+  if (!unit || !font || fontGlyphs[*font].isNull() || unit->kind() == Kind::Technical) {
     Panel1->showPreview({});
     return;
   }
   const QString typed = Memo2->text();
   const std::u16string text = typed.isEmpty() ? unit->source : FromWidgetText(typed);
-  Panel1->showPreview(RenderPreview(gameFonts.front(), fontGlyphs, text, screenWidths));
+  Panel1->showPreview(RenderPreview(gameFonts[*font], fontGlyphs[*font], text, screenWidths));
 }
 
 void TForm1::AddLettersClick() {
   if (!ClassLoaded || gameFonts.empty()) return;
   StoreTypedText();
-  const BitmapFont& font = gameFonts.front();
+  const std::optional<UnitPlace> place = Panel1->shownPlace();
+  const BitmapFont& font = gameFonts[place ? FontOf(*place).value_or(0) : 0];
   GrowOptions options;
   options.characters = LettersTheTranslationsNeed(*CurrentDocument, font);
   if (options.characters.empty()) {

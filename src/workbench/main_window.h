@@ -158,9 +158,12 @@ private:
   void GameContentsClick();
   // The game's own fonts, found again after an open or a change to them.
   void LoadGameFonts();
-  // The chosen literal's translation (as typed, else its text) drawn with the game's first font.
+  // The font a literal is drawn with: one whose map its class holds, else the game's first; none
+  // for a game without fonts.
+  std::optional<std::size_t> FontOf(UnitPlace place) const;
+  // The chosen literal's translation (as typed, else its text) drawn with its font.
   void ShowFontPreview();
-  // Font > Add Letters: the letters the translations need, added to the game's first font.
+  // Font > Add Letters: the letters the translations need, added to the chosen literal's font.
   void AddLettersClick();
 
   Dialogs& dialogs;
@@ -225,6 +228,6 @@ private:
   QAction* UseSuggestion3 = nullptr;
   bool memoryTried = false;
   std::vector<BitmapFont> gameFonts;  // of the open game, as they will be saved
-  QImage fontGlyphs;                  // the first one's image
+  std::vector<QImage> fontGlyphs;     // each one's image; null where it does not read
   std::vector<int> screenWidths;      // the game's, marked in the preview
 };
