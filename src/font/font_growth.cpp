@@ -9,8 +9,8 @@
 #include <QPainter>
 
 namespace {
-// The letters glyphs are sized by: tall, deep and wide ones.
-constexpr char16_t kSizingLetters[] = u"ЖДЩЙW";
+// Capitals without accents or descenders: the height new glyphs are sized by.
+constexpr char16_t kSizingLetters[] = u"НЖW";
 constexpr int kMinPixelSize = 4;
 
 // What the glyphs already there are drawn in.
@@ -37,7 +37,39 @@ Ink InkOf(const QImage& image) {
   return ink;
 }
 
-Result<QFont> DrawingFont(const GrowOptions& options, int height) {
+// Where the glyphs already there stand in their cells: the row most of their tops reach and the
+// row most of them stand on. The whole cell when none has ink.
+struct Lettering {
+  int top = 0;
+  int baseline = 0;  // the lowest row of a capital
+};
+
+Lettering LetteringOf(const BitmapFont& font, const QImage& image) {
+  std::vector<int> tops, bottoms;
+  for (std::size_t i = 0; i < font.characters.size(); ++i) {
+    const QRect cell = font.glyph(i) & image.rect();
+    int top = -1, bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (qAlpha(image.pixel(x, y)) < 128) continue;
+        if (top < 0) top = y - cell.top();
+        bottom = y - cell.top();
+        break;
+      }
+    }
+    if (top < 0) continue;
+    tops.push_back(top);
+    bottoms.push_back(bottom);
+  }
+  if (tops.empty()) return {0, font.cellHeight - 1};
+  const auto middle = [](std::vector<int>& rows) {
+    std::nth_element(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2), rows.end());
+    return rows[rows.size() / 2];
+  };
+  return {middle(tops), middle(bottoms)};
+}
+
+Result<QFont> DrawingFont(const GrowOptions& options, int capitalHeight) {
   QFont font(QStringLiteral("DejaVu Sans"));
   if (!options.fontFile.isEmpty()) {
     const int id = QFontDatabase::addApplicationFont(options.fontFile);
@@ -47,10 +79,10 @@ Result<QFont> DrawingFont(const GrowOptions& options, int height) {
   }
   font.setStyleStrategy(QFont::NoAntialias);
   const QString sizing = QString::fromUtf16(kSizingLetters);
-  int size = options.pixelSize > 0 ? options.pixelSize : height * 2;
+  int size = options.pixelSize > 0 ? options.pixelSize : std::max(kMinPixelSize, capitalHeight * 2);
   for (; options.pixelSize == 0 && size > kMinPixelSize; --size) {
     font.setPixelSize(size);
-    if (QFontMetrics(font).tightBoundingRect(sizing).height() <= height) break;
+    if (QFontMetrics(font).tightBoundingRect(sizing).height() <= capitalHeight) break;
   }
   font.setPixelSize(size);
   return font;
@@ -58,10 +90,9 @@ Result<QFont> DrawingFont(const GrowOptions& options, int height) {
 
 class GlyphPainter {
 public:
-  GlyphPainter(QFont font, Ink ink, int height) : font(std::move(font)), ink(ink), height(height), metrics(this->font) {
+  GlyphPainter(QFont font, Ink ink, int height, Lettering lettering)
+      : font(std::move(font)), ink(ink), height(height), metrics(this->font), baseline(lettering.baseline + 1) {
     if (!ink.binary) this->font.setStyleStrategy(QFont::PreferAntialias);
-    const QRect tight = metrics.tightBoundingRect(QString::fromUtf16(kSizingLetters));
-    baseline = -tight.top() + std::max(0, (height - tight.height()) / 2);
   }
 
   int advance(char16_t c) const { return std::max(1, metrics.horizontalAdvance(QChar(c))); }
@@ -91,7 +122,7 @@ private:
   Ink ink;
   int height;
   QFontMetrics metrics;
-  int baseline = 0;
+  int baseline;  // the row below the capitals' lowest
 };
 
 // `image` made at least `size`, what was there kept in place.
@@ -188,9 +219,10 @@ Result<GrownFont> GrowFont(const BitmapFont& font, const QImage& image, const Gr
   // A range keeps its characters in code order.
   if (font.mapForm == MapForm::Range) std::sort(wanted.begin(), wanted.end());
   if (wanted.empty()) return grown;
-  const Result<QFont> drawing = DrawingFont(options, font.cellHeight);
+  const Lettering lettering = LetteringOf(font, grown.image);
+  const Result<QFont> drawing = DrawingFont(options, lettering.baseline - lettering.top + 1);
   if (!drawing) return drawing.error();
-  const GlyphPainter painter(*drawing, InkOf(grown.image), font.cellHeight);
+  const GlyphPainter painter(*drawing, InkOf(grown.image), font.cellHeight, lettering);
   for (const char16_t c : wanted) {
     if (Status added = AddAt(grown, painter, options, c); !added) return added.error();
   }
