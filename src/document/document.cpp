@@ -7,6 +7,7 @@
 
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
+#include "font/font_finder.h"
 #include "document/resource_part.h"
 #include "resource/charset.h"
 #include "text/utf8.h"
@@ -551,17 +552,23 @@ std::vector<std::string> Document::editedEntries() const {
 }
 
 Status Document::addEditedEntries(ReplacedEntries& replaced) const {
+  // An entry edited whole (a font file grown) outweighs a translation of its strings.
   for (const std::string& name : editedEntries()) {
-    if (replaced.contains(name)) continue;
     Result<std::vector<uint8_t>> bytes = ReadWholeFile((fs::path(sideFolder) / name).string(), kMaxEntrySize);
     if (!bytes) return bytes.error();
-    replaced.emplace(name, std::move(*bytes));
+    replaced[name] = std::move(*bytes);
   }
   return {};
 }
 
+void Document::findFileFonts() {
+  fileFontCharacters.clear();
+  if (!jar) return;
+  for (const BitmapFont& font : FindFileFonts(GameEntries(*jar, sideFolder))) fileFontCharacters += font.drawable();
+}
+
 std::u16string Document::gameFont() const {
-  std::u16string font = fontCharacters;
+  std::u16string font = fontCharacters + fileFontCharacters;
   for (const UnitPlace place : fontMaps) {
     if (const TextUnit* map = unit(place)) font += map->translation;
   }

@@ -178,6 +178,9 @@ public:
   // The characters of the fonts the game draws from images, sorted, each once, as they will be
   // saved: a map's translation grows its font; empty when it draws its texts with the phone's fonts only.
   std::u16string gameFont() const;
+  // Reads again the fonts that file layouts hold (a font file, a packed range), as edited in the
+  // side folder: after letters are added to one.
+  void findFileFonts();
   // Whether the unit is the character map of a font the game draws from an image.
   bool isFontMap(UnitPlace place) const;
   // A jar's folder of side files, where edited entries (a font's image) are kept too; empty otherwise.
@@ -285,6 +288,7 @@ private:
   GameMethods gameMethods;
   std::u16string fontCharacters;
   std::vector<UnitPlace> fontMaps;  // the units that are font maps, in order
+  std::u16string fileFontCharacters;  // of the fonts file layouts hold
   std::string sideFolder;
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;

@@ -91,6 +91,7 @@ public:
       }
       settleMethods();
     }
+    if (options.analyse && !options.visit) document.findFileFonts();
     return finder ? openResources(jar, path, sideFolder) : Status{};
   }
 

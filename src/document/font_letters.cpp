@@ -78,7 +78,7 @@ std::u16string LettersTheTranslationsNeed(const Document& document, const Bitmap
     for (std::size_t u = 0; u < part.units.size(); ++u) {
       const TextUnit& unit = part.units[u];
       if (unit.kind() == Kind::Technical || document.isFontMap({p, u})) continue;
-      for (const char16_t c : MissingFromFont(has + needed, unit.translation)) needed += c;
+      needed += GlyphsToAdd(has + needed, unit.translation);
     }
   }
   return needed;

@@ -60,3 +60,13 @@ std::string ListCharacters(std::u16string_view characters) {
   }
   return listed;
 }
+
+std::u16string GlyphsToAdd(std::u16string_view font, std::u16string_view translation) {
+  const std::u16string missing = MissingFromFont(font, translation);
+  if (std::any_of(font.begin(), font.end(), IsLower)) return missing;
+  std::u16string capitals;
+  for (const char16_t c : missing) {
+    if (capitals.find(Upper(c)) == std::u16string::npos) capitals += Upper(c);
+  }
+  return capitals;
+}

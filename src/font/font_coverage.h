@@ -13,3 +13,7 @@ std::u16string MissingFromFont(std::u16string_view font, std::u16string_view tra
 
 // "Д, Ж, Я", UTF-8.
 std::string ListCharacters(std::u16string_view characters);
+
+// The glyphs a font of `font`'s characters needs to draw `translation`: what MissingFromFont
+// tells, as capitals for a font of capitals.
+std::u16string GlyphsToAdd(std::u16string_view font, std::u16string_view translation);

@@ -128,7 +128,7 @@ void FindClassFonts(const std::string& entry, const ClassFile& cls, const std::v
   }
 }
 
-void FindFileFonts(const GameEntries& game, const std::vector<GameImage>& images, std::vector<BitmapFont>& fonts) {
+void AddFileFonts(const GameEntries& game, const std::vector<GameImage>& images, std::vector<BitmapFont>& fonts) {
   std::vector<int> widths;
   for (const GameImage& image : images) widths.push_back(image.size.width());
   for (const JarEntry& entry : game.jar().entries()) {
@@ -176,6 +176,12 @@ std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapTex
     if (!bytes) continue;
     if (Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(std::move(*bytes))) FindClassFonts(entry.name, **cls, images, mapText, fonts);
   }
-  FindFileFonts(game, images, fonts);
+  AddFileFonts(game, images, fonts);
+  return fonts;
+}
+
+std::vector<BitmapFont> FindFileFonts(const GameEntries& game) {
+  std::vector<BitmapFont> fonts;
+  AddFileFonts(game, GameImages(game), fonts);
   return fonts;
 }

@@ -36,3 +36,5 @@ using MapText = std::function<std::optional<std::u16string>(const std::string& e
 // that cuts images, with their image and geometry, then those that file layouts hold, in the
 // order of the jar's entries.
 std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText = {});
+// Those of them that file layouts hold, their maps in resources.
+std::vector<BitmapFont> FindFileFonts(const GameEntries& game);

@@ -67,6 +67,7 @@ void TForm1::AddLettersClick() {
     dialogs.inform(this, Dialogs::Icon::Warning, tr("Add Letters"), QString::fromStdString(added.error().describe()));
     return;
   }
+  CurrentDocument->findFileFonts();
   if (added->mapEdit) PushEdits(tr("Add Letters"), {*added->mapEdit});
   model->allChanged();
   LoadGameFonts();

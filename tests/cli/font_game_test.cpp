@@ -102,6 +102,41 @@ TEST_P(FontGameTest, CyrillicIsAddedWhereTheGamesArithmeticCutsIt) {
   EXPECT_NE(after[2].substr(2), after[3].substr(2));
 }
 
+// The class of the game of `form`, whose literal "Start" it draws with its font.
+std::string GameClass(FontForm form) {
+  return form == FontForm::Row ? "a" : form == FontForm::Grid ? "b" : form == FontForm::ClassWidths ? "c"
+         : form == FontForm::FontFile ? "d" : "e";
+}
+
+// By default the letters the translations need are added, capitals to a font of capitals; the
+// check then takes the font as it will be saved: it draws them, and a grown map literal is no
+// technical literal translated.
+TEST_P(FontGameTest, TheLettersTheTranslationsNeedAreAddedAndTheCheckIsQuiet) {
+  const std::string cls = GameClass(GetParam().form);
+  const ShellRun listed = RunShell(cli + " strings " + Quoted(game));
+  const std::size_t start = listed.out.find("\tStart\n");
+  ASSERT_NE(start, std::string::npos) << listed.out;
+  const std::size_t line = listed.out.rfind('\n', start) + 1;
+  const std::string position = listed.out.substr(line + cls.size() + 7, listed.out.find('\t', line + cls.size() + 7) - line - cls.size() - 7);
+  WriteText(dir.file("Font.rus/" + cls + ".rus"), "[data]\r\n" + position + "=\xD1\xF2\xE0\xF0\xF2\r\n");  // "Старт"
+  const ShellRun lacking = RunShell(cli + " check-translations " + Quoted(game));
+  EXPECT_NE(lacking.out.find(cls + ".class:" + position + ": the game's font has no С, т, а, р"), std::string::npos)
+      << lacking.out;
+
+  const ShellRun added = RunShell(cli + " font add " + Quoted(game));
+  const ShellRun checked = RunShell(cli + " check-translations " + Quoted(game));
+  if (!GetParam().grows) {
+    EXPECT_EQ(added.code, 1) << added.out;
+    EXPECT_EQ(checked.code, 1) << checked.out;
+    return;
+  }
+  ASSERT_EQ(added.code, 0) << added.out;
+  // A range keeps its characters in code order; a map takes them in the order they come.
+  const char* letters = GetParam().form == FontForm::PackedRange ? "Added А, Р, С, Т" : "Added С, Т, А, Р";
+  EXPECT_NE(added.out.find(letters), std::string::npos) << added.out;
+  EXPECT_EQ(checked.code, 0) << checked.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, FontGameTest, testing::ValuesIn(kFontGames),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -110,19 +145,6 @@ protected:
   TempDir dir;
   const std::string game = BuildFontGame(dir, FontForm::Row);
 };
-
-// By default the letters the translations need are added; the check then takes the font as it
-// will be saved: it draws them, and its grown map is no technical literal translated.
-TEST_F(RowFontGameTest, TheLettersTheTranslationsNeedAreAddedAndTheCheckIsQuiet) {
-  WriteText(dir.file("Font.rus/a.rus"), "[data]\r\n2=\xD1\xF2\xE0\xF0\xF2\r\n");  // "Start": "Старт"
-  const ShellRun lacking = RunShell(cli + " check-translations " + Quoted(game));
-  EXPECT_NE(lacking.out.find("a.class:2: the game's font has no С, т, а, р"), std::string::npos) << lacking.out;
-  const ShellRun added = RunShell(cli + " font add " + Quoted(game));
-  ASSERT_EQ(added.code, 0) << added.out;
-  EXPECT_NE(added.out.find("Added С, т, а, р"), std::string::npos) << added.out;
-  const ShellRun checked = RunShell(cli + " check-translations " + Quoted(game));
-  EXPECT_EQ(checked.code, 0) << checked.out;
-}
 
 int RedPixels(const QImage& image) {
   int red = 0;

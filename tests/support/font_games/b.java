@@ -15,6 +15,8 @@ public class b {
     return i < 0 ? null : new int[] {i % columns * 8, i / columns * 8, 8, 8};
   }
 
+  void paint(Graphics g) { draw(g, "Start", 0, 0); }
+
   void draw(Graphics g, String s, int x, int y) {
     for (int k = 0; k < s.length(); k++) {
       int[] r = cut(s.charAt(k), font.getWidth(), font.getHeight());

@@ -19,6 +19,8 @@ public class c {
     return new int[] {x, 0, W[i], imageHeight};
   }
 
+  void paint(Graphics g) { draw(g, "Start", 0, 0); }
+
   void draw(Graphics g, String s, int x, int y) {
     for (int k = 0; k < s.length(); k++) {
       int[] r = cut(s.charAt(k), font.getWidth(), font.getHeight());

@@ -28,6 +28,8 @@ public class e {
     return new int[] {x, 0, widths[c - first], imageHeight};
   }
 
+  void paint(Graphics g) { draw(g, "Start", 0, 0); }
+
   void draw(Graphics g, String s, int x, int y) {
     for (int k = 0; k < s.length(); k++) {
       int[] r = cut(s.charAt(k), font.getWidth(), font.getHeight());
