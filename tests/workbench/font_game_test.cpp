@@ -52,11 +52,11 @@ private slots:
     QVERIFY(window.dialogs.boxes.empty());
     QCOMPARE(MissingMarks(window), 0);
     const int map = RowOf(window, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?"));
-    QCOMPARE(window.translation(map), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?Стар"));
+    QCOMPARE(window.translation(map), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?СТАР"));
 
     window.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!window.form.modified());
-    const std::vector<std::string> cut = CutByGame(dir->file("Font_ru.jar"), FontForm::Row, "Стар");
+    const std::vector<std::string> cut = CutByGame(dir->file("Font_ru.jar"), FontForm::Row, "СТАР");
     QCOMPARE(cut.size(), std::size_t{4});
     for (const std::string& glyph : cut) QVERIFY2(glyph.find('#') != std::string::npos, glyph.c_str());
   }
