@@ -99,6 +99,7 @@ Result<std::vector<uint8_t>> WriteFontFile(const BitmapFont& font, std::span<con
 std::vector<BitmapFont> FindRangeFonts(const std::string& entry, std::span<const uint8_t> bytes,
                                        std::span<const int> imageWidths) {
   std::vector<BitmapFont> found;
+  if (imageWidths.empty()) return found;
   for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
     const char16_t first = ReadU2(bytes, at), last = ReadU2(bytes, at + 2);
     if (first < 0x20 || last < first) continue;

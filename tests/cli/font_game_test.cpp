@@ -146,6 +146,14 @@ protected:
   const std::string game = BuildFontGame(dir, FontForm::Row);
 };
 
+TEST_F(RowFontGameTest, AFontFileThatIsNoFontIsRefusedAndNothingWritten) {
+  WriteText(dir.file("not.ttf"), "not a font");
+  const ShellRun added = RunShell(cli + " font add --chars 'Д' --from " + Quoted(dir.file("not.ttf")) + " " + Quoted(game));
+  EXPECT_EQ(added.code, 1);
+  EXPECT_NE(added.out.find("cannot be read as a font"), std::string::npos) << added.out;
+  EXPECT_EQ(RunShell("test -e " + Quoted(dir.file("Font.rus"))).code, 1);
+}
+
 int RedPixels(const QImage& image) {
   int red = 0;
   for (int y = 0; y < image.height(); ++y) {
