@@ -183,6 +183,8 @@ public:
   void findFileFonts();
   // Whether the unit is the character map of a font the game draws from an image.
   bool isFontMap(UnitPlace place) const;
+  // Those units, in order; known only when the document was opened with its analysis.
+  const std::vector<UnitPlace>& fontMapPlaces() const { return fontMaps; }
   // A jar's folder of side files, where edited entries (a font's image) are kept too; empty otherwise.
   const std::string& sideFiles() const { return sideFolder; }
   // The entries of a jar edited in its side folder under their own names (a font's grown image),

@@ -1,6 +1,7 @@
 #include "document/game_font.h"
 
 std::u16string CharactersTheFontLacks(const Document& document, const DocumentPart& part, const TextUnit& unit) {
-  if (document.gameFont().empty() || part.kind == PartKind::Descriptor || unit.kind() == Kind::Technical) return {};
-  return MissingFromFont(document.gameFont(), unit.translation);
+  if (part.kind == PartKind::Descriptor || unit.kind() == Kind::Technical || unit.translation.empty()) return {};
+  const std::u16string font = document.gameFont();
+  return font.empty() ? std::u16string() : MissingFromFont(font, unit.translation);
 }

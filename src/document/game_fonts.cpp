@@ -1,5 +1,8 @@
 #include "document/game_fonts.h"
 
+#include <algorithm>
+#include <set>
+
 #include "font/font_finder.h"
 
 namespace {
@@ -23,7 +26,12 @@ std::vector<BitmapFont> GameFonts(const Document& document) {
     if (!map || !map->translation.starts_with(map->source)) return std::nullopt;
     return map->translation;
   };
-  return FindFonts(GameEntries(*document.game(), document.sideFiles()), grown);
+  // An analysed game tells which classes hold font maps: the others are not read again.
+  const bool analysed = std::any_of(document.parts().begin(), document.parts().end(),
+                                    [](const DocumentPart& part) { return part.isClass() && part.analysed; });
+  std::set<std::string> classes;
+  for (const UnitPlace place : document.fontMapPlaces()) classes.insert(document.parts()[place.part].name);
+  return FindFonts(GameEntries(*document.game(), document.sideFiles()), grown, analysed ? &classes : nullptr);
 }
 
 std::optional<UnitPlace> MapUnit(const Document& document, const BitmapFont& font) {

@@ -167,11 +167,11 @@ std::optional<std::vector<uint8_t>> GameEntries::read(const std::string& name) c
   return std::move(*bytes);
 }
 
-std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText) {
+std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText, const std::set<std::string>* classes) {
   const std::vector<GameImage> images = GameImages(game);
   std::vector<BitmapFont> fonts;
   for (const JarEntry& entry : game.jar().entries()) {
-    if (!entry.isClass) continue;
+    if (!entry.isClass || (classes && !classes->contains(entry.name))) continue;
     std::optional<std::vector<uint8_t>> bytes = game.read(entry.name);
     if (!bytes) continue;
     if (Result<std::unique_ptr<ClassFile>> cls = ReadClassFile(std::move(*bytes))) FindClassFonts(entry.name, **cls, images, mapText, fonts);

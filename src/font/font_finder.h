@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ using MapText = std::function<std::optional<std::u16string>(const std::string& e
 
 // Every font the game draws from an image: those whose map a class's literal gives beside code
 // that cuts images, with their image and geometry, then those that file layouts hold, in the
-// order of the jar's entries.
-std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText = {});
+// order of the jar's entries. With `classes`, only those classes are looked into for maps: the
+// ones an analysis of the game found to hold them.
+std::vector<BitmapFont> FindFonts(const GameEntries& game, const MapText& mapText = {},
+                                  const std::set<std::string>* classes = nullptr);
 // Those of them that file layouts hold, their maps in resources.
 std::vector<BitmapFont> FindFileFonts(const GameEntries& game);
