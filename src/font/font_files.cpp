@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
-
 #include "text/modified_utf8.h"
 
 namespace {
@@ -40,14 +36,22 @@ Result<std::vector<uint8_t>> WidthBytes(const BitmapFont& font) {
 }
 }  // namespace
 
+// The header chunk alone says the size: nothing is decoded, and a picture that only starts like a
+// PNG is told nothing about.
 std::optional<QSize> PngSize(std::span<const uint8_t> bytes) {
-  if (!StartsWithPng(bytes)) return std::nullopt;
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  QImageReader reader(&buffer, "png");
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty()) return std::nullopt;
-  return size;
+  constexpr std::size_t kHeaderEnd = 24;
+  constexpr uint8_t kHeaderType[] = {'I', 'H', 'D', 'R'};
+  if (!StartsWithPng(bytes) || bytes.size() < kHeaderEnd ||
+      !std::equal(std::begin(kHeaderType), std::end(kHeaderType), bytes.begin() + 12)) {
+    return std::nullopt;
+  }
+  const auto u4 = [&](std::size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  };
+  const uint32_t width = u4(16), height = u4(20);
+  // PNG allows 2^31 - 1; a glyph image is far smaller than the int a QImage side is.
+  if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF) return std::nullopt;
+  return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 std::optional<BitmapFont> ReadFontFile(const std::string& entry, std::span<const uint8_t> bytes) {
