@@ -36,7 +36,8 @@ BitmapFont AsciiFont(QImage& image) {
   font.geometry = Geometry::Row;
   font.cellWidth = kCellWidth;
   font.cellHeight = kCellHeight;
-  image = QImage(kCellWidth * static_cast<int>(font.characters.size()), kCellHeight, QImage::Format_ARGB32);
+  // As LoadGlyphImage gives a game's image.
+  image = QImage(kCellWidth * static_cast<int>(font.characters.size()), kCellHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   for (std::size_t i = 0; i < font.characters.size(); ++i) {
     const QRect cell = font.glyph(i);

@@ -33,6 +33,8 @@ QImage DrawText(const BitmapFont& font, const QImage& glyphs, std::u16string_vie
   for (const char16_t c : text) lines += c == u'\n' ? 1 : 0;
   QImage drawn(width, lines * font.cellHeight, QImage::Format_ARGB32_Premultiplied);
   drawn.fill(Qt::transparent);
+  // In the target's format once, or each glyph drawn would convert the whole image again.
+  const QImage source = glyphs.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&drawn);
   int x = 0, y = 0;
   for (const char16_t c : text) {
@@ -44,7 +46,7 @@ QImage DrawText(const BitmapFont& font, const QImage& glyphs, std::u16string_vie
     const std::optional<std::size_t> glyph = GlyphFor(font, c);
     if (glyph) {
       const QRect from = font.glyph(*glyph);
-      painter.drawImage(QPoint(x, y), glyphs, from);
+      painter.drawImage(QPoint(x, y), source, from);
       x += from.width();
     } else if (c == u' ' || c == u'\r' || c == u'\t') {
       x += c == u' ' ? BlankAdvance(font) : 0;
@@ -92,7 +94,7 @@ Result<QImage> LoadGlyphImage(const GameEntries& game, const BitmapFont& font) {
   if (!image.loadFromData(bytes->data() + font.imageOffset, static_cast<int>(bytes->size() - font.imageOffset), "png")) {
     return Error{"The image of the font is not a PNG that can be read.", font.imageEntry};
   }
-  return image.convertToFormat(QImage::Format_ARGB32);
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 std::vector<int> ScreenWidths(const GameEntries& game, const std::string& jarPath) {
@@ -111,13 +113,15 @@ QImage RenderPreview(const BitmapFont& font, const QImage& glyphs, std::u16strin
   const int widestScreen = screens.empty() ? 0 : *std::max_element(screens.begin(), screens.end());
   const int width = std::max(TextWidth(font, text), widestScreen) + 1;
   const QImage once = DrawText(font, glyphs, text, width);
-  const QImage twice = once.scaled(once.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  QImage preview(twice.width() + 2 * kMargin, once.height() + twice.height() + 3 * kMargin, QImage::Format_ARGB32);
+  const QSize twice = once.size() * 2;
+  QImage preview(twice.width() + 2 * kMargin, once.height() + twice.height() + 3 * kMargin,
+                 QImage::Format_ARGB32_Premultiplied);
   preview.fill(kGround);
   QPainter painter(&preview);
   painter.drawImage(kMargin, kMargin, once);
   const int secondTop = once.height() + 2 * kMargin;
-  painter.drawImage(kMargin, secondTop, twice);
+  // Without smoothing each pixel becomes a square of four, as a phone that doubles its screen draws.
+  painter.drawImage(QRect(QPoint(kMargin, secondTop), twice), once);
   painter.setPen(kScreenMark);
   for (const int screen : screens) {
     painter.drawLine(kMargin + screen, kMargin, kMargin + screen, kMargin + once.height() - 1);
