@@ -9,6 +9,7 @@
 #include "font/font_preview.h"
 #include "text/utf8.h"
 #include "workbench/main_window.h"
+#include "workbench/string_list_model.h"
 #include "workbench/translation_editor.h"
 #include "workbench/translation_pane.h"
 #include "workbench/widget_text.h"
