@@ -425,7 +425,7 @@
     </message>
     <message>
         <location line="+14"/>
-        <location line="+148"/>
+        <location line="+150"/>
         <location line="+23"/>
         <location line="+69"/>
         <location line="+15"/>
@@ -433,7 +433,7 @@
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location line="-233"/>
+        <location line="-235"/>
         <location line="+1"/>
         <source>Take Translations</source>
         <translation>Взять переводы</translation>
@@ -499,18 +499,18 @@
         <translation>В файле нет строк</translation>
     </message>
     <message>
-        <location line="+38"/>
-        <location line="+99"/>
+        <location line="+39"/>
+        <location line="+100"/>
         <source>Save</source>
         <translation>Сохранение</translation>
     </message>
     <message>
-        <location line="-99"/>
+        <location line="-100"/>
         <source>Save Russian Text?</source>
         <translation>Сохранить русский текст?</translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+99"/>
         <source>Change the game&apos;s charset to UTF-8 and save?</source>
         <translation>Сменить кодировку игры на UTF-8 и сохранить?</translation>
     </message>
@@ -723,6 +723,11 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>&amp;Add Letters</source>
+        <translation>&amp;Добавить буквы</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>&amp;About ...</source>
         <translation>&amp;О программе...</translation>
     </message>
@@ -753,6 +758,11 @@
     </message>
     <message>
         <location line="+6"/>
+        <source>F&amp;ont</source>
+        <translation>&amp;Шрифт</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>  &amp;?  </source>
         <translation>&amp;Справка</translation>
     </message>
@@ -798,6 +808,7 @@
     <message>
         <location line="+0"/>
         <location filename="../src/workbench/string_editing.cpp" line="+79"/>
+        <location filename="../src/workbench/string_editing.cpp" line="+78"/>
         <source>Translation</source>
         <translation>Перевод</translation>
     </message>
@@ -997,12 +1008,28 @@
         <location line="+23"/>
         <source>into %1</source>
         <translation>в %1</translation>
+        <location filename="../src/workbench/game_font_preview.cpp" line="+51"/>
+        <source>The game&apos;s font already draws every letter the translations need</source>
+        <translation>Шрифт игры уже рисует все буквы, нужные переводам</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+3"/>
+        <location filename="../src/workbench/string_editing.cpp" line="+20"/>
+        <location line="+7"/>
+        <source>Add Letters</source>
+        <translation>Добавить буквы</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Added to the game&apos;s font: %1</source>
+        <translation>Добавлены в шрифт игры: %1</translation>
     </message>
 </context>
 <context>
     <name>TranslationEditor</name>
     <message>
-        <location filename="../src/workbench/translation_editor.cpp" line="+80"/>
+        <location filename="../src/workbench/translation_editor.cpp" line="+92"/>
         <source>Line breaks: %1</source>
         <translation>Концы строк: %1</translation>
     </message>

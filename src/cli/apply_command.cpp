@@ -136,9 +136,10 @@ std::size_t CountTranslations(const Document& document) {
   return count;
 }
 
-// Every class that has a side file must have a usable one, and some class must have one.
+// Every class that has a side file must have a usable one, and some class must have one, or some
+// entry be edited in the side folder.
 bool CheckSideFiles(const ApplyArgs& args, const Document& document) {
-  bool usable = CheckProblems(document), any = false;
+  bool usable = CheckProblems(document), any = !document.editedEntries().empty();
   for (const DocumentPart& part : document.parts()) {
     if (!part.sideFile) continue;
     any = true;

@@ -204,6 +204,47 @@ const std::vector<CommandEntry>& Commands() {
                   "record of the language table names it), leaving every language of the game as it was"},
         {"--over CODE", "write them over the file of the language CODE, leaving the translated file as it was"},
         {"--in-place", "write each file's translations into that file (the default)"},
+      {"fonts",
+       RunFonts,
+       {"fonts [--json] [--lang CODE] GAME"},
+       "list the fonts a game draws from images of glyphs",
+       "Lists each font the game draws from an image of glyphs, one line each: the image entry, where "
+       "the character map is (a literal of a class, a string or a character range in a resource), how "
+       "many glyphs it has, how the game cuts them (cells in a row, a grid, or a width table) and "
+       "whether that was guessed from the image's size and the map's length, how the font was found, "
+       "and the characters it can draw. Images and font files edited in the side folder, and a map "
+       "grown by its translation, are listed as they will be saved. Exits 1 when the game cannot be "
+       "opened.",
+       {{"--json", "one JSON document instead: each font's image, map, glyph count, geometry, whether it "
+                   "was guessed, how it was found and its characters"},
+        {"--lang CODE", kLang}}},
+      {"preview",
+       RunPreview,
+       {"preview [--font N] [--lang CODE] GAME TEXT -o OUT.png"},
+       "draw a text with the game's own font",
+       "Writes a PNG of TEXT drawn glyph by glyph with a font of the game, as the game cuts them from "
+       "its image, at 1x and under it at 2x. The width of the game's screen is marked by a blue line "
+       "(the width its JAD or manifest gives, else 128, 176 and 240 pixels); a character the font lacks "
+       "is a red box. Exits 1 when the game has no such font or the picture cannot be written.",
+       {{"-o OUT.png", "the picture to write"},
+        {"--font N", "the font, numbered from 1 as fonts lists them (default 1)"},
+        {"--lang CODE", kLang}}},
+      {"font",
+       RunFont,
+       {"font add [--chars CHARS] [--from FONTFILE] [--size PX] [--look-alike] [--font N] [--lang CODE] GAME"},
+       "add the letters a game's font lacks",
+       "Adds a glyph for each character to a font of the game, drawn from a system font at the glyphs' "
+       "height in the ink of the glyphs already there, where the game's code will cut it; the map grows "
+       "by the same characters in the same order. The grown image (or font file) is kept in the side "
+       "folder under its entry's name and a map literal's growth in its side file; apply and Save write "
+       "them into the translated game. Refused, with nothing written, for a font whose glyph count the "
+       "code fixes. Exits 1 when nothing could be added.",
+       {{"--chars CHARS", "the characters to add (default: every character the translations need that "
+                          "the font lacks)"},
+        {"--from FONTFILE", "a TrueType or OpenType file to draw them from (default: DejaVu Sans)"},
+        {"--size PX", "the pixel size to draw them at (default: as large as the glyphs' height allows)"},
+        {"--look-alike", "copy the font's own Latin glyph for a letter that looks alike (А from A)"},
+        {"--font N", "the font, numbered from 1 as fonts lists them (default 1)"},
         {"--lang CODE", kLang}}},
   };
   return commands;

@@ -22,6 +22,9 @@ int RunMemory(std::span<const std::string> args);
 int RunPretranslate(std::span<const std::string> args);
 int RunSurvey(std::span<const std::string> args);
 int RunLanguages(std::span<const std::string> args);
+int RunFonts(std::span<const std::string> args);
+int RunPreview(std::span<const std::string> args);
+int RunFont(std::span<const std::string> args);
 // Writes the class or jar at `sourcePath`, translated by the catalog alone, to `outPath`.
 int ApplyCatalog(const std::string& sourcePath, const std::string& catalogPath, const std::string& outPath);
 

@@ -131,7 +131,9 @@ void FindDifferentTranslations(const Document& document, std::vector<Consistency
 void FindInUnit(const Document& document, std::size_t c, std::size_t p, std::vector<ConsistencyFinding>& findings) {
   const DocumentPart& part = document.parts()[c];
   const TextUnit& unit = part.units[p];
-  if (unit.kind() == Kind::Technical) {
+  // A font's map grown by the letters added to its image is the font as it will be saved.
+  const bool mapGrown = document.isFontMap({c, p}) && unit.translation.starts_with(unit.source);
+  if (unit.kind() == Kind::Technical && !mapGrown) {
     findings.push_back({ConsistencyFinding::Kind::TechnicalTranslated, c, p,
                         "a technical literal is translated: the game may look it up by its text"});
   }

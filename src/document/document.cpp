@@ -8,11 +8,13 @@
 #include "analysis/decoded_class.h"
 #include "classfile/string_literals.h"
 #include "document/literal_context.h"
+#include "font/font_finder.h"
 #include "document/resource_part.h"
 #include "resource/charset.h"
 #include "text/utf8.h"
 #include "io/save_journal.h"
 #include "io/whole_file.h"
+#include "jar/entry_path.h"
 #include "jar/jad.h"
 #include "jar/jar_writer.h"
 #include "sidefile/side_file_format.h"
@@ -304,9 +306,10 @@ Status Document::buildSideFiles(Outputs& outputs, SideFileContents which) {
     outputs.addSideFile(part, encoding, text->content, sourceKind == DocumentKind::Jar);
   }
   if (sourceKind == DocumentKind::Jar && !kindsOnly) {
-    const std::string choice = LanguageChoiceFile(sideFolder);
+    const std::string choice = LanguageChoiceFile(choiceFolder);
     std::error_code unknown;
-    if (languageWay != savedLanguageWay || (languageWay.way != LanguageWay::InPlace && !fs::exists(choice, unknown))) {
+    if (!choiceFolder.empty() &&
+        (languageWay != savedLanguageWay || (languageWay.way != LanguageWay::InPlace && !fs::exists(choice, unknown)))) {
       outputs.addGameFile(choice, LanguageChoiceContent(languageWay));
     }
   }
@@ -414,11 +417,11 @@ Result<SaveReport> Document::saveJarAs(const std::string& target) {
   for (DocumentPart& part : allParts) {
     if (!part.readOnly()) part.sideFilePath = (newSideFolder / SideFileName(part)).string();
   }
-  const std::string oldSideFolder = std::exchange(sideFolder, newSideFolder.string());
+  const std::string oldChoiceFolder = std::exchange(choiceFolder, newSideFolder.string());
   Result<SaveReport> saved = saveJar(target);
   if (!saved) {
     RestoreSideFilePaths(sideFilePaths);
-    sideFolder = oldSideFolder;
+    choiceFolder = oldChoiceFolder;
     return saved;
   }
   gameTarget = target;
@@ -553,6 +556,31 @@ Status Document::buildReplacedEntries(TranslatedEntries& entries, std::optional<
   }
   for (const auto& [files, part] : *elsewhere) {
     if (Status written = writeLanguageFile(*files, *part, entries); !written) return written;
+  }
+  return addEditedEntries(replaced);
+}
+
+std::vector<std::string> Document::editedEntries() const {
+  std::vector<std::string> edited;
+  if (sideFolder.empty() || !jar) return edited;
+  std::set<std::string> sideFiles;
+  for (const DocumentPart& part : allParts) sideFiles.insert(part.sideFilePath);
+  for (const JarEntry& entry : jar->entries()) {
+    if (entry.isClass || !IsSafeEntryPath(entry.name)) continue;
+    const std::string path = (fs::path(sideFolder) / entry.name).string();
+    if (path == LanguageChoiceFile(sideFolder)) continue;
+    std::error_code error;
+    if (!sideFiles.contains(path) && fs::is_regular_file(path, error)) edited.push_back(entry.name);
+  }
+  return edited;
+}
+
+Status Document::addEditedEntries(ReplacedEntries& replaced) const {
+  // An entry edited whole (a font file grown) outweighs a translation of its strings.
+  for (const std::string& name : editedEntries()) {
+    Result<std::vector<uint8_t>> bytes = ReadWholeFile((fs::path(sideFolder) / name).string(), kMaxEntrySize);
+    if (!bytes) return bytes.error();
+    replaced[name] = std::move(*bytes);
   }
   return {};
 }
@@ -689,6 +717,26 @@ std::vector<std::pair<std::string, std::u16string>> Document::otherLanguages(Uni
     }
   }
   return others;
+}
+
+void Document::findFileFonts() {
+  fileFontCharacters.clear();
+  if (!jar) return;
+  for (const BitmapFont& font : FindFileFonts(GameEntries(*jar, sideFolder))) fileFontCharacters += font.drawable();
+}
+
+std::u16string Document::gameFont() const {
+  std::u16string font = fontCharacters + fileFontCharacters;
+  for (const UnitPlace place : fontMaps) {
+    if (const TextUnit* map = unit(place)) font += map->translation;
+  }
+  std::sort(font.begin(), font.end());
+  font.erase(std::unique(font.begin(), font.end()), font.end());
+  return font;
+}
+
+bool Document::isFontMap(UnitPlace place) const {
+  return std::find(fontMaps.begin(), fontMaps.end(), place) != fontMaps.end();
 }
 
 // The translated game first in `outputs`, its JAD after it, which needs the game's size. Each

@@ -180,9 +180,21 @@ public:
   // The unit at `place`; nothing when there is none.
   const TextUnit* unit(UnitPlace place) const;
   const std::vector<OpenProblem>& problems() const { return openProblems; }
-  // The characters of the fonts the game draws from images, sorted, each once; empty when it
-  // draws its texts with the phone's fonts only.
-  const std::u16string& gameFont() const { return fontCharacters; }
+  // The characters of the fonts the game draws from images, sorted, each once, as they will be
+  // saved: a map's translation grows its font; empty when it draws its texts with the phone's fonts only.
+  std::u16string gameFont() const;
+  // Reads again the fonts that file layouts hold (a font file, a packed range), as edited in the
+  // side folder: after letters are added to one.
+  void findFileFonts();
+  // Whether the unit is the character map of a font the game draws from an image.
+  bool isFontMap(UnitPlace place) const;
+  // Those units, in order; known only when the document was opened with its analysis.
+  const std::vector<UnitPlace>& fontMapPlaces() const { return fontMaps; }
+  // A jar's folder of side files, where edited entries (a font's image) are kept too; empty otherwise.
+  const std::string& sideFiles() const { return sideFolder; }
+  // The entries of a jar edited in its side folder under their own names (a font's grown image),
+  // which a save writes into the translated game in place of the jar's.
+  std::vector<std::string> editedEntries() const;
   // Saves cut short that opening or saving completed (or left alone), one sentence each for the user.
   const std::vector<std::string>& recoveryNotices() const { return recovered; }
   std::size_t literalCount() const;
@@ -274,6 +286,8 @@ private:
   Result<std::vector<uint8_t>> writtenResource(const DocumentPart& part, std::span<const uint8_t> bytes,
                                                const std::map<const LanguageFiles*, const DocumentPart*>& elsewhere) const;
   std::u16string addedLanguageName(const LanguageFiles& files, const LanguageFile& translated) const;
+  // The entries edited in the side folder under their own names, such as a font's grown image.
+  Status addEditedEntries(ReplacedEntries& replaced) const;
   // Side files with the translations, or with the kinds alone once the translations are in the classes.
   enum class SideFileContents { Translations, KindsOnly };
   Status buildSideFiles(Outputs& outputs, SideFileContents which);
@@ -310,10 +324,14 @@ private:
   // What the game's own methods do with the strings they are given, once every class is read.
   GameMethods gameMethods;
   std::u16string fontCharacters;
+  std::vector<UnitPlace> fontMaps;  // the units that are font maps, in order
+  std::u16string fileFontCharacters;  // of the fonts file layouts hold
+  std::string sideFolder;
   std::map<UnitPlace, SavedUnit> unsaved;
   std::optional<SideFileEncoding> newSideFiles;
   std::optional<std::string> gameTarget;  // a jar's last Save As
-  std::string sideFolder;                 // a jar's
+  // Where the choice of languageWay is kept: with the side files, which a Save As moves.
+  std::string choiceFolder;
   std::vector<LanguageFiles> languageSets;
   LanguageChoice languageWay;
   LanguageChoice savedLanguageWay;

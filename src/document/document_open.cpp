@@ -74,9 +74,9 @@ public:
     if (!opened) return Error{"Unable to open the jar " + path, opened.error().describe(), opened.error().code};
     const Jar& jar = document.jar.emplace(std::move(*opened));
     const std::string sideFolder = options.sideFiles.empty() ? SideFolderPath(path, document.language()) : options.sideFiles;
+    document.sideFolder = sideFolder;
     std::error_code unknown;  // taken as there: each class then looks for its side file
     sideFilesMayExist = fs::is_directory(sideFolder, unknown) || unknown;
-    document.sideFolder = sideFolder;
     if (options.resources) finder.emplace(jar);
     if (options.visit) {
       learnJarMethods(jar);
@@ -92,6 +92,7 @@ public:
       }
       settleMethods();
     }
+    if (options.analyse && !options.visit) document.findFileFonts();
     return finder ? openResources(jar, path, sideFolder) : Status{};
   }
 
@@ -111,6 +112,7 @@ private:
     ClassMethods methods;
     std::vector<std::pair<std::size_t, LiteralAnalysis>> pending;  // by unit
     std::u16string fontCharacters;                                 // of its font maps
+    std::vector<std::size_t> fontMapUnits;                         // the units that are font maps
     bool measuresText = false;  // MeasuresText of the class, with literals or without
     ClassResourceReads reads;   // where its code opens resources, when a jar's are looked for
   };
@@ -166,6 +168,9 @@ private:
     document.textMeasured = document.textMeasured || prepared.measuresText;
     keepFont(prepared.fontCharacters);
     if (!prepared.part || (prepared.part->units.empty() && empty == Empty::Dropped)) return {};
+    if (!options.visit) {
+      for (const std::size_t unit : prepared.fontMapUnits) document.fontMaps.push_back({document.allParts.size(), unit});
+    }
     classSideFiles.insert(prepared.part->sideFilePath);
     if (!prepared.pending.empty()) pendingKinds.emplace_back(document.allParts.size(), std::move(prepared.pending));
     return deliver(std::move(*prepared.part));
@@ -281,6 +286,7 @@ private:
 
   // Needs every part at hand: a streamed listing does without.
   void findLanguageFiles(const Jar& jar, const std::string& sideFolder) {
+    document.choiceFolder = sideFolder;
     if (options.visit) return;
     document.languageSets = FindLanguageFiles(jar, document.allParts);
     if (!options.readSideFiles) return;
@@ -364,7 +370,10 @@ private:
     for (std::size_t i = 0; i < items.size(); ++i) {
       const Kind found = i < usage.literals.size() ? usage.literals[i].kind : Kind::Unknown;
       part.units.push_back({std::move(items[i].text), {}, found, {}, items[i].record.index, items[i].record.stringIndex});
-      if (i < usage.literals.size() && usage.literals[i].fontMap) prepared.fontCharacters += part.units.back().source;
+      if (i < usage.literals.size() && usage.literals[i].fontMap) {
+        prepared.fontCharacters += part.units.back().source;
+        prepared.fontMapUnits.push_back(i);
+      }
       if (i < usage.literals.size() && !usage.literals[i].gameCalls.empty()) {
         prepared.pending.emplace_back(i, std::move(usage.literals[i]));
       }

@@ -203,6 +203,7 @@ void TForm1::ShowClass(std::unique_ptr<Document> opened) {
   ListPanel->clearFilter();
   ShowModified();
   ListBox1Click();
+  LoadGameFonts();
   SaveAs1->setEnabled(CurrentDocument->kind() != DocumentKind::Folder);
   QStringList said{SideFileSummary(*CurrentDocument)};
   for (const std::string& notice : CurrentDocument->recoveryNotices()) said << FromUtf8Message(notice);
@@ -244,6 +245,7 @@ bool TForm1::CloseClass() {
   undoStack->clear();
   model->setDocument(nullptr);
   CurrentDocument.reset();
+  LoadGameFonts();
   ShowModified();
   ShowChosenPlace();
   SaveAs1->setEnabled(true);

@@ -162,6 +162,8 @@ void TForm1::createActions() {
   NotApplied1 = MakeAction(this, "NotApplied1", tr("Translations &Not Applied..."));
   NotApplied1->setEnabled(false);
   GameContents1 = MakeAction(this, "GameContents1", tr("Game &Contents..."));
+  AddLetters1 = MakeAction(this, "AddLetters1", tr("&Add Letters"));
+  AddLetters1->setEnabled(false);
   About1 = MakeAction(this, "About1", tr("&About ..."));
   Help2 = MakeAction(this, "Help2", VersionLine());
   About3 = MakeAction(this, "About3", PurposeLine());
@@ -207,6 +209,9 @@ void TForm1::createMenu() {
   view->addSeparator();
   view->addAction(NotApplied1);
   view->addAction(GameContents1);
+  QMenu* font = menuBar()->addMenu(tr("F&ont"));
+  font->setObjectName(QStringLiteral("Font1"));
+  font->addAction(AddLetters1);
   QMenu* help = menuBar()->addMenu(tr("  &?  "));
   help->setObjectName(QStringLiteral("Help1"));
   help->addAction(About1);
@@ -288,6 +293,8 @@ void TForm1::bindEvents() {
   connect(GroupByClass1, &QAction::toggled, this, [this](bool on) { guarded([this, on] { GroupByClassClick(on); }); });
   connect(NotApplied1, &QAction::triggered, this, guardedSlot(&TForm1::NotAppliedClick));
   connect(GameContents1, &QAction::triggered, this, guardedSlot(&TForm1::GameContentsClick));
+  connect(AddLetters1, &QAction::triggered, this, guardedSlot(&TForm1::AddLettersClick));
+  connect(Memo2, &QPlainTextEdit::textChanged, this, guardedSlot(&TForm1::ShowFontPreview));
   connect(Panel1, &TranslationEditor::committed, this, guardedSlot(&TForm1::CommitAndNext));
   connect(Panel1, &TranslationEditor::translationEdited, this, [this](UnitPlace place, const QString& text) {
     guarded([&] { TranslationEdited(place, text); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "document/catalog_exchange.h"
 #include "document/document.h"
+#include "font/bitmap_font.h"
 #include "memory/translation_memory.h"
 #include "sidefile/side_file_format.h"
 #include "workbench/dialogs.h"
@@ -159,6 +161,15 @@ private:
   // View > Game Contents: every entry of the game, what it holds and how its texts were found; the
   // one gone to chooses its first text.
   void GameContentsClick();
+  // The game's own fonts, found again after an open or a change to them.
+  void LoadGameFonts();
+  // The font a literal is drawn with: one whose map its class holds, else the game's first; none
+  // for a game without fonts.
+  std::optional<std::size_t> FontOf(UnitPlace place) const;
+  // The chosen literal's translation (as typed, else its text) drawn with its font.
+  void ShowFontPreview();
+  // Font > Add Letters: the letters the translations need, added to the chosen literal's font.
+  void AddLettersClick();
 
   Dialogs& dialogs;
 
@@ -187,6 +198,7 @@ private:
   QAction* TranslateCopies1 = nullptr;
   QAction* CheckTranslations1 = nullptr;
   QAction* GameContents1 = nullptr;
+  QAction* AddLetters1 = nullptr;
   QAction* GroupByClass1 = nullptr;
   QAction* NotApplied1 = nullptr;
   QMenu* OpenRecent1 = nullptr;
@@ -221,4 +233,7 @@ private:
   QAction* UseSuggestion2 = nullptr;
   QAction* UseSuggestion3 = nullptr;
   bool memoryTried = false;
+  std::vector<BitmapFont> gameFonts;  // of the open game, as they will be saved
+  std::vector<QImage> fontGlyphs;     // each one's image; null where it does not read
+  std::vector<int> screenWidths;      // the game's, marked in the preview
 };

@@ -26,6 +26,7 @@ void TForm1::ListBox1Click() {
   Panel1->showUnit(place, chosen.data(StringListModel::SourceTextRole).toString(),
                    chosen.data(StringListModel::TranslationRole).toString(), editable);
   ShowSuggestions(place, editable);
+  ShowFontPreview();
   if (const QString lacking = chosen.data(StringListModel::FontLacksRole).toString(); !lacking.isEmpty()) {
     statusBar()->showMessage(FontWarning(lacking));
   }
@@ -97,14 +98,19 @@ void TForm1::PushEdits(const QString& name, std::vector<Edit> edits) {
 }
 
 // A translation still being typed is stored first: it is the latest change, and the first undone.
+// A font's map undone or redone changes what the game's font draws.
 void TForm1::UndoClick() {
   StoreTypedText();
+  const bool fontMap = undoStack->undoText() == tr("Add Letters");
   undoStack->undo();
+  if (fontMap) LoadGameFonts();
 }
 
 void TForm1::RedoClick() {
   StoreTypedText();
+  const bool fontMap = undoStack->redoText() == tr("Add Letters");
   undoStack->redo();
+  if (fontMap) LoadGameFonts();
 }
 
 void TForm1::MarkSaved() {

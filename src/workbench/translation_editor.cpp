@@ -1,6 +1,8 @@
 #include "workbench/translation_editor.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTextDocument>
@@ -61,12 +63,22 @@ TranslationEditor::TranslationEditor(QWidget* parent) : QWidget(parent) {
   suggestions->setTextInteractionFlags(Qt::TextSelectableByMouse);
   suggestions->hide();
   layout->addWidget(suggestions);
+  preview = new QLabel(this);
+  preview->setObjectName(QStringLiteral("FontPreviewLabel"));
+  preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview->hide();
+  layout->addWidget(preview);
   panes->setStretchFactor(1, 1);
   connect(translation, &TranslationPane::exited, this, &TranslationEditor::flush);
   connect(translation, &TranslationPane::committed, this, [this] {
     flush();
     emit committed();
   });
+}
+
+void TranslationEditor::showPreview(const QImage& image) {
+  preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+  preview->setVisible(!image.isNull());
 }
 
 void TranslationEditor::showUnit(UnitPlace place, const QString& sourceText, const QString& translationText,

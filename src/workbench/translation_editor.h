@@ -5,6 +5,7 @@
 
 #include "document/text_unit.h"
 
+class QImage;
 class QLabel;
 class QPlainTextEdit;
 class QSplitter;
@@ -37,6 +38,9 @@ public:
   // The translation memory's suggestions for the literal shown, one line each; none hides them.
   void showSuggestions(const QStringList& lines);
   QLabel* suggestionsView() const { return suggestions; }
+  // The translation drawn with the game's own font; a null image hides it.
+  void showPreview(const QImage& image);
+  QLabel* previewView() const { return preview; }
   // The literal shown, if any.
   std::optional<UnitPlace> shownPlace() const { return shown; }
 
@@ -54,6 +58,7 @@ private:
   TranslationPane* translation;
   QLabel* breaks;  // the kind of line break Enter types
   QLabel* suggestions;
+  QLabel* preview;
   std::optional<UnitPlace> shown;
   QString lineBreak = QStringLiteral("\n");  // the shown literal's own
 };

@@ -68,11 +68,12 @@ private slots:
     // The bar's own overflow menu has no name.
     QList<QMenu*> menus = window.form.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     menus.removeIf([](const QMenu* menu) { return menu->objectName().isEmpty(); });
-    QCOMPARE(menus.size(), 4);
+    QCOMPARE(menus.size(), 5);
     QCOMPARE(menus[0]->title(), QStringLiteral("&File"));
     QCOMPARE(menus[1]->title(), QStringLiteral("&Edit"));
     QCOMPARE(menus[2]->title(), QStringLiteral("&View"));
-    QCOMPARE(menus[3]->title(), QStringLiteral("  &?  "));
+    QCOMPARE(menus[3]->title(), QStringLiteral("F&ont"));
+    QCOMPARE(menus[4]->title(), QStringLiteral("  &?  "));
     QStringList file;
     for (QAction* action : menus[0]->actions()) file << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(file, (QStringList{"&Open Class File...", "Open &Folder...", "Open &Recent", "-", "&Save", "Save &As...",
@@ -90,8 +91,13 @@ private slots:
     QStringList view;
     for (QAction* action : menus[2]->actions()) view << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(view, (QStringList{"&Group by Class", "-", "Translations &Not Applied...", "Game &Contents..."}));
-    QCOMPARE(menus[3]->actions().first()->text(), QStringLiteral("&About ..."));
-    QCOMPARE(menus[3]->actions().size(), 7);
+    QStringList font;
+    for (QAction* action : menus[3]->actions()) font << action->text();
+    QCOMPARE(font, QStringList{"&Add Letters"});
+    // A class or a game without a font of its own has no letters to add.
+    QVERIFY(!window.action("AddLetters1")->isEnabled());
+    QCOMPARE(menus[4]->actions().first()->text(), QStringLiteral("&About ..."));
+    QCOMPARE(menus[4]->actions().size(), 7);
     QCOMPARE(window.action("Open2")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(window.action("Save1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(window.action("CommitAndNext1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
