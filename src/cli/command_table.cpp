@@ -204,6 +204,7 @@ const std::vector<CommandEntry>& Commands() {
                   "record of the language table names it), leaving every language of the game as it was"},
         {"--over CODE", "write them over the file of the language CODE, leaving the translated file as it was"},
         {"--in-place", "write each file's translations into that file (the default)"},
+        {"--lang CODE", kLang}}},
       {"fonts",
        RunFonts,
        {"fonts [--json] [--lang CODE] GAME"},

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "analysis/decoded_class.h"
 #include "analysis/literal_usage.h"
 #include "classfile/class_file.h"
 #include "font/cell_guess.h"
@@ -97,7 +98,8 @@ void FindClassFonts(const std::string& entry, const ClassFile& cls, const std::v
                     const MapText& mapText, std::vector<BitmapFont>& fonts) {
   ItemList items;
   cls.collectStrings(items);
-  const LiteralUsage kinds = ClassifyLiterals(cls, items);
+  const DecodedClass view(cls);
+  const LiteralUsage kinds = ClassifyLiterals(view, items);
   if (std::none_of(kinds.literals.begin(), kinds.literals.end(), [](const LiteralAnalysis& each) { return each.fontMap; })) {
     return;
   }
