@@ -22,7 +22,7 @@ namespace {
 // Marks the file as this program's memory ("VdlM"), so that another program's database is never
 // taken for one.
 constexpr int kApplicationId = 0x56646C4D;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // Each text once in `sources`, with its length in code points and its trigrams indexed (case
 // counts, as it does in the similarity), and in `trigrams` how many texts hold each trigram;
@@ -45,7 +45,26 @@ CREATE TABLE entries(
   game TEXT NOT NULL,
   place TEXT NOT NULL,
   used INTEGER NOT NULL,
-  UNIQUE(source, language, game, place));
+  UNIQUE(source, language, game, place, translation));
+CREATE INDEX entries_by_use ON entries(used);
+)";
+
+// Version 1 kept one translation per (source, language, game, place), so that a memory of no
+// places (another tool's TMX) lost all but the last translation of a text. Its entries all fit
+// the key of version 2, which adds the translation.
+constexpr const char* kFromVersion1 = R"(
+CREATE TABLE entries_2(
+  id INTEGER PRIMARY KEY,
+  source INTEGER NOT NULL REFERENCES sources(id),
+  translation TEXT NOT NULL,
+  language TEXT NOT NULL,
+  game TEXT NOT NULL,
+  place TEXT NOT NULL,
+  used INTEGER NOT NULL,
+  UNIQUE(source, language, game, place, translation));
+INSERT INTO entries_2 SELECT id, source, translation, language, game, place, used FROM entries;
+DROP TABLE entries;
+ALTER TABLE entries_2 RENAME TO entries;
 CREATE INDEX entries_by_use ON entries(used);
 )";
 
@@ -132,6 +151,21 @@ Status MakeFolders(const std::filesystem::path& folder, const std::string& memor
   return {};
 }
 
+// Brings a memory of version 1 to this version in one transaction, which another process may
+// have done meanwhile.
+Status MigrateSchema(sqlite3* db, const std::string& path) {
+  const std::string refused = "Unable to open the translation memory " + path;
+  if (!Execute(db, "BEGIN IMMEDIATE")) return FileError(refused, path, sqlite3_errmsg(db));
+  const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
+  const std::string migrate = std::string(kFromVersion1) + "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+  if (!version || (*version < kSchemaVersion && !Execute(db, migrate.c_str())) || !Execute(db, "COMMIT")) {
+    const std::string reason = sqlite3_errmsg(db);
+    Execute(db, "ROLLBACK");
+    return FileError(refused, path, reason);
+  }
+  return {};
+}
+
 // Whether the database is new (no tables yet) or this program's memory in a schema it knows.
 Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   const std::string refused = "Unable to open the translation memory " + path;
@@ -139,14 +173,15 @@ Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
   const std::optional<std::int64_t> tables = FirstNumber(db, "SELECT count(*) FROM sqlite_schema");
   if (!application || !version || !tables) return FileError(refused, path, sqlite3_errmsg(db));
+  const std::string versioned = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   if (*application == kApplicationId) {
     if (*version > kSchemaVersion) return FileError(refused, path, "made by a newer version of Verdalune");
-    return {};
+    if (*version == kSchemaVersion) return {};
+    return MigrateSchema(db, path);
   }
   if (*application != 0 || *tables != 0) return FileError(refused, path, "not a Verdalune translation memory");
   const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
-                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                             std::to_string(kSchemaVersion) + "; COMMIT;";
+                             std::to_string(kApplicationId) + ";" + versioned;
   if (!Execute(db, create.c_str())) {
     const std::string reason = sqlite3_errmsg(db);
     Execute(db, "ROLLBACK");
@@ -260,11 +295,36 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
   return std::unique_ptr<TranslationMemory>(new TranslationMemory(std::move(db), path));
 }
 
-Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
+namespace {
+// What the memory holds of one text in one language, against an entry to add.
+struct Held {
+  bool entry = false;        // the entry itself
+  bool place = false;        // its place, with another translation
+  bool translation = false;  // its translation, at another place
+  bool other = false;        // another translation
+};
+
+Held HeldOf(Statement& known, const std::string& translation, const MemoryEntry& entry) {
+  Held held;
+  while (known.step()) {
+    const bool sameTranslation = known.text(0) == translation;
+    const bool samePlace = !entry.place.empty() && known.text(1) == entry.game && known.text(2) == entry.place;
+    const bool sameEntry = sameTranslation && known.text(1) == entry.game && known.text(2) == entry.place;
+    held.entry |= sameEntry;
+    held.place |= samePlace && !sameTranslation;
+    held.translation |= sameTranslation;
+    held.other |= !sameTranslation;
+  }
+  known.reset();
+  return held;
+}
+}  // namespace
+
+Result<MemoryAdded> TranslationMemory::add(std::span<const MemoryEntry> entries) {
   const std::string refused = "Unable to add to the translation memory " + file;
   sqlite3* handle = db.get();
   if (!Execute(handle, "BEGIN IMMEDIATE")) return FileError(refused, file, sqlite3_errmsg(handle));
-  const auto failed = [&](const std::string& reason) -> Status {
+  const auto failed = [&](const std::string& reason) -> Error {
     Execute(handle, "ROLLBACK");
     return FileError(refused, file, reason);
   };
@@ -272,22 +332,27 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
   if (!last) return failed(sqlite3_errmsg(handle));
   std::int64_t used = std::max(NowMicroseconds(), *last + 1);
 
+  MemoryAdded counts;
   std::map<std::string, std::int64_t> newTrigrams;
   Statement findSource(handle, "SELECT id FROM sources WHERE text = ?1");
   Statement addSource(handle, "INSERT INTO sources(text, length) VALUES (?1, ?2)");
+  Statement known(handle, "SELECT translation, game, place FROM entries WHERE source = ?1 AND language = ?2");
+  // An entry already there is used again; a place translated anew keeps its new translation only.
+  Statement useAgain(handle, "UPDATE entries SET used = ?6 WHERE source = ?1 AND translation = ?2 AND language = ?3 "
+                             "AND game = ?4 AND place = ?5");
+  Statement retranslate(handle, "UPDATE entries SET translation = ?2, used = ?6 WHERE source = ?1 AND language = ?3 "
+                                "AND game = ?4 AND place = ?5");
   Statement addEntry(handle,
-                     "INSERT INTO entries(source, translation, language, game, place, used) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-                     "ON CONFLICT(source, language, game, place) DO UPDATE SET translation = excluded.translation, "
-                     "used = excluded.used");
+                     "INSERT INTO entries(source, translation, language, game, place, used) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   for (const MemoryEntry& entry : entries) {
     if (entry.translation.empty() || HasLoneSurrogate(entry.source) || HasLoneSurrogate(entry.translation)) continue;
     const std::string source = Utf16ToUtf8(entry.source);
     std::int64_t sourceId = 0;
-    const bool known = findSource.bind(1, source).step();
+    const bool knownSource = findSource.bind(1, source).step();
     if (!findSource.ok()) return failed(findSource.error());
-    if (known) sourceId = findSource.number(0);
+    if (knownSource) sourceId = findSource.number(0);
     findSource.reset();
-    if (!known) {
+    if (!knownSource) {
       const std::u32string points = CodePoints(entry.source);
       if (!addSource.bind(1, source).bind(2, static_cast<std::int64_t>(points.size())).run()) {
         return failed(addSource.error());
@@ -295,14 +360,22 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
       sourceId = sqlite3_last_insert_rowid(handle);
       for (const auto& [trigram, times] : Trigrams(points)) ++newTrigrams[trigram];
     }
-    const bool added = addEntry.bind(1, sourceId)
-                           .bind(2, Utf16ToUtf8(entry.translation))
-                           .bind(3, NormalLanguageTag(entry.language))
-                           .bind(4, entry.game)
-                           .bind(5, entry.place)
-                           .bind(6, used++)
-                           .run();
-    if (!added) return failed(addEntry.error());
+    const std::string translation = Utf16ToUtf8(entry.translation), language = NormalLanguageTag(entry.language);
+    const Held held = HeldOf(known.bind(1, sourceId).bind(2, language), translation, entry);
+    if (!known.ok()) return failed(known.error());
+    Statement& store = held.entry ? useAgain : held.place ? retranslate : addEntry;
+    const bool stored = store.bind(1, sourceId)
+                            .bind(2, translation)
+                            .bind(3, language)
+                            .bind(4, entry.game)
+                            .bind(5, entry.place)
+                            .bind(6, used++)
+                            .run();
+    if (!stored) return failed(store.error());
+    ++counts.taken;
+    if (held.entry || (!held.place && held.translation)) ++counts.merged;
+    else if (held.place) ++counts.replaced;
+    else if (held.other) ++counts.alternatives;
   }
   Statement count(handle, "INSERT INTO trigrams(gram, sources) VALUES (?1, ?2) "
                          "ON CONFLICT(gram) DO UPDATE SET sources = sources + excluded.sources");
@@ -310,7 +383,7 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
     if (!count.bind(1, trigram).bind(2, sources).run()) return failed(count.error());
   }
   if (!Execute(handle, "COMMIT")) return failed(sqlite3_errmsg(handle));
-  return {};
+  return counts;
 }
 
 namespace {

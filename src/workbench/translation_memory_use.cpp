@@ -36,7 +36,7 @@ void TForm1::Remember(const std::vector<MemoryEntry>& saved) {
   if (saved.empty()) return;
   TranslationMemory* kept = Memory();
   if (!kept) return;
-  if (const Status added = kept->add(saved); !added) {
+  if (const Result<MemoryAdded> added = kept->add(saved); !added) {
     statusBar()->showMessage(
         tr("The translation memory did not take the translations saved: %1").arg(FromUtf8Message(added.error().describe())));
   }

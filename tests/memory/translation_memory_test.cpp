@@ -38,7 +38,7 @@ protected:
   }
 
   void Add(std::initializer_list<MemoryEntry> entries) {
-    const Status added = memory->add(std::vector<MemoryEntry>(entries));
+    const Result<MemoryAdded> added = memory->add(std::vector<MemoryEntry>(entries));
     ASSERT_TRUE(added) << added.error().describe();
   }
 
@@ -73,6 +73,29 @@ TEST_F(MemoryTest, AddsOnceReplacesARetranslatedPlaceAndNeverKeepsAnEmptyTransla
   // A text with a lone surrogate has no database form: it is passed over, the rest is added.
   Add({Entry(u"Bad \xD800", u"Плохо", "c.class:0"), Entry(u"Exit", u"Выход", "c.class:1")});
   EXPECT_EQ(memory->size(), 3u);
+}
+
+// Another tool's memory names no places: each translation of a text is kept and offered.
+TEST_F(MemoryTest, KeepsAndOffersEveryTranslationOfATextWithoutPlaces) {
+  const std::vector<MemoryEntry> unplaced = {{u"Back", u"Назад", "ru", "", ""}, {u"Back", u"Обратно", "ru", "", ""},
+                                             {u"Back", u"Назад", "ru", "", ""}};
+  const Result<MemoryAdded> first = memory->add(unplaced);
+  ASSERT_TRUE(first) << first.error().describe();
+  EXPECT_EQ(first->taken, 3u);
+  EXPECT_EQ(first->merged, 1u);
+  EXPECT_EQ(first->alternatives, 1u);
+  EXPECT_EQ(memory->size(), 2u);
+  EXPECT_EQ(Offers(u"Back"), (std::vector<Offer>{{100, u"Назад", ""}, {100, u"Обратно", ""}}));
+
+  // A place of a game translated anew still keeps its newest translation only.
+  const Result<MemoryAdded> placed = memory->add(std::vector{Entry(u"Back", u"Вернуться", "a.class:1")});
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->alternatives, 1u);
+  const Result<MemoryAdded> retranslated = memory->add(std::vector{Entry(u"Back", u"Обратно", "a.class:1")});
+  ASSERT_TRUE(retranslated);
+  EXPECT_EQ(retranslated->replaced, 1u);
+  EXPECT_EQ(memory->size(), 3u);
+  EXPECT_EQ(Offers(u"Back"), (std::vector<Offer>{{100, u"Обратно", "a.class:1"}, {100, u"Назад", ""}}));
 }
 
 TEST_F(MemoryTest, OffersTheSameTextFirstMostRecentFirstThenTheMostAlike) {
@@ -146,7 +169,7 @@ TEST_F(MemoryTest, AmongManyTextsOfCommonTrigramsFindsTheOneAFewEditsAway) {
     entries.push_back(Entry(source, u"Уровень", "a.class:" + std::to_string(i)));
   }
   entries.push_back(Entry(u"Press the key to continue, level 1X3", u"Нажмите", "b.class:0"));
-  ASSERT_TRUE(memory->add(entries));
+  ASSERT_TRUE(memory->add(entries).ok());
   EXPECT_EQ(Offers(u"Press the kez to continue, level 1X3", "ru", 1), (std::vector<Offer>{{97, u"Нажмите", "b.class:0"}}));
   EXPECT_EQ(Offers(u"Press the key to continue, level 100007", "ru", 1),
             (std::vector<Offer>{{100, u"Уровень", "a.class:1"}}));
@@ -185,6 +208,41 @@ void MakeDatabase(const std::string& path, const char* sql) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
+}
+
+// A memory as the first version made it: one translation per place, which a second one may now join.
+TEST(MemoryFile, AMemoryOfTheFirstVersionIsMigratedWithItsEntries) {
+  TempDir dir;
+  const std::string path = dir.file("old.sqlite");
+  ASSERT_NO_FATAL_FAILURE(MakeDatabase(path, R"(
+CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL);
+CREATE INDEX sources_by_length ON sources(length);
+CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id',
+  tokenize='trigram case_sensitive 1', detail='none', columnsize=0);
+CREATE TABLE trigrams(gram TEXT PRIMARY KEY, sources INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TRIGGER sources_indexed AFTER INSERT ON sources BEGIN
+  INSERT INTO source_trigrams(rowid, text) VALUES (new.id, new.text);
+END;
+CREATE TABLE entries(id INTEGER PRIMARY KEY, source INTEGER NOT NULL REFERENCES sources(id), translation TEXT NOT NULL,
+  language TEXT NOT NULL, game TEXT NOT NULL, place TEXT NOT NULL, used INTEGER NOT NULL,
+  UNIQUE(source, language, game, place));
+CREATE INDEX entries_by_use ON entries(used);
+INSERT INTO sources(text, length) VALUES ('Back', 4);
+INSERT INTO entries(source, translation, language, game, place, used) VALUES (1, 'Назад', 'ru', '', '', 1);
+PRAGMA application_id = 1449421901; PRAGMA user_version = 1;)"));
+  Result<std::unique_ptr<TranslationMemory>> opened = TranslationMemory::Open(path);
+  ASSERT_TRUE(opened) << opened.error().describe();
+  const Result<MemoryAdded> added = (*opened)->add(std::vector<MemoryEntry>{{u"Back", u"Обратно", "ru", "", ""}});
+  ASSERT_TRUE(added) << added.error().describe();
+  EXPECT_EQ(added->alternatives, 1u);
+  const std::vector<Suggestion> offered = (*opened)->suggestions(u"Back", "ru");
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].translation, u"Обратно");
+  EXPECT_EQ(offered[1].translation, u"Назад");
+  opened->reset();
+  Result<std::unique_ptr<TranslationMemory>> reopened = TranslationMemory::Open(path);
+  ASSERT_TRUE(reopened) << reopened.error().describe();
+  EXPECT_EQ((*reopened)->size(), 2u);
 }
 
 TEST(MemoryFile, AFileThatIsNoMemoryOfOursIsRefusedUntouched) {
