@@ -24,13 +24,19 @@ namespace {
 constexpr int kApplicationId = 0x56646C4D;
 constexpr int kSchemaVersion = 2;
 
-// Each text once in `sources`, with its length in code points and its trigrams indexed (case
+// The SQL for text `x` without its edge white space and with its line breaks all "\n", as
+// SourceCore makes it: texts of one core are one text to a translator.
+#define VERDALUNE_SOURCE_CORE(x) \
+  "trim(replace(replace(" x ", char(13) || char(10), char(10)), char(13), char(10)), ' ' || char(9) || char(10))"
+
+// Each text once in `sources`, with its core, its length in code points and its trigrams indexed (case
 // counts, as it does in the similarity), and in `trigrams` how many texts hold each trigram;
 // `entries` are its uses. `used` is when an entry was last added, in microseconds, kept strictly
 // increasing so that the most recent use is always known.
 constexpr const char* kSchema = R"(
-CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL);
+CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL, core TEXT NOT NULL);
 CREATE INDEX sources_by_length ON sources(length);
+CREATE INDEX sources_by_core ON sources(core);
 CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id',
   tokenize='trigram case_sensitive 1', detail='none', columnsize=0);
 CREATE TABLE trigrams(gram TEXT PRIMARY KEY, sources INTEGER NOT NULL) WITHOUT ROWID;
@@ -66,6 +72,9 @@ INSERT INTO entries_2 SELECT id, source, translation, language, game, place, use
 DROP TABLE entries;
 ALTER TABLE entries_2 RENAME TO entries;
 CREATE INDEX entries_by_use ON entries(used);
+ALTER TABLE sources ADD COLUMN core TEXT NOT NULL DEFAULT '';
+UPDATE sources SET core = )" VERDALUNE_SOURCE_CORE("text") R"(;
+CREATE INDEX sources_by_core ON sources(core);
 )";
 
 // A source shorter than this may be kLeastSimilarity alike to a text without sharing a trigram
@@ -201,6 +210,36 @@ bool HasLoneSurrogate(std::u16string_view text) {
   return false;
 }
 
+bool IsEdgeSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// `text` as VERDALUNE_SOURCE_CORE makes it.
+std::u16string SourceCore(std::u16string_view text) {
+  std::u16string core;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r') core += text[i];
+    else if (i + 1 >= text.size() || text[i + 1] != u'\n') core += u'\n';
+  }
+  const std::size_t first = core.find_first_not_of(u" \t\n");
+  if (first == std::u16string::npos) return {};
+  return core.substr(first, core.find_last_not_of(u" \t\n") + 1 - first);
+}
+
+// A translation of a text of the same core as `unit`, given the unit's edges and line breaks.
+std::u16string WithEdgesOf(std::u16string_view translation, std::u16string_view unit) {
+  const auto lead = std::find_if_not(unit.begin(), unit.end(), IsEdgeSpace) - unit.begin();
+  const auto trail = std::find_if_not(unit.rbegin(), unit.rend(), IsEdgeSpace) - unit.rbegin();
+  const std::u16string_view lineBreak = unit.find(u"\r\n") != std::u16string_view::npos ? u"\r\n"
+                                        : unit.find(u'\r') != std::u16string_view::npos ? u"\r"
+                                                                                           : u"\n";
+  std::u16string fitted(unit.substr(0, static_cast<std::size_t>(lead)));
+  for (const char16_t c : SourceCore(translation)) {
+    if (c == u'\n') fitted += lineBreak;
+    else fitted += c;
+  }
+  if (static_cast<std::size_t>(lead) < unit.size()) fitted += unit.substr(unit.size() - static_cast<std::size_t>(trail));
+  return fitted;
+}
+
 std::int64_t NowMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -219,6 +258,7 @@ struct Candidate {
   std::int64_t id;
   std::u16string text;
   int similarity;
+  bool sameCore;  // the text asked about, or it but for its edges and line breaks
 };
 
 // One use of a candidate's text in the language asked for.
@@ -335,7 +375,7 @@ Result<MemoryAdded> TranslationMemory::add(std::span<const MemoryEntry> entries)
   MemoryAdded counts;
   std::map<std::string, std::int64_t> newTrigrams;
   Statement findSource(handle, "SELECT id FROM sources WHERE text = ?1");
-  Statement addSource(handle, "INSERT INTO sources(text, length) VALUES (?1, ?2)");
+  Statement addSource(handle, "INSERT INTO sources(text, length, core) VALUES (?1, ?2, " VERDALUNE_SOURCE_CORE("?1") ")");
   Statement known(handle, "SELECT translation, game, place FROM entries WHERE source = ?1 AND language = ?2");
   // An entry already there is used again; a place translated anew keeps its new translation only.
   Statement useAgain(handle, "UPDATE entries SET used = ?6 WHERE source = ?1 AND translation = ?2 AND language = ?3 "
@@ -424,21 +464,30 @@ std::vector<std::string> TrigramsToSeek(sqlite3* db, const std::u32string& point
 }
 
 // The texts of the memory that may be kLeastSimilarity alike to `points`, with how alike they
-// are: the same text, those holding the trigrams to seek, or for a short text those of a length
-// that allows it.
-std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, const std::string& text) {
+// are: the same text or one of its core (`core`, all alike), those holding the trigrams to seek, or
+// for a short text those of a length that allows it.
+std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, const std::string& text,
+                                    const std::u16string& core) {
   const std::size_t length = points.size();
   std::vector<Candidate> candidates;
   std::unordered_set<std::int64_t> seen;
-  const auto consider = [&](std::int64_t id, std::string_view utf8) {
+  const auto consider = [&](std::int64_t id, std::string_view utf8, bool sameCore) {
     if (!seen.insert(id).second) return;
     std::optional<std::u16string> source = Utf8ToUtf16(utf8);
     if (!source) return;
-    const int similarity = SimilarityAtLeast(points, CodePoints(*source), TranslationMemory::kLeastSimilarity);
-    if (similarity >= TranslationMemory::kLeastSimilarity) candidates.push_back({id, std::move(*source), similarity});
+    const int similarity =
+        sameCore ? 100 : SimilarityAtLeast(points, CodePoints(*source), TranslationMemory::kLeastSimilarity);
+    if (similarity >= TranslationMemory::kLeastSimilarity)
+      candidates.push_back({id, std::move(*source), similarity, sameCore});
   };
   Statement same(db, "SELECT id, text FROM sources WHERE text = ?1");
-  if (same.bind(1, text).step()) consider(same.number(0), same.text(1));
+  if (same.bind(1, text).step()) consider(same.number(0), same.text(1), true);
+  // A text all white space has no core to match by.
+  if (!core.empty()) {
+    Statement sameCore(db, "SELECT id, text FROM sources WHERE core = ?1");
+    sameCore.bind(1, Utf16ToUtf8(core));
+    while (sameCore.step()) consider(sameCore.number(0), sameCore.text(1), true);
+  }
 
   const bool byTrigrams = length >= kTrigramLength;
   const std::vector<std::string> seek = byTrigrams ? TrigramsToSeek(db, points) : std::vector<std::string>();
@@ -449,7 +498,7 @@ std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, c
   if (byTrigrams) query.bind(1, AnyOf(seek));
   // Wide enough for rounding; the exact bound is checked for each.
   query.bind(2, static_cast<std::int64_t>(length * 3 / 4)).bind(3, static_cast<std::int64_t>(length * 4 / 3 + 1));
-  while (query.step()) consider(query.number(0), query.text(1));
+  while (query.step()) consider(query.number(0), query.text(1), false);
   return candidates;
 }
 
@@ -478,12 +527,14 @@ std::vector<Use> UsesOf(sqlite3* db, const std::vector<Candidate>& candidates, c
 std::vector<Suggestion> TranslationMemory::suggestions(std::u16string_view source, std::string_view language,
                                                        std::size_t count) const {
   if (source.empty() || count == 0 || HasLoneSurrogate(source)) return {};
-  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source));
+  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source), SourceCore(source));
   std::vector<Suggestion> suggestions;
   std::unordered_set<std::u16string> offered;
   for (Use& use : UsesOf(db.get(), candidates, NormalLanguageTag(language))) {
-    if (!offered.insert(use.translation).second) continue;
     const Candidate& candidate = candidates[use.candidate];
+    // The same text but for its edges: the unit's edges and line breaks, not the other text's.
+    if (candidate.sameCore && candidate.text != source) use.translation = WithEdgesOf(use.translation, source);
+    if (!offered.insert(use.translation).second) continue;
     suggestions.push_back({candidate.similarity, candidate.text, std::move(use.translation), std::move(use.game),
                            std::move(use.place)});
     if (suggestions.size() == count) break;

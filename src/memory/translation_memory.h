@@ -56,8 +56,9 @@ public:
   Result<MemoryAdded> add(std::span<const MemoryEntry> entries);
 
   // Up to `count` translations into `language` for `source`, each translation once: those of the
-  // same text first (the most recently used first), then those of texts at least
-  // kLeastSimilarity alike, the most alike first. "ru" and "ru-RU" find each other; "zh-CN" and
+  // same text first, the most recently used first, then those of texts at least kLeastSimilarity
+  // alike, the most alike first. A text differing only in edge white space or the kind of line
+  // break is the same text, its translation given the edges and line breaks of `source`. "ru" and "ru-RU" find each other; "zh-CN" and
   // "zh-TW" do not. A memory the database fails to read gives no suggestions.
   std::vector<Suggestion> suggestions(std::u16string_view source, std::string_view language,
                                       std::size_t count = 3) const;

@@ -98,6 +98,36 @@ TEST_F(MemoryTest, KeepsAndOffersEveryTranslationOfATextWithoutPlaces) {
   EXPECT_EQ(Offers(u"Back"), (std::vector<Offer>{{100, u"Обратно", "a.class:1"}, {100, u"Назад", ""}}));
 }
 
+struct EdgeRow {
+  const char* name;
+  std::u16string stored, translation, asked;
+  Offer offered;
+};
+
+void PrintTo(const EdgeRow& row, std::ostream* os) { *os << row.name; }
+
+class EdgeTest : public MemoryTest, public testing::WithParamInterface<EdgeRow> {};
+
+// Tools that trim segments, or keep other line breaks, still give the same text.
+TEST_P(EdgeTest, EdgesAndLineBreaksAreTheAskedTexts) {
+  Add({Entry(GetParam().stored, GetParam().translation, "a.class:0")});
+  EXPECT_EQ(Offers(GetParam().asked), std::vector<Offer>{GetParam().offered});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EdgeTest,
+    testing::Values(
+        EdgeRow{"trailing space asked", u"I", u"Я", u"I ", {100, u"Я ", "a.class:0"}},
+        EdgeRow{"leading space asked", u"T", u"Т", u" T", {100, u" Т", "a.class:0"}},
+        EdgeRow{"edges stored, none asked", u"  Back\n", u" Назад \n", u"Back", {100, u"Назад", "a.class:0"}},
+        EdgeRow{"other edges on each", u"\tScore: ", u"\tСчёт: ", u"\r\nScore:\t", {100, u"\r\nСчёт:\t", "a.class:0"}},
+        EdgeRow{"line feed stored, CR LF asked", u"Line one\nline two", u"Строка раз\nстрока два",
+                u"Line one\r\nline two", {100, u"Строка раз\r\nстрока два", "a.class:0"}},
+        EdgeRow{"CR LF stored, line feed asked", u"A\r\nB ", u"А\r\nБ ", u"A\nB", {100, u"А\nБ", "a.class:0"}},
+        // Inner spaces and punctuation are the text itself.
+        EdgeRow{"inner space is no edge", u"Game over", u"Конец игры", u"Game  over", {90, u"Конец игры", "a.class:0"}},
+        EdgeRow{"a full stop is no edge", u"Start", u"Старт", u"Start.", {83, u"Старт", "a.class:0"}}));
+
 TEST_F(MemoryTest, OffersTheSameTextFirstMostRecentFirstThenTheMostAlike) {
   Add({Entry(u"Press 5 to start", u"Нажмите 5", "a.class:1")});
   Add({Entry(u"Press 5 to start", u"Жми 5", "b.class:1")});
@@ -243,6 +273,10 @@ PRAGMA application_id = 1449421901; PRAGMA user_version = 1;)"));
   Result<std::unique_ptr<TranslationMemory>> reopened = TranslationMemory::Open(path);
   ASSERT_TRUE(reopened) << reopened.error().describe();
   EXPECT_EQ((*reopened)->size(), 2u);
+  // Its texts are matched by their cores too.
+  const std::vector<Suggestion> edged = (*reopened)->suggestions(u" Back", "ru");
+  ASSERT_EQ(edged.size(), 2u);
+  EXPECT_EQ(edged[1].translation, u" Назад");
 }
 
 TEST(MemoryFile, AFileThatIsNoMemoryOfOursIsRefusedUntouched) {
