@@ -160,6 +160,21 @@ Status MakeFolders(const std::filesystem::path& folder, const std::string& memor
   return {};
 }
 
+// Version 1 kept tags as other tools wrote them ("rus", "iw"); canonical ones find each other. Of
+// two entries that then become one, one is kept.
+bool CanonicalTags(sqlite3* db) {
+  std::vector<std::string> languages;
+  Statement query(db, "SELECT DISTINCT language FROM entries");
+  while (query.step()) languages.emplace_back(query.text(0));
+  if (!query.ok()) return false;
+  Statement rename(db, "UPDATE OR REPLACE entries SET language = ?2 WHERE language = ?1");
+  for (const std::string& language : languages) {
+    const std::string canonical = NormalLanguageTag(language);
+    if (canonical != language && !rename.bind(1, language).bind(2, canonical).run()) return false;
+  }
+  return true;
+}
+
 // Brings a memory of version 1 to this version in one transaction, which another process may
 // have done meanwhile.
 Status MigrateSchema(sqlite3* db, const std::string& path) {
@@ -167,7 +182,8 @@ Status MigrateSchema(sqlite3* db, const std::string& path) {
   if (!Execute(db, "BEGIN IMMEDIATE")) return FileError(refused, path, sqlite3_errmsg(db));
   const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
   const std::string migrate = std::string(kFromVersion1) + "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-  if (!version || (*version < kSchemaVersion && !Execute(db, migrate.c_str())) || !Execute(db, "COMMIT")) {
+  const bool migrated = version && (*version == kSchemaVersion || (Execute(db, migrate.c_str()) && CanonicalTags(db)));
+  if (!migrated || !Execute(db, "COMMIT")) {
     const std::string reason = sqlite3_errmsg(db);
     Execute(db, "ROLLBACK");
     return FileError(refused, path, reason);

@@ -91,16 +91,23 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
       << compared.out;
 }
 
-// A translation into another language: its catalog says so, its side files are its own and in
-// UTF-8, and a catalog of one language never lands in another's side files.
+// A translation into another language: its catalog says so (a template, for any language, names
+// none), its side files are its own and in UTF-8, and a catalog of one language never lands in
+// another's side files.
 TEST_F(ExchangeTest, AnotherLanguageHasItsOwnCatalogHeaderAndSideFiles) {
   const std::string german = dir.file("de.po"), script = dir.file("translate.sed");
-  const ShellRun exported = Cli("export --lang de " + Quoted(game) + " -o " + Quoted(german));
+  const ShellRun exported = Cli("export --translated --lang deu " + Quoted(game) + " -o " + Quoted(german));
   ASSERT_EQ(exported.code, 0) << exported.out;
   const std::vector<uint8_t> header = ReadFileBytes(german);
   const std::string text(header.begin(), header.end());
   EXPECT_NE(text.find("\"Language: de\\n\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\""), std::string::npos) << text;
+  const ShellRun templated = Cli("export --lang de " + Quoted(game) + " -o " + Quoted(pot));
+  ASSERT_EQ(templated.code, 0) << templated.out;
+  const std::vector<uint8_t> templateBytes = ReadFileBytes(pot);
+  const std::string templateText(templateBytes.begin(), templateBytes.end());
+  EXPECT_NE(templateText.find("\"Language: \\n\""), std::string::npos) << templateText;
+  EXPECT_EQ(templateText.find("Plural-Forms"), std::string::npos) << templateText;
   WriteFileBytes(script, {kTranslate.begin(), kTranslate.end()});
   const ShellRun filled = RunShell("msgen " + Quoted(german) + " -o " + Quoted(german) + " && sed -i -f " + Quoted(script) +
                                    " " + Quoted(german) + " && msgfmt --check -o /dev/null " + Quoted(german));

@@ -213,11 +213,17 @@ TEST_F(MemoryTest, FindsTranslationsIntoTheLanguageAskedOrARegionOfIt) {
   EXPECT_EQ(Offers(u"Options", "zh-CN"), (std::vector<Offer>{{100, u"选项", "a.class:1"}}));
   EXPECT_EQ(Offers(u"Options", "zh-TW"), std::vector<Offer>{});
   EXPECT_EQ(Offers(u"Options", "r"), std::vector<Offer>{});
+  // Tags other tools write are canonical: "rus" is "ru", "iw" is "he".
+  Add({Entry(u"Exit", u"Выход", "a.class:2", "rus"), Entry(u"Exit", u"יציאה", "a.class:2", "iw")});
+  EXPECT_EQ(Offers(u"Exit", "ru_RU"), (std::vector<Offer>{{100, u"Выход", "a.class:2"}}));
+  EXPECT_EQ(Offers(u"Exit", "he"), (std::vector<Offer>{{100, u"יציאה", "a.class:2"}}));
   Result<std::vector<MemoryEntry>> entries = memory->entries();
   ASSERT_TRUE(entries);
-  ASSERT_EQ(entries->size(), 3u);
+  ASSERT_EQ(entries->size(), 5u);
   EXPECT_EQ((*entries)[0].language, "ru-RU");
   EXPECT_EQ((*entries)[1].language, "zh-CN");
+  EXPECT_EQ((*entries)[3].language, "ru");
+  EXPECT_EQ((*entries)[4].language, "he");
 }
 
 TEST_F(MemoryTest, AReopenedMemoryKeepsItsEntriesInAPrivateFolder) {
@@ -258,7 +264,7 @@ CREATE TABLE entries(id INTEGER PRIMARY KEY, source INTEGER NOT NULL REFERENCES 
   UNIQUE(source, language, game, place));
 CREATE INDEX entries_by_use ON entries(used);
 INSERT INTO sources(text, length) VALUES ('Back', 4);
-INSERT INTO entries(source, translation, language, game, place, used) VALUES (1, 'Назад', 'ru', '', '', 1);
+INSERT INTO entries(source, translation, language, game, place, used) VALUES (1, 'Назад', 'rus', '', '', 1);
 PRAGMA application_id = 1449421901; PRAGMA user_version = 1;)"));
   Result<std::unique_ptr<TranslationMemory>> opened = TranslationMemory::Open(path);
   ASSERT_TRUE(opened) << opened.error().describe();
