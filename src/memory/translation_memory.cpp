@@ -12,6 +12,7 @@
 #include <optional>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "io/file_error.h"
@@ -545,15 +546,19 @@ std::vector<Suggestion> TranslationMemory::suggestions(std::u16string_view sourc
   if (source.empty() || count == 0 || HasLoneSurrogate(source)) return {};
   const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source), SourceCore(source));
   std::vector<Suggestion> suggestions;
-  std::unordered_set<std::u16string> offered;
+  std::unordered_map<std::u16string, std::size_t> offered;  // and where among the suggestions, or count for none
   for (Use& use : UsesOf(db.get(), candidates, NormalLanguageTag(language))) {
     const Candidate& candidate = candidates[use.candidate];
     // The same text but for its edges: the unit's edges and line breaks, not the other text's.
     if (candidate.sameCore && candidate.text != source) use.translation = WithEdgesOf(use.translation, source);
-    if (!offered.insert(use.translation).second) continue;
+    const auto [known, first] = offered.try_emplace(use.translation, suggestions.size() < count ? suggestions.size() : count);
+    if (!first) {
+      if (known->second < count) ++suggestions[known->second].uses;
+      continue;
+    }
+    if (known->second == count) continue;
     suggestions.push_back({candidate.similarity, candidate.text, std::move(use.translation), std::move(use.game),
                            std::move(use.place)});
-    if (suggestions.size() == count) break;
   }
   return suggestions;
 }

@@ -20,6 +20,7 @@ struct Suggestion {
   std::u16string translation;
   std::string game;
   std::string place;
+  std::size_t uses = 1;  // entries of this translation among those alike enough to be offered
 };
 
 // What an add did with its entries.

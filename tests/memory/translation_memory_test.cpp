@@ -69,6 +69,7 @@ TEST_F(MemoryTest, AddsOnceReplacesARetranslatedPlaceAndNeverKeepsAnEmptyTransla
   Add({Entry(u"Start game", u"Новая игра", "b.class:4")});
   EXPECT_EQ(memory->size(), 2u);
   EXPECT_EQ(Offers(u"Start game"), (std::vector<Offer>{{100, u"Новая игра", "b.class:4"}}));
+  EXPECT_EQ(memory->suggestions(u"Start game", "ru").at(0).uses, 2u);
 
   // A text with a lone surrogate has no database form: it is passed over, the rest is added.
   Add({Entry(u"Bad \xD800", u"Плохо", "c.class:0"), Entry(u"Exit", u"Выход", "c.class:1")});
