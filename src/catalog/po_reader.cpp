@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/po_header.h"
@@ -116,7 +115,6 @@ Status ParsedCatalog::readHeader(std::size_t headerIndex, CatalogHeader& header)
 
 Status ParsedCatalog::readMessages(PoCatalog& catalog) {
   const PoIterator messages(po_message_iterator(file.get(), nullptr));
-  std::unordered_map<std::string_view, std::size_t> contexts;  // and the index that has it
   std::size_t index = 0;
   for (po_message_t message; (message = po_next_message(messages.get())) != nullptr; ++index) {
     if (po_message_is_obsolete(message) || IsHeader(message)) continue;
@@ -124,9 +122,8 @@ Status ParsedCatalog::readMessages(PoCatalog& catalog) {
       return problemAt(index, "a message with plural forms (msgid_plural); the literals of a game have none");
     const char* context = po_message_msgctxt(message);
     if (context == nullptr) return problemAt(index, "a message without msgctxt, which names its literal");
-    if (const auto [known, fresh] = contexts.emplace(context, index); !fresh)
-      return problemAt(index, "msgctxt \"" + std::string(context) + "\" already names the message at line " +
-                                  std::to_string(lineOf(known->second)));
+    // A context may name many texts (a catalog by text names the kind); the library refuses a
+    // context and text given twice.
     CatalogMessage& read = catalog.messages.emplace_back();
     read.context = context;
     read.source = po_message_msgid(message);

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 #include "catalog/po_header.h"
 #include "catalog/po_library.h"
@@ -65,15 +66,15 @@ std::string UnfitHeader(const CatalogHeader& header) {
   return {};
 }
 
+// gettext tells messages apart by context and text together: a context may name many texts.
 Status CheckMessages(std::span<const CatalogMessage> messages) {
-  std::unordered_set<std::string_view> contexts;
-  contexts.reserve(messages.size());
+  std::set<std::pair<std::string_view, std::string_view>> names;
   for (const CatalogMessage& message : messages) {
     if (std::string why = Unfit(message); !why.empty())
       return Error{"Message \"" + message.context + "\" cannot go into a PO catalog", why};
-    if (!contexts.insert(message.context).second)
+    if (!names.emplace(message.context, message.source).second)
       return Error{"Message \"" + message.context + "\" cannot go into a PO catalog",
-                   "another message has the same context"};
+                   "another message has the same context and text"};
   }
   return {};
 }

@@ -219,7 +219,7 @@ int RunExport(std::span<const std::string> args) {
     // A catalog by text is written once every class has given its texts.
     MessagesByText byText;
     options.visit = [&](const Document& opened, DocumentPart& part) -> Status {
-      catalog.start(ExportHeader(opened));
+      catalog.start(ExportHeader(opened, parsed->options));
       const auto take = [&](CatalogMessage&& message) -> Status {
         if (!parsed->options.byText) return catalog.add(std::move(message));
         byText.add(std::move(message));
@@ -230,7 +230,7 @@ int RunExport(std::span<const std::string> args) {
     Result<std::unique_ptr<Document>> opened = Document::Open(parsed->sourcePath, options);
     if (!opened) return opened.error();
     document = std::move(*opened);
-    catalog.start(ExportHeader(*document));
+    catalog.start(ExportHeader(*document, parsed->options));
     for (CatalogMessage& message : byText.take()) {
       if (Status added = catalog.add(std::move(message)); !added) return added;
     }

@@ -38,8 +38,11 @@ int Import(const MemoryArgs& args) {
   if (!content) return Failure(content.error());
   Result<std::unique_ptr<TranslationMemory>> memory = TranslationMemory::Open(args.memoryPath);
   if (!memory) return Failure(memory.error());
-  if (Status added = (*memory)->add(content->entries); !added) return Failure(added.error());
-  std::cout << "imported " << content->entries.size();
+  const Result<MemoryAdded> added = (*memory)->add(content->entries);
+  if (!added) return Failure(added.error());
+  std::cout << "imported " << added->taken << ", merged " << added->merged << ", kept " << added->alternatives
+            << (added->alternatives == 1 ? " alternative" : " alternatives");
+  if (added->replaced > 0) std::cout << ", replaced " << added->replaced << " at their places";
   std::size_t leftOut = 0;
   for (const auto& [why, count] : content->leftOut) leftOut += count;
   if (leftOut > 0) {

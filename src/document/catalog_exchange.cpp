@@ -145,7 +145,7 @@ Result<CatalogExport> ExportCatalog(const Document& document, const ExportOption
 Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions& options, const std::string& path) {
   Result<CatalogExport> exported = ExportCatalog(document, options);
   if (!exported) return exported;
-  const Result<std::string> written = WritePoCatalog(exported->messages, ExportHeader(document));
+  const Result<std::string> written = WritePoCatalog(exported->messages, ExportHeader(document, options));
   if (!written) return written.error();
   const Result<SaveMode> saved = SaveFile(path, {reinterpret_cast<const uint8_t*>(written->data()), written->size()});
   if (!saved) return saved.error();
@@ -165,10 +165,12 @@ Status CheckCatalogLanguage(const Document& document, const PoCatalog& catalog, 
                {}, EINVAL};
 }
 
-CatalogHeader ExportHeader(const Document& document) {
+CatalogHeader ExportHeader(const Document& document, const ExportOptions& options) {
   CatalogHeader header;
   header.projectIdVersion = std::filesystem::path(document.path()).stem().string();
   header.creationDate = Now();
+  // A template is for any language: msginit or the translator's editor names one.
+  if (!options.translations) return header;
   header.language = document.language();
   header.pluralForms = PluralForms(document.language());
   return header;

@@ -59,9 +59,9 @@ private:
 // Whether a message was made by text, for every literal of its text, rather than for one literal.
 bool NamesAText(const CatalogMessage& message);
 
-// The header of an exported catalog: the game's name, the time of the export, and the document's
-// language with its plural forms.
-CatalogHeader ExportHeader(const Document& document);
+// The header of an exported catalog: the game's name, the time of the export, and, for one with
+// the translations, the document's language with its plural forms (a template names none).
+CatalogHeader ExportHeader(const Document& document, const ExportOptions& options);
 
 // Exports the document's catalog and saves it at `path`: what was written and what was left out.
 Result<CatalogExport> SaveCatalog(const Document& document, const ExportOptions& options, const std::string& path);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "text/language_tag.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,23 +56,17 @@ constexpr std::pair<std::string_view, std::string_view> kPluralForms[] = {
 }  // namespace
 
 std::optional<std::string> LanguageTag(std::string_view given) {
-  std::string tag;
+  std::optional<std::string> tag = CanonicalLanguageTag(given);
+  if (!tag) return std::nullopt;
+  // Private-use and extension subtags are tags too, but no names for files.
   std::size_t start = 0;
   for (bool first = true;; first = false) {
-    const std::size_t end = std::min(given.find('-', start), given.size());
-    std::string subtag(given.substr(start, end - start));
+    const std::size_t end = std::min(tag->find('-', start), tag->size());
+    const std::string_view subtag = std::string_view(*tag).substr(start, end - start);
     const bool fits = first ? (subtag.size() == 2 || subtag.size() == 3) && std::all_of(subtag.begin(), subtag.end(), IsAsciiLetter)
-                            : !subtag.empty() && subtag.size() <= 8 && std::all_of(subtag.begin(), subtag.end(), IsAsciiAlnum);
+                            : subtag.size() >= 2 && subtag.size() <= 8 && std::all_of(subtag.begin(), subtag.end(), IsAsciiAlnum);
     if (!fits) return std::nullopt;
-    // A language in lower case, a region of two letters in capitals, a script with one.
-    for (char& c : subtag) c = IsAsciiLetter(c) ? static_cast<char>(c | 0x20) : c;
-    if (!first && subtag.size() == 2 && IsAsciiLetter(subtag[0])) {
-      for (char& c : subtag) c = static_cast<char>(c & ~0x20);
-    } else if (!first && subtag.size() == 4 && IsAsciiLetter(subtag[0])) {
-      subtag[0] = static_cast<char>(subtag[0] & ~0x20);
-    }
-    tag += first ? subtag : "-" + subtag;
-    if (end == given.size()) return tag;
+    if (end == tag->size()) return tag;
     start = end + 1;
   }
 }

@@ -10,8 +10,9 @@
 // the language the tool began with, keeps the names its translators' files have always had.
 inline constexpr std::string_view kRussian = "ru";
 
-// `given` in the case BCP 47 writes it ("pt-BR", "zh-Hans"), when it is a tag we can name files
-// after: a language of two or three letters, then subtags of letters and digits, joined by '-'.
+// `given` as its canonical BCP 47 tag ("pt-BR", "zh-Hans"; "rus" → "ru", "iw" → "he", "pt_BR" →
+// "pt-BR"), when it is a tag we can name files after: a language of two or three letters, then
+// subtags of letters and digits, joined by '-'.
 std::optional<std::string> LanguageTag(std::string_view given);
 
 // A jar's folder of side files: "Game.rus" for Russian, "Game.de" for German.

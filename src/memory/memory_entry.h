@@ -14,6 +14,6 @@ struct MemoryEntry {
   std::string place;
 };
 
-// `tag` in the case BCP 47 recommends: the language lower case, a region upper case, a script
-// title case, "_" read as "-" ("RU-ru" → "ru-RU", "zh_hant_tw" → "zh-Hant-TW").
+// `tag` as its canonical BCP 47 tag ("RU-ru" → "ru-RU", "rus" → "ru", "iw" → "he"), or as it
+// is when it is none.
 std::string NormalLanguageTag(std::string_view tag);

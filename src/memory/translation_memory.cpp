@@ -12,6 +12,7 @@
 #include <optional>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "io/file_error.h"
@@ -22,15 +23,21 @@ namespace {
 // Marks the file as this program's memory ("VdlM"), so that another program's database is never
 // taken for one.
 constexpr int kApplicationId = 0x56646C4D;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
-// Each text once in `sources`, with its length in code points and its trigrams indexed (case
+// The SQL for text `x` without its edge white space and with its line breaks all "\n", as
+// SourceCore makes it: texts of one core are one text to a translator.
+#define VERDALUNE_SOURCE_CORE(x) \
+  "trim(replace(replace(" x ", char(13) || char(10), char(10)), char(13), char(10)), ' ' || char(9) || char(10))"
+
+// Each text once in `sources`, with its core, its length in code points and its trigrams indexed (case
 // counts, as it does in the similarity), and in `trigrams` how many texts hold each trigram;
 // `entries` are its uses. `used` is when an entry was last added, in microseconds, kept strictly
 // increasing so that the most recent use is always known.
 constexpr const char* kSchema = R"(
-CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL);
+CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL, core TEXT NOT NULL);
 CREATE INDEX sources_by_length ON sources(length);
+CREATE INDEX sources_by_core ON sources(core);
 CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id',
   tokenize='trigram case_sensitive 1', detail='none', columnsize=0);
 CREATE TABLE trigrams(gram TEXT PRIMARY KEY, sources INTEGER NOT NULL) WITHOUT ROWID;
@@ -45,8 +52,30 @@ CREATE TABLE entries(
   game TEXT NOT NULL,
   place TEXT NOT NULL,
   used INTEGER NOT NULL,
-  UNIQUE(source, language, game, place));
+  UNIQUE(source, language, game, place, translation));
 CREATE INDEX entries_by_use ON entries(used);
+)";
+
+// Version 1 kept one translation per (source, language, game, place), so that a memory of no
+// places (another tool's TMX) lost all but the last translation of a text. Its entries all fit
+// the key of version 2, which adds the translation.
+constexpr const char* kFromVersion1 = R"(
+CREATE TABLE entries_2(
+  id INTEGER PRIMARY KEY,
+  source INTEGER NOT NULL REFERENCES sources(id),
+  translation TEXT NOT NULL,
+  language TEXT NOT NULL,
+  game TEXT NOT NULL,
+  place TEXT NOT NULL,
+  used INTEGER NOT NULL,
+  UNIQUE(source, language, game, place, translation));
+INSERT INTO entries_2 SELECT id, source, translation, language, game, place, used FROM entries;
+DROP TABLE entries;
+ALTER TABLE entries_2 RENAME TO entries;
+CREATE INDEX entries_by_use ON entries(used);
+ALTER TABLE sources ADD COLUMN core TEXT NOT NULL DEFAULT '';
+UPDATE sources SET core = )" VERDALUNE_SOURCE_CORE("text") R"(;
+CREATE INDEX sources_by_core ON sources(core);
 )";
 
 // A source shorter than this may be kLeastSimilarity alike to a text without sharing a trigram
@@ -132,6 +161,37 @@ Status MakeFolders(const std::filesystem::path& folder, const std::string& memor
   return {};
 }
 
+// Version 1 kept tags as other tools wrote them ("rus", "iw"); canonical ones find each other. Of
+// two entries that then become one, one is kept.
+bool CanonicalTags(sqlite3* db) {
+  std::vector<std::string> languages;
+  Statement query(db, "SELECT DISTINCT language FROM entries");
+  while (query.step()) languages.emplace_back(query.text(0));
+  if (!query.ok()) return false;
+  Statement rename(db, "UPDATE OR REPLACE entries SET language = ?2 WHERE language = ?1");
+  for (const std::string& language : languages) {
+    const std::string canonical = NormalLanguageTag(language);
+    if (canonical != language && !rename.bind(1, language).bind(2, canonical).run()) return false;
+  }
+  return true;
+}
+
+// Brings a memory of version 1 to this version in one transaction, which another process may
+// have done meanwhile.
+Status MigrateSchema(sqlite3* db, const std::string& path) {
+  const std::string refused = "Unable to open the translation memory " + path;
+  if (!Execute(db, "BEGIN IMMEDIATE")) return FileError(refused, path, sqlite3_errmsg(db));
+  const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
+  const std::string migrate = std::string(kFromVersion1) + "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+  const bool migrated = version && (*version == kSchemaVersion || (Execute(db, migrate.c_str()) && CanonicalTags(db)));
+  if (!migrated || !Execute(db, "COMMIT")) {
+    const std::string reason = sqlite3_errmsg(db);
+    Execute(db, "ROLLBACK");
+    return FileError(refused, path, reason);
+  }
+  return {};
+}
+
 // Whether the database is new (no tables yet) or this program's memory in a schema it knows.
 Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   const std::string refused = "Unable to open the translation memory " + path;
@@ -139,14 +199,15 @@ Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   const std::optional<std::int64_t> version = FirstNumber(db, "PRAGMA user_version");
   const std::optional<std::int64_t> tables = FirstNumber(db, "SELECT count(*) FROM sqlite_schema");
   if (!application || !version || !tables) return FileError(refused, path, sqlite3_errmsg(db));
+  const std::string versioned = "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   if (*application == kApplicationId) {
     if (*version > kSchemaVersion) return FileError(refused, path, "made by a newer version of Verdalune");
-    return {};
+    if (*version == kSchemaVersion) return {};
+    return MigrateSchema(db, path);
   }
   if (*application != 0 || *tables != 0) return FileError(refused, path, "not a Verdalune translation memory");
   const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
-                             std::to_string(kApplicationId) + "; PRAGMA user_version = " +
-                             std::to_string(kSchemaVersion) + "; COMMIT;";
+                             std::to_string(kApplicationId) + ";" + versioned;
   if (!Execute(db, create.c_str())) {
     const std::string reason = sqlite3_errmsg(db);
     Execute(db, "ROLLBACK");
@@ -164,6 +225,36 @@ bool HasLoneSurrogate(std::u16string_view text) {
     ++i;
   }
   return false;
+}
+
+bool IsEdgeSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// `text` as VERDALUNE_SOURCE_CORE makes it.
+std::u16string SourceCore(std::u16string_view text) {
+  std::u16string core;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r') core += text[i];
+    else if (i + 1 >= text.size() || text[i + 1] != u'\n') core += u'\n';
+  }
+  const std::size_t first = core.find_first_not_of(u" \t\n");
+  if (first == std::u16string::npos) return {};
+  return core.substr(first, core.find_last_not_of(u" \t\n") + 1 - first);
+}
+
+// A translation of a text of the same core as `unit`, given the unit's edges and line breaks.
+std::u16string WithEdgesOf(std::u16string_view translation, std::u16string_view unit) {
+  const auto lead = std::find_if_not(unit.begin(), unit.end(), IsEdgeSpace) - unit.begin();
+  const auto trail = std::find_if_not(unit.rbegin(), unit.rend(), IsEdgeSpace) - unit.rbegin();
+  const std::u16string_view lineBreak = unit.find(u"\r\n") != std::u16string_view::npos ? u"\r\n"
+                                        : unit.find(u'\r') != std::u16string_view::npos ? u"\r"
+                                                                                           : u"\n";
+  std::u16string fitted(unit.substr(0, static_cast<std::size_t>(lead)));
+  for (const char16_t c : SourceCore(translation)) {
+    if (c == u'\n') fitted += lineBreak;
+    else fitted += c;
+  }
+  if (static_cast<std::size_t>(lead) < unit.size()) fitted += unit.substr(unit.size() - static_cast<std::size_t>(trail));
+  return fitted;
 }
 
 std::int64_t NowMicroseconds() {
@@ -184,6 +275,7 @@ struct Candidate {
   std::int64_t id;
   std::u16string text;
   int similarity;
+  bool sameCore;  // the text asked about, or it but for its edges and line breaks
 };
 
 // One use of a candidate's text in the language asked for.
@@ -260,11 +352,36 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
   return std::unique_ptr<TranslationMemory>(new TranslationMemory(std::move(db), path));
 }
 
-Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
+namespace {
+// What the memory holds of one text in one language, against an entry to add.
+struct Held {
+  bool entry = false;        // the entry itself
+  bool place = false;        // its place, with another translation
+  bool translation = false;  // its translation, at another place
+  bool other = false;        // another translation
+};
+
+Held HeldOf(Statement& known, const std::string& translation, const MemoryEntry& entry) {
+  Held held;
+  while (known.step()) {
+    const bool sameTranslation = known.text(0) == translation;
+    const bool samePlace = !entry.place.empty() && known.text(1) == entry.game && known.text(2) == entry.place;
+    const bool sameEntry = sameTranslation && known.text(1) == entry.game && known.text(2) == entry.place;
+    held.entry |= sameEntry;
+    held.place |= samePlace && !sameTranslation;
+    held.translation |= sameTranslation;
+    held.other |= !sameTranslation;
+  }
+  known.reset();
+  return held;
+}
+}  // namespace
+
+Result<MemoryAdded> TranslationMemory::add(std::span<const MemoryEntry> entries) {
   const std::string refused = "Unable to add to the translation memory " + file;
   sqlite3* handle = db.get();
   if (!Execute(handle, "BEGIN IMMEDIATE")) return FileError(refused, file, sqlite3_errmsg(handle));
-  const auto failed = [&](const std::string& reason) -> Status {
+  const auto failed = [&](const std::string& reason) -> Error {
     Execute(handle, "ROLLBACK");
     return FileError(refused, file, reason);
   };
@@ -272,22 +389,27 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
   if (!last) return failed(sqlite3_errmsg(handle));
   std::int64_t used = std::max(NowMicroseconds(), *last + 1);
 
+  MemoryAdded counts;
   std::map<std::string, std::int64_t> newTrigrams;
   Statement findSource(handle, "SELECT id FROM sources WHERE text = ?1");
-  Statement addSource(handle, "INSERT INTO sources(text, length) VALUES (?1, ?2)");
+  Statement addSource(handle, "INSERT INTO sources(text, length, core) VALUES (?1, ?2, " VERDALUNE_SOURCE_CORE("?1") ")");
+  Statement known(handle, "SELECT translation, game, place FROM entries WHERE source = ?1 AND language = ?2");
+  // An entry already there is used again; a place translated anew keeps its new translation only.
+  Statement useAgain(handle, "UPDATE entries SET used = ?6 WHERE source = ?1 AND translation = ?2 AND language = ?3 "
+                             "AND game = ?4 AND place = ?5");
+  Statement retranslate(handle, "UPDATE entries SET translation = ?2, used = ?6 WHERE source = ?1 AND language = ?3 "
+                                "AND game = ?4 AND place = ?5");
   Statement addEntry(handle,
-                     "INSERT INTO entries(source, translation, language, game, place, used) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-                     "ON CONFLICT(source, language, game, place) DO UPDATE SET translation = excluded.translation, "
-                     "used = excluded.used");
+                     "INSERT INTO entries(source, translation, language, game, place, used) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   for (const MemoryEntry& entry : entries) {
     if (entry.translation.empty() || HasLoneSurrogate(entry.source) || HasLoneSurrogate(entry.translation)) continue;
     const std::string source = Utf16ToUtf8(entry.source);
     std::int64_t sourceId = 0;
-    const bool known = findSource.bind(1, source).step();
+    const bool knownSource = findSource.bind(1, source).step();
     if (!findSource.ok()) return failed(findSource.error());
-    if (known) sourceId = findSource.number(0);
+    if (knownSource) sourceId = findSource.number(0);
     findSource.reset();
-    if (!known) {
+    if (!knownSource) {
       const std::u32string points = CodePoints(entry.source);
       if (!addSource.bind(1, source).bind(2, static_cast<std::int64_t>(points.size())).run()) {
         return failed(addSource.error());
@@ -295,14 +417,22 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
       sourceId = sqlite3_last_insert_rowid(handle);
       for (const auto& [trigram, times] : Trigrams(points)) ++newTrigrams[trigram];
     }
-    const bool added = addEntry.bind(1, sourceId)
-                           .bind(2, Utf16ToUtf8(entry.translation))
-                           .bind(3, NormalLanguageTag(entry.language))
-                           .bind(4, entry.game)
-                           .bind(5, entry.place)
-                           .bind(6, used++)
-                           .run();
-    if (!added) return failed(addEntry.error());
+    const std::string translation = Utf16ToUtf8(entry.translation), language = NormalLanguageTag(entry.language);
+    const Held held = HeldOf(known.bind(1, sourceId).bind(2, language), translation, entry);
+    if (!known.ok()) return failed(known.error());
+    Statement& store = held.entry ? useAgain : held.place ? retranslate : addEntry;
+    const bool stored = store.bind(1, sourceId)
+                            .bind(2, translation)
+                            .bind(3, language)
+                            .bind(4, entry.game)
+                            .bind(5, entry.place)
+                            .bind(6, used++)
+                            .run();
+    if (!stored) return failed(store.error());
+    ++counts.taken;
+    if (held.entry || (!held.place && held.translation)) ++counts.merged;
+    else if (held.place) ++counts.replaced;
+    else if (held.other) ++counts.alternatives;
   }
   Statement count(handle, "INSERT INTO trigrams(gram, sources) VALUES (?1, ?2) "
                          "ON CONFLICT(gram) DO UPDATE SET sources = sources + excluded.sources");
@@ -310,7 +440,7 @@ Status TranslationMemory::add(std::span<const MemoryEntry> entries) {
     if (!count.bind(1, trigram).bind(2, sources).run()) return failed(count.error());
   }
   if (!Execute(handle, "COMMIT")) return failed(sqlite3_errmsg(handle));
-  return {};
+  return counts;
 }
 
 namespace {
@@ -351,21 +481,30 @@ std::vector<std::string> TrigramsToSeek(sqlite3* db, const std::u32string& point
 }
 
 // The texts of the memory that may be kLeastSimilarity alike to `points`, with how alike they
-// are: the same text, those holding the trigrams to seek, or for a short text those of a length
-// that allows it.
-std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, const std::string& text) {
+// are: the same text or one of its core (`core`, all alike), those holding the trigrams to seek, or
+// for a short text those of a length that allows it.
+std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, const std::string& text,
+                                    const std::u16string& core) {
   const std::size_t length = points.size();
   std::vector<Candidate> candidates;
   std::unordered_set<std::int64_t> seen;
-  const auto consider = [&](std::int64_t id, std::string_view utf8) {
+  const auto consider = [&](std::int64_t id, std::string_view utf8, bool sameCore) {
     if (!seen.insert(id).second) return;
     std::optional<std::u16string> source = Utf8ToUtf16(utf8);
     if (!source) return;
-    const int similarity = SimilarityAtLeast(points, CodePoints(*source), TranslationMemory::kLeastSimilarity);
-    if (similarity >= TranslationMemory::kLeastSimilarity) candidates.push_back({id, std::move(*source), similarity});
+    const int similarity =
+        sameCore ? 100 : SimilarityAtLeast(points, CodePoints(*source), TranslationMemory::kLeastSimilarity);
+    if (similarity >= TranslationMemory::kLeastSimilarity)
+      candidates.push_back({id, std::move(*source), similarity, sameCore});
   };
   Statement same(db, "SELECT id, text FROM sources WHERE text = ?1");
-  if (same.bind(1, text).step()) consider(same.number(0), same.text(1));
+  if (same.bind(1, text).step()) consider(same.number(0), same.text(1), true);
+  // A text all white space has no core to match by.
+  if (!core.empty()) {
+    Statement sameCore(db, "SELECT id, text FROM sources WHERE core = ?1");
+    sameCore.bind(1, Utf16ToUtf8(core));
+    while (sameCore.step()) consider(sameCore.number(0), sameCore.text(1), true);
+  }
 
   const bool byTrigrams = length >= kTrigramLength;
   const std::vector<std::string> seek = byTrigrams ? TrigramsToSeek(db, points) : std::vector<std::string>();
@@ -376,7 +515,7 @@ std::vector<Candidate> SimilarTexts(sqlite3* db, const std::u32string& points, c
   if (byTrigrams) query.bind(1, AnyOf(seek));
   // Wide enough for rounding; the exact bound is checked for each.
   query.bind(2, static_cast<std::int64_t>(length * 3 / 4)).bind(3, static_cast<std::int64_t>(length * 4 / 3 + 1));
-  while (query.step()) consider(query.number(0), query.text(1));
+  while (query.step()) consider(query.number(0), query.text(1), false);
   return candidates;
 }
 
@@ -405,15 +544,21 @@ std::vector<Use> UsesOf(sqlite3* db, const std::vector<Candidate>& candidates, c
 std::vector<Suggestion> TranslationMemory::suggestions(std::u16string_view source, std::string_view language,
                                                        std::size_t count) const {
   if (source.empty() || count == 0 || HasLoneSurrogate(source)) return {};
-  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source));
+  const std::vector<Candidate> candidates = SimilarTexts(db.get(), CodePoints(source), Utf16ToUtf8(source), SourceCore(source));
   std::vector<Suggestion> suggestions;
-  std::unordered_set<std::u16string> offered;
+  std::unordered_map<std::u16string, std::size_t> offered;  // and where among the suggestions, or count for none
   for (Use& use : UsesOf(db.get(), candidates, NormalLanguageTag(language))) {
-    if (!offered.insert(use.translation).second) continue;
     const Candidate& candidate = candidates[use.candidate];
+    // The same text but for its edges: the unit's edges and line breaks, not the other text's.
+    if (candidate.sameCore && candidate.text != source) use.translation = WithEdgesOf(use.translation, source);
+    const auto [known, first] = offered.try_emplace(use.translation, suggestions.size() < count ? suggestions.size() : count);
+    if (!first) {
+      if (known->second < count) ++suggestions[known->second].uses;
+      continue;
+    }
+    if (known->second == count) continue;
     suggestions.push_back({candidate.similarity, candidate.text, std::move(use.translation), std::move(use.game),
                            std::move(use.place)});
-    if (suggestions.size() == count) break;
   }
   return suggestions;
 }

@@ -20,11 +20,21 @@ struct Suggestion {
   std::u16string translation;
   std::string game;
   std::string place;
+  std::size_t uses = 1;  // entries of this translation among those alike enough to be offered
+};
+
+// What an add did with its entries.
+struct MemoryAdded {
+  std::size_t taken = 0;         // entries kept, all those given but the ones passed over
+  std::size_t merged = 0;        // of those, a translation the memory had for that text already
+  std::size_t replaced = 0;      // a place translated anew
+  std::size_t alternatives = 0;  // another translation of a text the memory had translated
 };
 
 // The translations a user saved, kept in an SQLite file, and the suggestions made from them. An
 // entry is one use of a translation: (source, language, game, place) names it, so a place
-// translated again holds its latest translation only. Several processes may use one memory at
+// translated again holds its latest translation only, while one text may have several
+// translations at different places or at none (another tool's memory names no places). Several processes may use one memory at
 // once; each add is one transaction.
 class TranslationMemory {
 public:
@@ -41,14 +51,15 @@ public:
   TranslationMemory& operator=(const TranslationMemory&) = delete;
 
   // Adds the entries in one transaction, all or none. An entry already there (all five fields the
-  // same) is only marked used now; one whose place had another translation replaces it. Entries
-  // with an empty translation are passed over, as are those with a lone surrogate in a text,
-  // which no database text can hold.
-  Status add(std::span<const MemoryEntry> entries);
+  // same) is only marked used now; one whose place (not empty) had another translation replaces
+  // it; any other is kept beside the translations the text has. Entries with an empty translation
+  // are passed over, as are those with a lone surrogate in a text, which no database text can hold.
+  Result<MemoryAdded> add(std::span<const MemoryEntry> entries);
 
   // Up to `count` translations into `language` for `source`, each translation once: those of the
-  // same text first (the most recently used first), then those of texts at least
-  // kLeastSimilarity alike, the most alike first. "ru" and "ru-RU" find each other; "zh-CN" and
+  // same text first, the most recently used first, then those of texts at least kLeastSimilarity
+  // alike, the most alike first. A text differing only in edge white space or the kind of line
+  // break is the same text, its translation given the edges and line breaks of `source`. "ru" and "ru-RU" find each other; "zh-CN" and
   // "zh-TW" do not. A memory the database fails to read gives no suggestions.
   std::vector<Suggestion> suggestions(std::u16string_view source, std::string_view language,
                                       std::size_t count = 3) const;

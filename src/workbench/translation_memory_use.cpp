@@ -7,14 +7,18 @@
 #include "workbench/widget_text.h"
 
 namespace {
-// "Ctrl+1  92%  Назад ⏎ в меню  (Game.jar, a.class:3)": a line break shown, not taken.
+// "Ctrl+1  92%  Назад ⏎ в меню  (Game.jar, a.class:3) ×2": a line break shown, not taken; where
+// it was used, when the memory knows, and how many times, when more than once.
 QString SuggestionLine(std::size_t index, const Suggestion& suggestion) {
   QString translation = QString::fromStdU16String(suggestion.translation);
   translation.replace(QStringLiteral("\r\n"), QStringLiteral(" ⏎ ")).replace(u'\n', QStringLiteral(" ⏎ "));
-  return QStringLiteral("Ctrl+%1  %2%  %3  (%4, %5)")
-      .arg(index + 1)
-      .arg(suggestion.similarity)
-      .arg(translation, QString::fromStdString(suggestion.game), QString::fromStdString(suggestion.place));
+  QStringList origin;
+  for (const std::string* part : {&suggestion.game, &suggestion.place})
+    if (!part->empty()) origin << QString::fromStdString(*part);
+  QString line = QStringLiteral("Ctrl+%1  %2%  %3").arg(index + 1).arg(suggestion.similarity).arg(translation);
+  if (!origin.isEmpty()) line += QStringLiteral("  (%1)").arg(origin.join(QStringLiteral(", ")));
+  if (suggestion.uses > 1) line += QStringLiteral(" ×%1").arg(suggestion.uses);
+  return line;
 }
 }  // namespace
 
@@ -36,7 +40,7 @@ void TForm1::Remember(const std::vector<MemoryEntry>& saved) {
   if (saved.empty()) return;
   TranslationMemory* kept = Memory();
   if (!kept) return;
-  if (const Status added = kept->add(saved); !added) {
+  if (const Result<MemoryAdded> added = kept->add(saved); !added) {
     statusBar()->showMessage(
         tr("The translation memory did not take the translations saved: %1").arg(FromUtf8Message(added.error().describe())));
   }

@@ -50,8 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"UnknownEscape", kHeader + kGood + "msgctxt \"B\"\nmsgid \"a\\qb\"\nmsgstr \"\"\n",
                "game.po:10: invalid control sequence"},
         BadRow{"SameContextAndText", kHeader + kGood + kGood, "game.po:10: duplicate message definition"},
-        BadRow{"SameContextOtherText", kHeader + kGood + "msgctxt \"A.class:0\"\nmsgid \"Stop\"\nmsgstr \"\"\n",
-               "game.po:10: msgctxt \"A.class:0\" already names the message at line 6"},
         BadRow{"PluralForms",
                kHeader + kGood + "msgctxt \"B\"\nmsgid \"life\"\nmsgid_plural \"lives\"\nmsgstr[0] \"\"\n",
                "game.po:10: a message with plural forms (msgid_plural); the literals of a game have none"},

@@ -162,6 +162,17 @@ TEST(PoCatalogTest, IdenticalTextsStaySeparateMessagesInTheirOrder) {
   EXPECT_EQ(read->messages, messages);
 }
 
+// As a catalog by text names its messages: the kind as context, gettext telling them apart by text.
+TEST(PoCatalogTest, OneContextNamesManyTexts) {
+  const std::vector<CatalogMessage> messages = {MessageWith("text", "Back"), MessageWith("text", "Start"),
+                                                MessageWith("debug", "Back")};
+  const Result<std::string> bytes = WritePoCatalog(messages, FilledHeader());
+  ASSERT_TRUE(bytes) << bytes.error().describe();
+  const Result<PoCatalog> read = ReadPoCatalog(*bytes, "game.po");
+  ASSERT_TRUE(read) << read.error().describe();
+  EXPECT_EQ(read->messages, messages);
+}
+
 TEST(PoCatalogTest, AnEmptyCatalogHasItsHeaderOnly) {
   const Result<std::string> bytes = WritePoCatalog({}, FilledHeader());
   ASSERT_TRUE(bytes) << bytes.error().describe();
@@ -212,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "its translation holds U+0000 or U+0004 or is not well-formed UTF-8"},
         RefusalRow{"ZeroInContext", Changed([](CatalogMessage& m) { m.context = "a\0b"s; }),
                    "its context is not UTF-8 text without U+0000 and U+0004"},
-        RefusalRow{"SameContextTwice", Changed([](CatalogMessage& m) { m.context = "a.class:0"; }),
-                   "another message has the same context"},
+        RefusalRow{"SameContextAndTextTwice", Changed([](CatalogMessage& m) { m.context = "a.class:0"; m.source = "fine"; }),
+                   "another message has the same context and text"},
         RefusalRow{"CommentOfTwoLines", Changed([](CatalogMessage& m) { m.extractedComments = {"a\nb"}; }),
                    "a comment is not one line of UTF-8 text, or ends in a backslash"},
         RefusalRow{"CommentEndingInABackslash",

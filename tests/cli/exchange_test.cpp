@@ -91,16 +91,23 @@ TEST_F(ExchangeTest, ExportTranslateImportApplyRunsTheGameWithEveryTextExact) {
       << compared.out;
 }
 
-// A translation into another language: its catalog says so, its side files are its own and in
-// UTF-8, and a catalog of one language never lands in another's side files.
+// A translation into another language: its catalog says so (a template, for any language, names
+// none), its side files are its own and in UTF-8, and a catalog of one language never lands in
+// another's side files.
 TEST_F(ExchangeTest, AnotherLanguageHasItsOwnCatalogHeaderAndSideFiles) {
   const std::string german = dir.file("de.po"), script = dir.file("translate.sed");
-  const ShellRun exported = Cli("export --lang de " + Quoted(game) + " -o " + Quoted(german));
+  const ShellRun exported = Cli("export --translated --lang deu " + Quoted(game) + " -o " + Quoted(german));
   ASSERT_EQ(exported.code, 0) << exported.out;
   const std::vector<uint8_t> header = ReadFileBytes(german);
   const std::string text(header.begin(), header.end());
   EXPECT_NE(text.find("\"Language: de\\n\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\""), std::string::npos) << text;
+  const ShellRun templated = Cli("export --lang de " + Quoted(game) + " -o " + Quoted(pot));
+  ASSERT_EQ(templated.code, 0) << templated.out;
+  const std::vector<uint8_t> templateBytes = ReadFileBytes(pot);
+  const std::string templateText(templateBytes.begin(), templateBytes.end());
+  EXPECT_NE(templateText.find("\"Language: \\n\""), std::string::npos) << templateText;
+  EXPECT_EQ(templateText.find("Plural-Forms"), std::string::npos) << templateText;
   WriteFileBytes(script, {kTranslate.begin(), kTranslate.end()});
   const ShellRun filled = RunShell("msgen " + Quoted(german) + " -o " + Quoted(german) + " && sed -i -f " + Quoted(script) +
                                    " " + Quoted(german) + " && msgfmt --check -o /dev/null " + Quoted(german));
@@ -229,4 +236,43 @@ TEST_F(ExchangeTest, ExportOffersTechnicalLiteralsOnlyWithAll) {
             std::string::npos)
       << grepped.out;
 }
+// A game whose texts are all of one kind, "Back" in two classes: by text, each text is one message
+// under the kind, every place in its comments, and its translation reaches both places.
+TEST_F(ExchangeTest, ByTextGivesEachTextOnceAndItsTranslationToEveryPlace) {
+  const std::string many = dir.file("many"), jar = dir.file("Many.jar"), byText = dir.file("many.po");
+  fs::create_directories(many + "/classes");
+  const std::string java =
+      "public class a { static final java.io.PrintWriter OUT = new java.io.PrintWriter(System.out, true);\n"
+      "  public static void main(String[] args) { OUT.println(\"Back\"); OUT.println(\"Start\"); n.show();"
+      " OUT.println(\"Quit\"); } }\n"
+      "class n { static void show() { a.OUT.println(\"Back\"); } }\n";
+  WriteFileBytes(many + "/a.java", {java.begin(), java.end()});
+  const ShellRun built = RunShell(std::string(JAVAC) + " -d " + Quoted(many + "/classes") + " " + Quoted(many + "/a.java") +
+                                  " && cd " + Quoted(many + "/classes") + " && zip -q -X -D " + Quoted(jar) + " a.class n.class");
+  ASSERT_EQ(built.code, 0) << built.out;
+
+  const ShellRun exported = Cli("export --by-text " + Quoted(jar) + " -o " + Quoted(pot));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  EXPECT_NE(exported.out.find("exported 3 messages"), std::string::npos) << exported.out;
+  const ShellRun back = RunShell("msgfmt --check -o /dev/null " + Quoted(pot) + " && grep -B8 '^msgid \"Back\"' " + Quoted(pot));
+  ASSERT_EQ(back.code, 0) << back.out;
+  EXPECT_NE(back.out.find("#. at: a.class:"), std::string::npos) << back.out;
+  EXPECT_NE(back.out.find("#. at: n.class:0\n"), std::string::npos) << back.out;
+
+  const std::string script = dir.file("many.sed"),
+                    edits = "/^msgid \"Back\"$/{n;s/.*/msgstr \"Назад\"/}\n/^msgid \"Start\"$/{n;s/.*/msgstr \"Начать\"/}\n"
+                            "/^msgid \"Quit\"$/{n;s/.*/msgstr \"Выход\"/}\n";
+  WriteFileBytes(script, {edits.begin(), edits.end()});
+  const ShellRun filled = RunShell("sed -f " + Quoted(script) + " " + Quoted(pot) + " > " + Quoted(byText) +
+                                   " && msgfmt --check -o /dev/null " + Quoted(byText));
+  ASSERT_EQ(filled.code, 0) << filled.out;
+  const ShellRun imported = Cli("import --encoding utf-8 " + Quoted(byText) + " " + Quoted(jar));
+  ASSERT_EQ(imported.code, 0) << imported.out;
+  EXPECT_NE(imported.out.find("applied 4, 0 to review, skipped 0 fuzzy, skipped 0 empty, 0 mismatched"), std::string::npos)
+      << imported.out;
+  const ShellRun applied = Cli("apply " + Quoted(jar) + " -o " + Quoted(dir.file("ManyOut.jar")));
+  ASSERT_EQ(applied.code, 0) << applied.out;
+  EXPECT_EQ(RunGame(dir.file("ManyOut.jar")).out, "Назад\nНачать\nНазад\nВыход\n");
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ protected:
 TEST_F(MemoryExchangeTest, ImportThenExportKeepsEveryTranslationInTheUsersMemory) {
   const ShellRun imported = Cli("memory import " + Quoted(tmx));
   ASSERT_EQ(imported.code, 0) << imported.out;
-  EXPECT_EQ(imported.out, "imported 2, left out 1 (empty translation: 1)\n");
+  EXPECT_EQ(imported.out, "imported 2, merged 0, kept 0 alternatives, left out 1 (empty translation: 1)\n");
   EXPECT_TRUE(fs::is_regular_file(dir.file("data/verdalune/memory.sqlite")));
   EXPECT_FALSE(fs::exists(dir.file("home")));
 
@@ -58,10 +58,37 @@ TEST_F(MemoryExchangeTest, ImportThenExportKeepsEveryTranslationInTheUsersMemory
   const std::string other = dir.file("other.sqlite"), again = dir.file("again.tmx");
   const ShellRun reimported = Cli("memory import " + Quoted(exported) + " --memory " + Quoted(other));
   ASSERT_EQ(reimported.code, 0) << reimported.out;
-  EXPECT_EQ(reimported.out, "imported 2\n");
+  EXPECT_EQ(reimported.out, "imported 2, merged 0, kept 0 alternatives\n");
   const ShellRun rewritten = Cli("memory export --memory " + Quoted(other) + " -o " + Quoted(again));
   ASSERT_EQ(rewritten.code, 0) << rewritten.out;
   EXPECT_EQ(ReadFileBytes(again), bytes);
+}
+
+// Two translations of one text, in units without ids or places as other tools write them.
+TEST_F(MemoryExchangeTest, AlternativesOfOneTextAreAllKeptAndCountedTruly) {
+  const std::string alternatives = dir.file("alternatives.tmx");
+  const std::string text =
+      "<tmx version=\"1.4\"><header srclang=\"en\" datatype=\"plaintext\" segtype=\"sentence\" adminlang=\"en\" "
+      "creationtool=\"t\" creationtoolversion=\"1\" o-tmf=\"t\"/><body>\n"
+      "<tu><tuv xml:lang=\"en\"><seg>Back</seg></tuv><tuv xml:lang=\"ru\"><seg>Назад</seg></tuv></tu>\n"
+      "<tu><tuv xml:lang=\"en\"><seg>Back</seg></tuv><tuv xml:lang=\"ru\"><seg>Обратно</seg></tuv></tu>\n"
+      "</body></tmx>\n";
+  WriteFileBytes(alternatives, {text.begin(), text.end()});
+  const ShellRun first = Cli("memory import " + Quoted(alternatives));
+  ASSERT_EQ(first.code, 0) << first.out;
+  EXPECT_EQ(first.out, "imported 2, merged 0, kept 1 alternative\n");
+  const ShellRun again = Cli("memory import " + Quoted(alternatives));
+  ASSERT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(again.out, "imported 2, merged 2, kept 0 alternatives\n");
+
+  const std::string exported = dir.file("out.tmx");
+  const ShellRun written = Cli("memory export -o " + Quoted(exported));
+  ASSERT_EQ(written.code, 0) << written.out;
+  EXPECT_EQ(written.out, "exported 2\n");
+  const std::vector<uint8_t> bytes = ReadFileBytes(exported);
+  const std::string back(bytes.begin(), bytes.end());
+  EXPECT_NE(back.find("<seg>Назад</seg>"), std::string::npos) << back;
+  EXPECT_NE(back.find("<seg>Обратно</seg>"), std::string::npos) << back;
 }
 
 TEST_F(MemoryExchangeTest, ABadFileAddsNothingAndNamesItsLine) {

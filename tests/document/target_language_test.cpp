@@ -15,7 +15,10 @@ const TagCase kTagCases[] = {
     {"es-419", "es-419"},   {"fil", "fil"},       {"", nullptr},        {"r", nullptr},
     {"russ", nullptr},      {"ru-", nullptr},     {"-ru", nullptr},     {"ru--RU", nullptr},
     {"../ru", nullptr},     {"ru/x", nullptr},    {"ru RU", nullptr},   {"ru-abcdefghi", nullptr},
-    {"ру", nullptr},
+    {"ру", nullptr},        {"und", nullptr},
+    // Canonical through CLDR's aliases, "_" read as "-".
+    {"rus", "ru"},          {"iw", "he"},         {"ru_RU", "ru-RU"},   {"zh_hant_tw", "zh-Hant-TW"},
+    {"eng-GB", "en-GB"},
 };
 
 class LanguageTagTest : public testing::TestWithParam<TagCase> {};

@@ -38,7 +38,7 @@ protected:
   }
 
   void Add(std::initializer_list<MemoryEntry> entries) {
-    const Status added = memory->add(std::vector<MemoryEntry>(entries));
+    const Result<MemoryAdded> added = memory->add(std::vector<MemoryEntry>(entries));
     ASSERT_TRUE(added) << added.error().describe();
   }
 
@@ -69,11 +69,65 @@ TEST_F(MemoryTest, AddsOnceReplacesARetranslatedPlaceAndNeverKeepsAnEmptyTransla
   Add({Entry(u"Start game", u"Новая игра", "b.class:4")});
   EXPECT_EQ(memory->size(), 2u);
   EXPECT_EQ(Offers(u"Start game"), (std::vector<Offer>{{100, u"Новая игра", "b.class:4"}}));
+  EXPECT_EQ(memory->suggestions(u"Start game", "ru").at(0).uses, 2u);
 
   // A text with a lone surrogate has no database form: it is passed over, the rest is added.
   Add({Entry(u"Bad \xD800", u"Плохо", "c.class:0"), Entry(u"Exit", u"Выход", "c.class:1")});
   EXPECT_EQ(memory->size(), 3u);
 }
+
+// Another tool's memory names no places: each translation of a text is kept and offered.
+TEST_F(MemoryTest, KeepsAndOffersEveryTranslationOfATextWithoutPlaces) {
+  const std::vector<MemoryEntry> unplaced = {{u"Back", u"Назад", "ru", "", ""}, {u"Back", u"Обратно", "ru", "", ""},
+                                             {u"Back", u"Назад", "ru", "", ""}};
+  const Result<MemoryAdded> first = memory->add(unplaced);
+  ASSERT_TRUE(first) << first.error().describe();
+  EXPECT_EQ(first->taken, 3u);
+  EXPECT_EQ(first->merged, 1u);
+  EXPECT_EQ(first->alternatives, 1u);
+  EXPECT_EQ(memory->size(), 2u);
+  EXPECT_EQ(Offers(u"Back"), (std::vector<Offer>{{100, u"Назад", ""}, {100, u"Обратно", ""}}));
+
+  // A place of a game translated anew still keeps its newest translation only.
+  const Result<MemoryAdded> placed = memory->add(std::vector{Entry(u"Back", u"Вернуться", "a.class:1")});
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->alternatives, 1u);
+  const Result<MemoryAdded> retranslated = memory->add(std::vector{Entry(u"Back", u"Обратно", "a.class:1")});
+  ASSERT_TRUE(retranslated);
+  EXPECT_EQ(retranslated->replaced, 1u);
+  EXPECT_EQ(memory->size(), 3u);
+  EXPECT_EQ(Offers(u"Back"), (std::vector<Offer>{{100, u"Обратно", "a.class:1"}, {100, u"Назад", ""}}));
+}
+
+struct EdgeRow {
+  const char* name;
+  std::u16string stored, translation, asked;
+  Offer offered;
+};
+
+void PrintTo(const EdgeRow& row, std::ostream* os) { *os << row.name; }
+
+class EdgeTest : public MemoryTest, public testing::WithParamInterface<EdgeRow> {};
+
+// Tools that trim segments, or keep other line breaks, still give the same text.
+TEST_P(EdgeTest, EdgesAndLineBreaksAreTheAskedTexts) {
+  Add({Entry(GetParam().stored, GetParam().translation, "a.class:0")});
+  EXPECT_EQ(Offers(GetParam().asked), std::vector<Offer>{GetParam().offered});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EdgeTest,
+    testing::Values(
+        EdgeRow{"trailing space asked", u"I", u"Я", u"I ", {100, u"Я ", "a.class:0"}},
+        EdgeRow{"leading space asked", u"T", u"Т", u" T", {100, u" Т", "a.class:0"}},
+        EdgeRow{"edges stored, none asked", u"  Back\n", u" Назад \n", u"Back", {100, u"Назад", "a.class:0"}},
+        EdgeRow{"other edges on each", u"\tScore: ", u"\tСчёт: ", u"\r\nScore:\t", {100, u"\r\nСчёт:\t", "a.class:0"}},
+        EdgeRow{"line feed stored, CR LF asked", u"Line one\nline two", u"Строка раз\nстрока два",
+                u"Line one\r\nline two", {100, u"Строка раз\r\nстрока два", "a.class:0"}},
+        EdgeRow{"CR LF stored, line feed asked", u"A\r\nB ", u"А\r\nБ ", u"A\nB", {100, u"А\nБ", "a.class:0"}},
+        // Inner spaces and punctuation are the text itself.
+        EdgeRow{"inner space is no edge", u"Game over", u"Конец игры", u"Game  over", {90, u"Конец игры", "a.class:0"}},
+        EdgeRow{"a full stop is no edge", u"Start", u"Старт", u"Start.", {83, u"Старт", "a.class:0"}}));
 
 TEST_F(MemoryTest, OffersTheSameTextFirstMostRecentFirstThenTheMostAlike) {
   Add({Entry(u"Press 5 to start", u"Нажмите 5", "a.class:1")});
@@ -146,7 +200,7 @@ TEST_F(MemoryTest, AmongManyTextsOfCommonTrigramsFindsTheOneAFewEditsAway) {
     entries.push_back(Entry(source, u"Уровень", "a.class:" + std::to_string(i)));
   }
   entries.push_back(Entry(u"Press the key to continue, level 1X3", u"Нажмите", "b.class:0"));
-  ASSERT_TRUE(memory->add(entries));
+  ASSERT_TRUE(memory->add(entries).ok());
   EXPECT_EQ(Offers(u"Press the kez to continue, level 1X3", "ru", 1), (std::vector<Offer>{{97, u"Нажмите", "b.class:0"}}));
   EXPECT_EQ(Offers(u"Press the key to continue, level 100007", "ru", 1),
             (std::vector<Offer>{{100, u"Уровень", "a.class:1"}}));
@@ -160,11 +214,17 @@ TEST_F(MemoryTest, FindsTranslationsIntoTheLanguageAskedOrARegionOfIt) {
   EXPECT_EQ(Offers(u"Options", "zh-CN"), (std::vector<Offer>{{100, u"选项", "a.class:1"}}));
   EXPECT_EQ(Offers(u"Options", "zh-TW"), std::vector<Offer>{});
   EXPECT_EQ(Offers(u"Options", "r"), std::vector<Offer>{});
+  // Tags other tools write are canonical: "rus" is "ru", "iw" is "he".
+  Add({Entry(u"Exit", u"Выход", "a.class:2", "rus"), Entry(u"Exit", u"יציאה", "a.class:2", "iw")});
+  EXPECT_EQ(Offers(u"Exit", "ru_RU"), (std::vector<Offer>{{100, u"Выход", "a.class:2"}}));
+  EXPECT_EQ(Offers(u"Exit", "he"), (std::vector<Offer>{{100, u"יציאה", "a.class:2"}}));
   Result<std::vector<MemoryEntry>> entries = memory->entries();
   ASSERT_TRUE(entries);
-  ASSERT_EQ(entries->size(), 3u);
+  ASSERT_EQ(entries->size(), 5u);
   EXPECT_EQ((*entries)[0].language, "ru-RU");
   EXPECT_EQ((*entries)[1].language, "zh-CN");
+  EXPECT_EQ((*entries)[3].language, "ru");
+  EXPECT_EQ((*entries)[4].language, "he");
 }
 
 TEST_F(MemoryTest, AReopenedMemoryKeepsItsEntriesInAPrivateFolder) {
@@ -185,6 +245,45 @@ void MakeDatabase(const std::string& path, const char* sql) {
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
+}
+
+// A memory as the first version made it: one translation per place, which a second one may now join.
+TEST(MemoryFile, AMemoryOfTheFirstVersionIsMigratedWithItsEntries) {
+  TempDir dir;
+  const std::string path = dir.file("old.sqlite");
+  ASSERT_NO_FATAL_FAILURE(MakeDatabase(path, R"(
+CREATE TABLE sources(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE, length INTEGER NOT NULL);
+CREATE INDEX sources_by_length ON sources(length);
+CREATE VIRTUAL TABLE source_trigrams USING fts5(text, content='sources', content_rowid='id',
+  tokenize='trigram case_sensitive 1', detail='none', columnsize=0);
+CREATE TABLE trigrams(gram TEXT PRIMARY KEY, sources INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TRIGGER sources_indexed AFTER INSERT ON sources BEGIN
+  INSERT INTO source_trigrams(rowid, text) VALUES (new.id, new.text);
+END;
+CREATE TABLE entries(id INTEGER PRIMARY KEY, source INTEGER NOT NULL REFERENCES sources(id), translation TEXT NOT NULL,
+  language TEXT NOT NULL, game TEXT NOT NULL, place TEXT NOT NULL, used INTEGER NOT NULL,
+  UNIQUE(source, language, game, place));
+CREATE INDEX entries_by_use ON entries(used);
+INSERT INTO sources(text, length) VALUES ('Back', 4);
+INSERT INTO entries(source, translation, language, game, place, used) VALUES (1, 'Назад', 'rus', '', '', 1);
+PRAGMA application_id = 1449421901; PRAGMA user_version = 1;)"));
+  Result<std::unique_ptr<TranslationMemory>> opened = TranslationMemory::Open(path);
+  ASSERT_TRUE(opened) << opened.error().describe();
+  const Result<MemoryAdded> added = (*opened)->add(std::vector<MemoryEntry>{{u"Back", u"Обратно", "ru", "", ""}});
+  ASSERT_TRUE(added) << added.error().describe();
+  EXPECT_EQ(added->alternatives, 1u);
+  const std::vector<Suggestion> offered = (*opened)->suggestions(u"Back", "ru");
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].translation, u"Обратно");
+  EXPECT_EQ(offered[1].translation, u"Назад");
+  opened->reset();
+  Result<std::unique_ptr<TranslationMemory>> reopened = TranslationMemory::Open(path);
+  ASSERT_TRUE(reopened) << reopened.error().describe();
+  EXPECT_EQ((*reopened)->size(), 2u);
+  // Its texts are matched by their cores too.
+  const std::vector<Suggestion> edged = (*reopened)->suggestions(u" Back", "ru");
+  ASSERT_EQ(edged.size(), 2u);
+  EXPECT_EQ(edged[1].translation, u" Назад");
 }
 
 TEST(MemoryFile, AFileThatIsNoMemoryOfOursIsRefusedUntouched) {

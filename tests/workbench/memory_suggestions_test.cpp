@@ -72,6 +72,31 @@ private slots:
     QCOMPARE(window.translation(rows[1]), QString());
   }
 
+  // Another tool's memory: no places, the text trimmed differently, two translations of it.
+  void alternativesOfATextDifferingInItsEdgesAreEachOfferedWithTheUnitsEdges() {
+    QTemporaryDir folder;
+    Workbench window;
+    window.open(fixtures.copyWithoutSideFile(QStringLiteral("Greeter"), folder));
+    const std::vector<int> rows = RowsToTranslate(window);
+    QVERIFY(!rows.empty());
+    const std::u16string edged = u"  " + window.itemText(rows[0]).toStdU16String() + u"\n";
+    const Result<std::unique_ptr<TranslationMemory>> memory = TranslationMemory::Open(TranslationMemory::DefaultPath());
+    QVERIFY(memory.ok());
+    const std::vector<MemoryEntry> entries = {{edged, u"  Один\n", "ru", "", ""},
+                                              {edged, u"Два", "ru", "", ""},
+                                              {edged, u"Один", "ru", "Other.jar", "b.class:1"}};
+    QVERIFY((*memory)->add(entries).ok());
+
+    window.clickRow(rows[0]);
+    const QString shown = Suggestions(window);
+    QVERIFY2(shown.contains(QStringLiteral("Ctrl+1  100%  Один  (Other.jar, b.class:1) ×2")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Ctrl+2  100%  Два\n")) || shown.endsWith(QStringLiteral("Ctrl+2  100%  Два")),
+             qPrintable(shown));
+    window.key(Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(window.translation(rows[0]), QStringLiteral("Два"));
+    QVERIFY(!window.unit(rows[0]).needsReview);
+  }
+
 private:
   CompiledFixtures fixtures;
 };
