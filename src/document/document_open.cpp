@@ -329,7 +329,10 @@ private:
     if (classSideFiles.count(sideFile) && part.resource.readOnlyReason.empty()) {
       part.resource.readOnlyReason = "its side file would be a class's";
     }
-    if (IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty()) part.sideFilePath = sideFile;
+    if (!IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty()) {
+      part.resource.readOnlyReason = "its name leads outside the side folder";
+    }
+    if (part.resource.readOnlyReason.empty()) part.sideFilePath = sideFile;
     if (!part.resource.readOnlyReason.empty()) {
       document.openProblems.push_back(
           {part.name, Error{"Its texts are listed but cannot be translated: " + part.resource.readOnlyReason + ".", {}}});

@@ -170,6 +170,32 @@ TEST_F(ResourceGameTest, ACharsetTooSmallIsWidenedThroughTheGamesLiteralAsOneSte
   EXPECT_EQ(document->charsetMisfits().size(), 1u);
 }
 
+// Entry names patched in place, in both headers, to ones of the same length whose side files
+// would land outside the side folder: each such part is read-only, and said so at open.
+TEST_F(ResourceGameTest, AResourceNamedOutsideTheSideFolderOpensReadOnlyWithItsReason) {
+  const std::vector<uint8_t> original = ReadFileBytes(dir.file("Game.jar"));
+  for (const std::string& to : std::vector<std::string>{"../h.txt", "/elp.txt", "C:/h.txt", "..\\h.txt"}) {
+    std::vector<uint8_t> bytes = original;
+    const std::string from = "help.txt";
+    int patched = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end(); ++patched) {
+      at = std::copy(to.begin(), to.end(), at);
+    }
+    ASSERT_EQ(patched, 2) << to;
+    WriteFileBytes(dir.file("Evil.jar"), bytes);
+    const std::unique_ptr<Document> document = open(dir.file("Evil.jar"));
+    ASSERT_TRUE(document);
+    const std::optional<std::size_t> part = partNamed(*document, to);
+    ASSERT_TRUE(part) << to;
+    EXPECT_TRUE(document->parts()[*part].readOnly()) << to;
+    const auto said = std::find_if(document->problems().begin(), document->problems().end(),
+                                   [&](const OpenProblem& problem) { return problem.className == to; });
+    ASSERT_NE(said, document->problems().end()) << to;
+    EXPECT_NE(said->error.describe().find("its name leads outside the side folder"), std::string::npos)
+        << said->error.describe();
+  }
+}
+
 TEST_F(ResourceGameTest, SideFilesKeepTheResourcesTranslations) {
   {
     const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
