@@ -17,6 +17,7 @@
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
 #include "jar/jad.h"
+#include "resource/descriptor.h"
 
 namespace fs = std::filesystem;
 
@@ -269,7 +270,7 @@ private:
       part.resource.charsetLiteral = charsetLiteral(part.resource);
       if (Status delivered = deliverResource(std::move(part), sideFolder); !delivered) return delivered;
     }
-    Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path);
+    Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path, document.openProblems);
     if (!descriptor) {
       document.openProblems.push_back({std::string(kDescriptorPartName), descriptor.error()});
     } else if (*descriptor) {
@@ -292,7 +293,8 @@ private:
     document.languageWay = document.savedLanguageWay = *choice;
   }
 
-  static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path) {
+  static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path,
+                                                            std::vector<OpenProblem>& problems) {
     std::optional<std::vector<uint8_t>> manifest, jad;
     if (const std::optional<std::size_t> entry = jar.find(kDescriptorPartName)) {
       Result<std::vector<uint8_t>> bytes = jar.read(*entry);
@@ -307,7 +309,21 @@ private:
     const auto view = [](const std::optional<std::vector<uint8_t>>& bytes) {
       return bytes ? std::optional<std::span<const uint8_t>>(*bytes) : std::nullopt;
     };
+    TellRepeatedDescriptorTexts(manifest, DescriptorFormat::Manifest, std::string(kDescriptorPartName), problems);
+    TellRepeatedDescriptorTexts(jad, DescriptorFormat::Jad, "the JAD", problems);
     return ReadDescriptorPart(view(manifest), view(jad));
+  }
+
+  // A phone may show either line of a text given twice: only the first is translated.
+  static void TellRepeatedDescriptorTexts(const std::optional<std::vector<uint8_t>>& bytes, DescriptorFormat format,
+                                          const std::string& name, std::vector<OpenProblem>& problems) {
+    if (!bytes) return;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    for (const std::string& attribute : RepeatedTextAttributes(text, format)) {
+      problems.push_back({name, Error{attribute + " is given more than once: only its first line is translated, the "
+                                                  "others stay as they are.",
+                                      {}}});
+    }
   }
 
   // The class literal that names the resource's charset, among the classes kept.

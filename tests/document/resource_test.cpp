@@ -196,6 +196,28 @@ TEST_F(ResourceGameTest, AResourceNamedOutsideTheSideFolderOpensReadOnlyWithItsR
   }
 }
 
+// A JAD naming the game twice: the problem is said at open, and only the first line is translated.
+TEST_F(ResourceGameTest, ARepeatedMidletNameIsSaidAtOpenAndItsSecondLineKept) {
+  std::vector<uint8_t> jad = ReadFileBytes(dir.file("Game.jad"));
+  const std::string second = "MIDlet-Name: Aventura\n";
+  jad.insert(jad.end(), second.begin(), second.end());
+  WriteFileBytes(dir.file("Game.jad"), jad);
+  const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+  ASSERT_TRUE(document);
+  const auto said = std::find_if(document->problems().begin(), document->problems().end(),
+                                 [](const OpenProblem& problem) { return problem.className == "the JAD"; });
+  ASSERT_NE(said, document->problems().end());
+  EXPECT_EQ(said->error.message,
+            "MIDlet-Name is given more than once: only its first line is translated, the others stay as they are.");
+  translate(*document, "META-INF/MANIFEST.MF", u"Aventura", u"Приключение");
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved) << saved.error().describe();
+  const std::vector<uint8_t> written = ReadFileBytes(dir.file("Game_ru.jad"));
+  const std::string text(written.begin(), written.end());
+  EXPECT_TRUE(text.starts_with("MIDlet-Name: Приключение\r\n")) << text;
+  EXPECT_TRUE(text.ends_with("\r\n" + second)) << text;
+}
+
 TEST_F(ResourceGameTest, SideFilesKeepTheResourcesTranslations) {
   {
     const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
