@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analysis/decoded_class.h"
+#include "base/joined_work.h"
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
@@ -184,21 +185,29 @@ private:
       if (jar.entries()[index].isClass) opened[index] = openJarEntry(jar, index, sideFolder);
       return true;
     };
-    std::optional<std::jthread> helper;  // stopped and joined on every way out
+    std::atomic<bool> stopped{false};
+    Status cancelled;
+    std::vector<NamedWork> works{{"Opening the classes", [&] {
+                                    for (std::size_t told = 0, reached = 0; reached < total; reached = next.load()) {
+                                      if ((reached == 0 || reached >= told + ProgressStep) && options.progress) {
+                                        told = reached;
+                                        if (!options.progress(reached, total)) {
+                                          stopped = true;
+                                          cancelled = Cancelled();
+                                          return;
+                                        }
+                                      }
+                                      if (!openNext()) break;
+                                    }
+                                  }}};
     if (std::thread::hardware_concurrency() > 1) {
-      helper.emplace([&](std::stop_token stop) {
-        while (!stop.stop_requested() && openNext()) {
-        }
-      });
+      works.push_back({"Opening the classes", [&] {
+                         while (!stopped && openNext()) {
+                         }
+                       }});
     }
-    for (std::size_t told = 0, reached = 0; reached < total; reached = next.load()) {
-      if ((reached == 0 || reached >= told + ProgressStep) && options.progress) {
-        told = reached;
-        if (!options.progress(reached, total)) return Cancelled();
-      }
-      if (!openNext()) break;
-    }
-    return {};
+    if (Status ran = RunJoined(works); !ran) return ran;
+    return cancelled;
   }
 
   // One class at a time, in the jar's order, each dropped before the next is read.
