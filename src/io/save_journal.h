@@ -91,9 +91,9 @@ using RecoveredSaves = std::vector<InterruptedSave>;
 
 // Completes the saves cut short whose journals are in `folder` (the folder of the game, class or
 // folder saved), and tells what it did. Journals of saves still running are left alone, as is a
-// journal that is not this user's own regular file or that names anything but temporary files of
-// ours beside absolute targets; reading a journal changes nothing until all of it has been
-// checked. Fails, leaving the journal for the next run, when the system refuses a rename; a
+// journal that is not this user's own regular file, that was written in another folder, or that
+// names anything but temporary files of ours beside targets inside its folder (reached without
+// links); reading a journal changes nothing until all of it has been checked. Fails, leaving the journal for the next run, when the system refuses a rename; a
 // folder that cannot be listed has nothing to complete.
 Result<RecoveredSaves> CompleteInterruptedSaves(const std::string& folder);
 
