@@ -1,6 +1,6 @@
 #include <iostream>
-#include <thread>
 
+#include "base/joined_work.h"
 #include "cli/commands.h"
 #include "cli/language_option.h"
 #include "document/carry_over.h"
@@ -46,10 +46,11 @@ int RunCarry(std::span<const std::string> args) {
   }
   // The two versions open side by side: each keeps a core busy for as long as it takes.
   std::unique_ptr<Document> old, opened;
-  Status oldOpened;
-  std::thread opening([&] { oldOpened = OpenInto(parsed->oldPath, parsed->language, old); });
-  const Status newOpened = OpenInto(parsed->newPath, parsed->language, opened);
-  opening.join();
+  Status oldOpened, newOpened;
+  const Status ran =
+      RunJoined({{"Opening " + parsed->newPath, [&] { newOpened = OpenInto(parsed->newPath, parsed->language, opened); }},
+                 {"Opening " + parsed->oldPath, [&] { oldOpened = OpenInto(parsed->oldPath, parsed->language, old); }}});
+  if (!ran) return Failure(ran.error());
   if (!oldOpened) return Failure(oldOpened.error());
   if (!newOpened) return Failure(newOpened.error());
   Document& now = *opened;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/joined_work.h"
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "cli/commands.h"
@@ -117,17 +118,15 @@ Verdict CheckOne(const Unit& unit) {
 
 // Classes are independent of each other, so every core takes the next one; the verdicts keep the
 // order of the units.
-std::vector<Verdict> CheckAll(const std::vector<Unit>& units) {
+Result<std::vector<Verdict>> CheckAll(const std::vector<Unit>& units) {
   std::vector<Verdict> verdicts(units.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < units.size(); i = next++) verdicts[i] = CheckOne(units[i]);
   };
   const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::jthread> helpers;
-  for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
-  work();
-  helpers.clear();
+  const Status checked = RunJoined(std::vector<NamedWork>(workers, NamedWork{"Checking the classes", work}));
+  if (!checked) return checked.error();
   return verdicts;
 }
 }  // namespace
@@ -140,7 +139,9 @@ int RunCheck(std::span<const std::string> args) {
     return UsageError("cannot read " + *unreadable);
   }
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<Verdict> verdicts = CheckAll(units);
+  const Result<std::vector<Verdict>> checked = CheckAll(units);
+  if (!checked) return Failure(checked.error());
+  const std::vector<Verdict>& verdicts = *checked;
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::size_t counts[3] = {};
   uintmax_t bytes = 0;

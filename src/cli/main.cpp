@@ -49,11 +49,8 @@ int ProgramUsageError(const std::string& problem) {
   PrintUsage(std::cerr);
   return 2;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  PrepareBatchHeap();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int RunProgram(const std::vector<std::string>& args) {
   if (args.empty()) return ProgramUsageError("no command given");
   const std::string& command = args.front();
   const std::span<const std::string> rest(args.begin() + 1, args.end());
@@ -75,4 +72,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   return Run(*entry, rest);
+}
+
+// Whatever a command lets out (memory running out, say) ends the run with a message and exit 1,
+// never with an abort and a core.
+int RunCaught(int argc, char** argv) {
+  try {
+    return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    return Failure(Error{"The command stopped on an unexpected error", error.what()});
+  } catch (...) {
+    return Failure(Error{"The command stopped on an unexpected error", {}});
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrepareBatchHeap();
+  return RunCaught(argc, argv);
 }

@@ -59,7 +59,9 @@ int Import(const MemoryArgs& args) {
 }
 
 int Export(const MemoryArgs& args) {
-  Result<std::unique_ptr<TranslationMemory>> memory = TranslationMemory::Open(args.memoryPath);
+  // A damaged memory is still exported, as far as it reads.
+  Result<std::unique_ptr<TranslationMemory>> memory =
+      TranslationMemory::Open(args.memoryPath, TranslationMemory::Access::Read);
   if (!memory) return Failure(memory.error());
   Result<std::vector<MemoryEntry>> entries = (*memory)->entries();
   if (!entries) return Failure(entries.error());

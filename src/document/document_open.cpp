@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "analysis/decoded_class.h"
+#include "base/joined_work.h"
 #include "document/document.h"
 #include "document/resource_finder.h"
 #include "document/resource_part.h"
@@ -17,6 +18,7 @@
 #include "io/whole_file.h"
 #include "jar/entry_path.h"
 #include "jar/jad.h"
+#include "resource/descriptor.h"
 
 namespace fs = std::filesystem;
 
@@ -188,21 +190,29 @@ private:
       if (jar.entries()[index].isClass) opened[index] = openJarEntry(jar, index, sideFolder);
       return true;
     };
-    std::optional<std::jthread> helper;  // stopped and joined on every way out
+    std::atomic<bool> stopped{false};
+    Status cancelled;
+    std::vector<NamedWork> works{{"Opening the classes", [&] {
+                                    for (std::size_t told = 0, reached = 0; reached < total; reached = next.load()) {
+                                      if ((reached == 0 || reached >= told + ProgressStep) && options.progress) {
+                                        told = reached;
+                                        if (!options.progress(reached, total)) {
+                                          stopped = true;
+                                          cancelled = Cancelled();
+                                          return;
+                                        }
+                                      }
+                                      if (!openNext()) break;
+                                    }
+                                  }}};
     if (std::thread::hardware_concurrency() > 1) {
-      helper.emplace([&](std::stop_token stop) {
-        while (!stop.stop_requested() && openNext()) {
-        }
-      });
+      works.push_back({"Opening the classes", [&] {
+                         while (!stopped && openNext()) {
+                         }
+                       }});
     }
-    for (std::size_t told = 0, reached = 0; reached < total; reached = next.load()) {
-      if ((reached == 0 || reached >= told + ProgressStep) && options.progress) {
-        told = reached;
-        if (!options.progress(reached, total)) return Cancelled();
-      }
-      if (!openNext()) break;
-    }
-    return {};
+    if (Status ran = RunJoined(works); !ran) return ran;
+    return cancelled;
   }
 
   // One class at a time, in the jar's order, each dropped before the next is read.
@@ -274,7 +284,7 @@ private:
       part.resource.charsetLiteral = charsetLiteral(part.resource);
       if (Status delivered = deliverResource(std::move(part), sideFolder); !delivered) return delivered;
     }
-    Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path);
+    Result<std::optional<DocumentPart>> descriptor = descriptorPart(jar, path, document.openProblems);
     if (!descriptor) {
       document.openProblems.push_back({std::string(kDescriptorPartName), descriptor.error()});
     } else if (*descriptor) {
@@ -298,7 +308,8 @@ private:
     document.languageWay = document.savedLanguageWay = *choice;
   }
 
-  static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path) {
+  static Result<std::optional<DocumentPart>> descriptorPart(const Jar& jar, const std::string& path,
+                                                            std::vector<OpenProblem>& problems) {
     std::optional<std::vector<uint8_t>> manifest, jad;
     if (const std::optional<std::size_t> entry = jar.find(kDescriptorPartName)) {
       Result<std::vector<uint8_t>> bytes = jar.read(*entry);
@@ -313,7 +324,21 @@ private:
     const auto view = [](const std::optional<std::vector<uint8_t>>& bytes) {
       return bytes ? std::optional<std::span<const uint8_t>>(*bytes) : std::nullopt;
     };
+    TellRepeatedDescriptorTexts(manifest, DescriptorFormat::Manifest, std::string(kDescriptorPartName), problems);
+    TellRepeatedDescriptorTexts(jad, DescriptorFormat::Jad, "the JAD", problems);
     return ReadDescriptorPart(view(manifest), view(jad));
+  }
+
+  // A phone may show either line of a text given twice: only the first is translated.
+  static void TellRepeatedDescriptorTexts(const std::optional<std::vector<uint8_t>>& bytes, DescriptorFormat format,
+                                          const std::string& name, std::vector<OpenProblem>& problems) {
+    if (!bytes) return;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    for (const std::string& attribute : RepeatedTextAttributes(text, format)) {
+      problems.push_back({name, Error{attribute + " is given more than once: only its first line is translated, the "
+                                                  "others stay as they are.",
+                                      {}}});
+    }
   }
 
   // The class literal that names the resource's charset, among the classes kept.
@@ -335,7 +360,10 @@ private:
     if (classSideFiles.count(sideFile) && part.resource.readOnlyReason.empty()) {
       part.resource.readOnlyReason = "its side file would be a class's";
     }
-    if (IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty()) part.sideFilePath = sideFile;
+    if (!IsSafeEntryPath(part.name) && part.resource.readOnlyReason.empty()) {
+      part.resource.readOnlyReason = "its name leads outside the side folder";
+    }
+    if (part.resource.readOnlyReason.empty()) part.sideFilePath = sideFile;
     if (!part.resource.readOnlyReason.empty()) {
       document.openProblems.push_back(
           {part.name, Error{"Its texts are listed but cannot be translated: " + part.resource.readOnlyReason + ".", {}}});

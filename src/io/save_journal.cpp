@@ -22,7 +22,9 @@
 #include "io/save_names.h"
 
 namespace {
-constexpr std::string_view kHeader = "VERDALUNE SAVE JOURNAL 1\n";
+constexpr std::string_view kHeader = "VERDALUNE SAVE JOURNAL 2\n";
+// Absolute targets and no folder: still read, and honoured for files inside the folder it is in.
+constexpr std::string_view kFirstHeader = "VERDALUNE SAVE JOURNAL 1\n";
 constexpr std::string_view kTrailer = "END ";
 // Far above the journal of a game of tens of thousands of side files; a larger one is not ours.
 constexpr off_t kMaxJournalSize = off_t{64} << 20;
@@ -103,6 +105,39 @@ bool IsNormalAbsolute(const std::string& path) {
     start = end + 1;
   }
   return true;
+}
+
+// Relative, going down only: each part a name.
+bool IsNormalRelative(const std::string& path) { return !path.starts_with('/') && IsNormalAbsolute("/" + path); }
+
+// Whether the normal absolute `path` names something below the folder `folder`.
+bool IsInside(const std::string& path, const std::string& folder) {
+  return folder == "/" ? path.size() > 1 : path.size() > folder.size() + 1 && path.starts_with(folder + "/");
+}
+
+// "<device>:<inode>".
+std::string FolderIdentity(const JournalFolder& folder) {
+  return std::to_string(folder.device) + ":" + std::to_string(folder.inode);
+}
+
+std::optional<JournalFolder> ReadFolder(std::optional<std::string> path, const std::optional<std::string>& identity) {
+  if (!path || !identity) return std::nullopt;
+  JournalReader reader(std::span(reinterpret_cast<const uint8_t*>(identity->data()), identity->size()));
+  const std::optional<uint64_t> device = reader.number(20);
+  const std::optional<uint64_t> inode = device && reader.take(":") ? reader.number(20) : std::nullopt;
+  if (!inode || !reader.atEnd()) return std::nullopt;
+  JournalFolder folder{std::move(*path), *device, *inode};
+  if (FolderIdentity(folder) != *identity) return std::nullopt;  // a number past 64 bits
+  return folder;
+}
+
+// The folder open as `folder`, known by the real path of `path`.
+Result<JournalFolder> IdentifyFolder(int folder, const std::string& path) {
+  std::array<char, PATH_MAX> real{};
+  if (::realpath(path.c_str(), real.data()) == nullptr) return SystemFileError("", path, errno);
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) return SystemFileError("", path, errno);
+  return JournalFolder{real.data(), static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 // A regular file of this user with no other name: what our saves make and nobody else may have put there.
@@ -204,18 +239,33 @@ private:
   std::map<std::string, UniqueFd> opened;
 };
 
-// Checks one entry as outside input: a temporary name of ours for that very target, written by the
-// journal's own writer, and a regular file of this user when it is there.
-Result<FoundEntry> CheckEntry(const JournalEntry& entry, pid_t writer, JournalFolders& folders) {
+// The target of an entry of a journal found in the folder `home`, made absolute; or why the journal
+// may not touch it.
+Result<std::string> TargetInside(const DecodedJournal& journal, const JournalEntry& entry, const JournalFolder& home) {
+  if (journal.folder) {
+    if (!IsNormalRelative(entry.target)) return FileError("", entry.target, "Is not a path down from the journal's folder");
+    return InFolder(home.path, entry.target);
+  }
   if (!IsNormalAbsolute(entry.target)) return FileError("", entry.target, "Is not an absolute path without . or ..");
-  const std::string targetName = NameOf(entry.target);
-  const std::string folderPath = FolderOf(entry.target);
+  if (!IsInside(entry.target, home.path)) return FileError("", entry.target, "Is outside the journal's folder");
+  return entry.target;
+}
+
+// Checks one entry as outside input: a target inside the journal's folder reached without links, a
+// temporary name of ours for that very target, written by the journal's own writer, and a regular
+// file of this user when it is there.
+Result<FoundEntry> CheckEntry(const DecodedJournal& journal, const JournalEntry& entry, const JournalFolder& home,
+                              pid_t writer, JournalFolders& folders) {
+  Result<std::string> target = TargetInside(journal, entry, home);
+  if (!target) return target.error();
+  const std::string targetName = NameOf(*target);
+  const std::string folderPath = FolderOf(*target);
   if (TempWriter(entry.temp, TargetTag(targetName)) != writer) {
     return FileError("", InFolder(folderPath, entry.temp), "Is not a temporary file of this save");
   }
   Result<int> folder = folders.open(folderPath);
   if (!folder) return folder.error();
-  FoundEntry found{entry.target, *folder, targetName, entry.temp, false};
+  FoundEntry found{*target, *folder, targetName, entry.temp, false};
   if (*folder < 0) return found;
   struct stat info {};
   if (::fstatat(*folder, entry.temp.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -247,10 +297,15 @@ Result<std::optional<InterruptedSave>> Recover(int folder, const std::string& fo
   // Between its creation and its lock a journal is empty; its writer is alive then.
   if (!decoded.complete && ProcessRuns(writer)) return std::optional<InterruptedSave>{};
 
+  Result<JournalFolder> home = IdentifyFolder(folder, folderPath);
+  if (!home) return std::optional(Refused(path, home.error()));
+  if (decoded.folder && (decoded.folder->device != home->device || decoded.folder->inode != home->inode)) {
+    return std::optional(Refused(path, FileError("", path, "Was written in " + decoded.folder->path + ", not in this folder")));
+  }
   JournalFolders folders;
   std::vector<FoundEntry> found;
   for (const JournalEntry& entry : decoded.entries) {
-    Result<FoundEntry> checked = CheckEntry(entry, writer, folders);
+    Result<FoundEntry> checked = CheckEntry(decoded, entry, *home, writer, folders);
     if (!checked) return std::optional(Refused(path, checked.error()));
     found.push_back(std::move(*checked));
   }
@@ -270,10 +325,12 @@ Result<std::optional<InterruptedSave>> Recover(int folder, const std::string& fo
 }
 }  // namespace
 
-std::vector<uint8_t> EncodeJournal(std::span<const JournalEntry> entries) {
+std::vector<uint8_t> EncodeJournal(const JournalFolder& folder, std::span<const JournalEntry> entries) {
   // Made from the header, not appended to an empty vector: GCC 12 at -O3 takes the append for
   // a write past the end.
   std::vector<uint8_t> out(kHeader.begin(), kHeader.end());
+  AppendField(out, folder.path);
+  AppendField(out, FolderIdentity(folder));
   for (const JournalEntry& entry : entries) {
     AppendField(out, entry.target);
     AppendField(out, entry.temp);
@@ -286,7 +343,13 @@ std::vector<uint8_t> EncodeJournal(std::span<const JournalEntry> entries) {
 DecodedJournal DecodeJournal(std::span<const uint8_t> bytes) {
   DecodedJournal decoded;
   JournalReader reader(bytes);
-  if (!reader.take(kHeader)) return decoded;
+  if (reader.take(kHeader)) {
+    std::optional<std::string> folder = reader.field();
+    decoded.folder = ReadFolder(std::move(folder), folder ? reader.field() : std::nullopt);
+    if (!decoded.folder) return decoded;
+  } else if (!reader.take(kFirstHeader)) {
+    return decoded;
+  }
   while (!reader.take(kTrailer)) {
     std::optional<std::string> target = reader.field();
     std::optional<std::string> temp = target ? reader.field() : std::nullopt;
@@ -302,10 +365,24 @@ DecodedJournal DecodeJournal(std::span<const uint8_t> bytes) {
   return decoded;
 }
 
-Result<SaveJournal> SaveJournal::Write(const std::string& folderPath, std::span<const JournalEntry> entries,
+Result<SaveJournal> SaveJournal::Write(const std::string& wanted, std::span<const JournalEntry> entries,
                                        const std::string& failure) {
+  std::array<char, PATH_MAX> real{};
+  if (::realpath(wanted.c_str(), real.data()) == nullptr) return SystemFileError(failure, wanted, errno);
+  std::string folderPath = real.data();
+  while (folderPath != "/" && !std::all_of(entries.begin(), entries.end(), [&](const JournalEntry& entry) {
+    return IsInside(entry.target, folderPath);
+  })) {
+    folderPath = FolderOf(folderPath);
+  }
   UniqueFd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) return SystemFileError(failure, folderPath, errno);
+  Result<JournalFolder> home = IdentifyFolder(folder.get(), folderPath);
+  if (!home) return SystemFileError(failure, folderPath, home.error().code);
+  std::vector<JournalEntry> relative;
+  for (const JournalEntry& entry : entries) {
+    relative.push_back({entry.target.substr(folderPath.size() + (folderPath == "/" ? 0 : 1)), entry.temp});
+  }
   static std::atomic<unsigned> serial{0};
   std::string name;
   UniqueFd file;
@@ -317,7 +394,7 @@ Result<SaveJournal> SaveJournal::Write(const std::string& folderPath, std::span<
   const std::string path = InFolder(folderPath, name);
   if (!file) return SystemFileError(failure, path, errno);
   SaveJournal journal(std::move(folder), std::move(file), std::move(name), path);
-  const std::vector<uint8_t> bytes = EncodeJournal(entries);
+  const std::vector<uint8_t> bytes = EncodeJournal(*home, relative);
   // The trailer goes last, on its own: the last line, after the last line break but one.
   const std::size_t trailer = static_cast<std::size_t>(
       std::find(bytes.rbegin() + 1, bytes.rend(), uint8_t{'\n'}).base() - bytes.begin());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -18,17 +19,32 @@
 // that looks in its folder completes the renames; a journal cut short itself means that no rename
 // had begun, and its temporary files are removed.
 
+// A journal is honoured only in the folder it was written into, and only for files inside that
+// folder: a journal copied elsewhere, or naming a file anywhere else, is refused.
+
 // One file of a journaled save.
 struct JournalEntry {
-  std::string target;  // absolute, without "." or ".." and without links in its folders
-  std::string temp;    // the name of the complete new content, in the target's folder
+  // Given to a save: absolute, without "." or ".." and without links in its folders. In a journal's
+  // bytes: relative to the journal's folder, going down only (journals of the first format hold
+  // absolute paths).
+  std::string target;
+  std::string temp;  // the name of the complete new content, in the target's folder
 };
 
-std::vector<uint8_t> EncodeJournal(std::span<const JournalEntry> entries);
+// The folder a journal was written into, as it was then: its real path and its identity.
+struct JournalFolder {
+  std::string path;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const JournalFolder&) const = default;
+};
+
+std::vector<uint8_t> EncodeJournal(const JournalFolder& folder, std::span<const JournalEntry> entries);
 
 struct DecodedJournal {
-  std::vector<JournalEntry> entries;  // those read whole before the end or the damage
-  bool complete = false;              // ends with its trailer and its checksum holds
+  std::optional<JournalFolder> folder;  // none in a journal of the first format
+  std::vector<JournalEntry> entries;    // those read whole before the end or the damage
+  bool complete = false;                // ends with its trailer and its checksum holds
 };
 DecodedJournal DecodeJournal(std::span<const uint8_t> bytes);
 
@@ -36,8 +52,9 @@ DecodedJournal DecodeJournal(std::span<const uint8_t> bytes);
 // the disk when it goes without remove(): the save then stopped after it had begun to rename.
 class SaveJournal {
 public:
-  // Writes the journal into `folder` and flushes it and the folder. On failure nothing is left,
-  // and the error says `failure` with the journal's path and the reason.
+  // Writes the journal into `folder` and flushes it and the folder. The journal goes instead into the
+  // nearest folder above that holds every target, when some lies outside. On failure nothing is
+  // left, and the error says `failure` with the journal's path and the reason.
   static Result<SaveJournal> Write(const std::string& folder, std::span<const JournalEntry> entries,
                                    const std::string& failure);
 
@@ -74,9 +91,9 @@ using RecoveredSaves = std::vector<InterruptedSave>;
 
 // Completes the saves cut short whose journals are in `folder` (the folder of the game, class or
 // folder saved), and tells what it did. Journals of saves still running are left alone, as is a
-// journal that is not this user's own regular file or that names anything but temporary files of
-// ours beside absolute targets; reading a journal changes nothing until all of it has been
-// checked. Fails, leaving the journal for the next run, when the system refuses a rename; a
+// journal that is not this user's own regular file, that was written in another folder, or that
+// names anything but temporary files of ours beside targets inside its folder (reached without
+// links); reading a journal changes nothing until all of it has been checked. Fails, leaving the journal for the next run, when the system refuses a rename; a
 // folder that cannot be listed has nothing to complete.
 Result<RecoveredSaves> CompleteInterruptedSaves(const std::string& folder);
 

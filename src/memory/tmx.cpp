@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -20,6 +21,12 @@ constexpr uint64_t kMaxTmxSize = uint64_t{1} << 30;
 // makers wrote, and the program is never told which. It is also the header's source language, so
 // that any reader knows which variant is the source ("*all*" would leave it to guess).
 constexpr const char* kSourceLanguage = "und";
+
+// Far beyond any tool's inline markup or element; past them a file is taken as hostile (reading
+// deeper markup by recursion would exhaust the stack, and the XML reader's duplicate check is
+// quadratic in the attributes of an element).
+constexpr int kMaxMarkupDepth = 1000;
+constexpr std::size_t kMaxAttributes = 1000;
 
 const QString kXmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 
@@ -42,11 +49,38 @@ std::string VariantLanguage(const QXmlStreamAttributes& attributes) {
   return Utf8(language.isEmpty() ? attributes.value(QStringLiteral("lang")) : language);
 }
 
+// The characters of the current element with its markup unwrapped, read without recursion; markup
+// nested too deep stops the reader with an error at its line.
+QString ReadUnwrappedText(QXmlStreamReader& xml) {
+  QString text;
+  int depth = 0;
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::Characters:
+      case QXmlStreamReader::EntityReference:
+        text += xml.text();
+        break;
+      case QXmlStreamReader::StartElement:
+        if (++depth > kMaxMarkupDepth) {
+          xml.raiseError(QStringLiteral("inline markup nested deeper than %1 levels").arg(kMaxMarkupDepth));
+          return {};
+        }
+        break;
+      case QXmlStreamReader::EndElement:
+        if (depth-- == 0) return text;
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
 Variant ReadVariant(QXmlStreamReader& xml) {
   Variant variant{VariantLanguage(xml.attributes()), {}};
   while (xml.readNextStartElement()) {
     if (xml.name() == u"seg") {
-      variant.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdU16String();
+      variant.text = ReadUnwrappedText(xml).toStdU16String();
     } else {
       xml.skipCurrentElement();
     }
@@ -62,7 +96,7 @@ Unit ReadUnit(QXmlStreamReader& xml) {
       unit.variants.push_back(ReadVariant(xml));
     } else if (xml.name() == u"prop") {
       const QString type = xml.attributes().value(QStringLiteral("type")).toString();
-      const std::string value = Utf8(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+      const std::string value = Utf8(ReadUnwrappedText(xml));
       if (type == u"x-game") unit.game = value;
       if (type == u"x-place") unit.place = value;
     } else {
@@ -105,6 +139,71 @@ void ReadBody(QXmlStreamReader& xml, const std::string& sourceLanguage, TmxConte
       xml.skipCurrentElement();
     }
   }
+}
+
+bool StartsAt(std::u16string_view text, std::size_t at, std::string_view ascii) {
+  if (text.size() - at < ascii.size()) return false;
+  return std::equal(ascii.begin(), ascii.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char a, char16_t b) { return char16_t(a) == b; });
+}
+
+bool StartsAt(std::string_view text, std::size_t at, std::string_view ascii) { return text.substr(at).starts_with(ascii); }
+
+// The line where the first start tag with more attributes than allowed begins, or 0. Every '='
+// outside quotes in a tag is one attribute; comments, CDATA, processing instructions and
+// declarations (a DOCTYPE's internal subset included) are stepped over.
+template <typename Text>
+std::size_t LineOfCrowdedElement(Text xml) {
+  std::size_t line = 1;
+  std::size_t at = 0;
+  const auto stepTo = [&](std::size_t stop) {
+    stop = std::min(stop, xml.size());
+    line += static_cast<std::size_t>(std::count(xml.begin() + static_cast<std::ptrdiff_t>(at),
+                                                xml.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+    at = stop;
+  };
+  const auto skipPast = [&](std::string_view end) {
+    std::size_t found = at;
+    while (found < xml.size() && !StartsAt(xml, found, end)) ++found;
+    stepTo(found + end.size());
+  };
+  while (at < xml.size()) {
+    stepTo(std::min(xml.find('<', at), xml.size()));
+    if (at == xml.size()) break;
+    if (StartsAt(xml, at, "<!--")) {
+      skipPast("-->");
+    } else if (StartsAt(xml, at, "<![CDATA[")) {
+      skipPast("]]>");
+    } else if (StartsAt(xml, at, "<?")) {
+      skipPast("?>");
+    } else {
+      const std::size_t tagLine = line;
+      const bool declaration = StartsAt(xml, at, "<!");
+      std::size_t equals = 0;
+      int brackets = 0;
+      typename Text::value_type quote = 0;
+      std::size_t end = at + 1;
+      for (; end < xml.size(); ++end) {
+        const auto c = xml[end];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '[') {
+          ++brackets;
+        } else if (c == ']') {
+          --brackets;
+        } else if (c == '=') {
+          ++equals;
+        } else if (c == '>' && (!declaration || brackets <= 0)) {
+          break;
+        }
+      }
+      if (!declaration && equals > kMaxAttributes) return tagLine;
+      stepTo(end + 1);
+    }
+  }
+  return 0;
 }
 
 // Whether XML 1.0 can carry every character of the text.
@@ -152,8 +251,25 @@ void WriteVariant(QXmlStreamWriter& xml, const std::string& language, const std:
 Result<TmxContent> ReadTmx(const std::string& path) {
   Result<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxTmxSize);
   if (!bytes) return bytes.error();
-  QXmlStreamReader xml(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
-                                               static_cast<qsizetype>(bytes->size())));
+  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes->data()),
+                                                 static_cast<qsizetype>(bytes->size()));
+  // A file in UTF-16 or UTF-32 is scanned for crowded elements in its characters, not its bytes.
+  const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(data, u'<');
+  const bool wide = encoding && *encoding != QStringConverter::Utf8;
+  const QString decoded = wide ? QStringDecoder(*encoding).decode(data) : QString();
+  const std::size_t crowdedLine = wide ? LineOfCrowdedElement(std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()),
+                                                                              static_cast<std::size_t>(decoded.size())))
+                                       : LineOfCrowdedElement(std::string_view(data.constData(), bytes->size()));
+  if (crowdedLine != 0) {
+    return FileError("Unable to read the TMX file " + path, path + ":" + std::to_string(crowdedLine),
+                     "an element with more than " + std::to_string(kMaxAttributes) + " attributes");
+  }
+  QXmlStreamReader xml;
+  if (wide) {
+    xml.addData(decoded);
+  } else {
+    xml.addData(data);
+  }
   const auto refused = [&](const std::string& reason) {
     return FileError("Unable to read the TMX file " + path, path + ":" + std::to_string(xml.lineNumber()), reason);
   };

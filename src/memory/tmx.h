@@ -31,7 +31,8 @@ struct TmxContent {
 };
 
 // Reads the whole file before giving anything; a file that is not XML or not TMX is an error
-// that names the file and the line.
+// that names the file and the line, and so is one with markup nested more than 1,000 levels deep
+// in a segment or an element of more than 1,000 attributes.
 Result<TmxContent> ReadTmx(const std::string& path);
 
 struct TmxWritten {

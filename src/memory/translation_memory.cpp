@@ -216,6 +216,19 @@ Status CheckOrCreateSchema(sqlite3* db, const std::string& path) {
   return {};
 }
 
+// Adding to a damaged file could spread the damage: it is refused, with the way to save what it
+// still holds.
+Status CheckIntact(sqlite3* db, const std::string& path) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  const bool answered = check.step();
+  const std::string result = answered ? std::string(check.text(0)) : check.error();
+  if (answered && result == "ok") return {};
+  return FileError("Unable to open the translation memory " + path, path,
+                   "the file is damaged (" + result + "); `verdalune-cli memory export -o FILE.tmx --memory " + path +
+                       "` saves what is still readable, which `memory import` adds to a new memory once the damaged "
+                       "file is moved away");
+}
+
 bool HasLoneSurrogate(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
@@ -327,7 +340,7 @@ std::string TranslationMemory::DefaultPath() {
   return (base / "verdalune" / "memory.sqlite").string();
 }
 
-Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::string& path) {
+Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::string& path, Access access) {
   const std::string refused = "Unable to open the translation memory " + path;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -343,6 +356,9 @@ Result<std::unique_ptr<TranslationMemory>> TranslationMemory::Open(const std::st
   // The window and the command line may use the memory at once: wait for each other a while.
   sqlite3_busy_timeout(db.get(), 5000);
   if (Status schema = CheckOrCreateSchema(db.get(), path); !schema) return schema.error();
+  if (access == Access::Write) {
+    if (Status sound = CheckIntact(db.get(), path); !sound) return sound.error();
+  }
   // Readers go on while one process adds; a file system without shared memory keeps the
   // rollback journal, which is as safe.
   Execute(db.get(), "PRAGMA journal_mode = WAL");

@@ -41,9 +41,13 @@ public:
   // The least similarity, in percent, of a suggestion that is not the same text.
   static constexpr int kLeastSimilarity = 75;
 
+  enum class Access {
+    Write,  // checked whole first: a damaged file is refused, saying how to save what it holds
+    Read,   // for saving what a damaged file still holds
+  };
   // Opens the memory at `path`, creating the file and its missing folders (mode 0700). A file
   // that is not a memory of this program, or one a newer version made, is refused untouched.
-  static Result<std::unique_ptr<TranslationMemory>> Open(const std::string& path);
+  static Result<std::unique_ptr<TranslationMemory>> Open(const std::string& path, Access access = Access::Write);
   // $XDG_DATA_HOME/verdalune/memory.sqlite, or ~/.local/share/verdalune/memory.sqlite.
   static std::string DefaultPath();
 

@@ -39,9 +39,10 @@ void PlaceText(Attribute& attribute, std::size_t colon) {
 }
 
 // The text attributes of the descriptor: a manifest's main section, which ends at its first empty
-// line, or every line of a JAD.
+// line, or every line of a JAD. Of an attribute given again only the first is a text; `repeated`,
+// when given, gets the names given again, each once.
 std::vector<Attribute> FindTextAttributes(std::string_view bytes, const std::vector<TextLine>& lines,
-                                          DescriptorFormat format) {
+                                          DescriptorFormat format, std::vector<std::string>* repeated = nullptr) {
   std::vector<Attribute> attributes;
   for (std::size_t i = 0; i < lines.size();) {
     Attribute attribute;
@@ -62,6 +63,13 @@ std::vector<Attribute> FindTextAttributes(std::string_view bytes, const std::vec
     name = name.substr(SkipBlanks(name, 0));
     attribute.name = std::string(name.substr(0, LengthWithoutTrailingBlanks(name)));
     if (!IsTextAttribute(attribute.name)) continue;
+    const auto named = [&](const Attribute& other) { return other.name == attribute.name; };
+    if (std::any_of(attributes.begin(), attributes.end(), named)) {
+      if (repeated && std::find(repeated->begin(), repeated->end(), attribute.name) == repeated->end()) {
+        repeated->push_back(attribute.name);
+      }
+      continue;
+    }
     PlaceText(attribute, colon);
     attributes.push_back(std::move(attribute));
   }
@@ -162,4 +170,10 @@ Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat f
     done = last.offset + last.length + last.endLength;
   }
   return out.append(bytes.substr(done));
+}
+
+std::vector<std::string> RepeatedTextAttributes(std::string_view bytes, DescriptorFormat format) {
+  std::vector<std::string> repeated;
+  FindTextAttributes(bytes, SplitLines(bytes), format, &repeated);
+  return repeated;
 }

@@ -21,7 +21,9 @@ struct DescriptorText {
 };
 
 // The descriptor's texts, in the order of its lines; an empty one is not listed. A manifest's texts
-// are those of its main section, which ends at its first empty line. Fails when it is not valid UTF-8.
+// are those of its main section, which ends at its first empty line. An attribute given again is
+// a text at its first line only: the lines after it are kept as they are. Fails when it is not
+// valid UTF-8.
 Result<std::vector<DescriptorText>> ReadDescriptorTexts(std::string_view bytes, DescriptorFormat format);
 
 // The descriptor with the texts of `translations` (attribute -> new text; a MIDlet-<n>'s replaces
@@ -33,3 +35,6 @@ Result<std::vector<DescriptorText>> ReadDescriptorTexts(std::string_view bytes, 
 // empty text may be given one).
 Result<std::string> RewriteDescriptor(std::string_view bytes, DescriptorFormat format,
                                       const std::map<std::string, std::u16string>& translations);
+
+// The text attributes the descriptor gives more than once, each named once, in the order of their lines.
+std::vector<std::string> RepeatedTextAttributes(std::string_view bytes, DescriptorFormat format);

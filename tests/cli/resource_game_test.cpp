@@ -69,4 +69,35 @@ TEST_F(ResourceGameCliTest, ApplyRefusesATranslationTheCharsetCannotHoldAndSaysW
   ASSERT_EQ(ran.code, 0) << ran.out;
   EXPECT_EQ(ran.out.substr(0, ran.out.find('\n')), "Играть");
 }
+// A resource renamed, in both headers, to climb out of the side folder: its texts are never
+// counted as applied, and both import and apply name each one left out and exit 1.
+TEST_F(ResourceGameCliTest, ImportAndApplyNameEveryTextOfAResourceOutsideTheSideFolderAndFail) {
+  std::vector<uint8_t> bytes = ReadFileBytes(game);
+  const std::string from = "help.txt", to = "../h.txt";
+  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end();) {
+    at = std::copy(to.begin(), to.end(), at);
+  }
+  const std::string evil = dir.file("Evil.jar"), po = dir.file("all.po");
+  WriteFileBytes(evil, bytes);
+  const ShellRun exported = RunShell(cli + " export " + Quoted(evil) + " -o " + Quoted(po) + " && msgen -o " + Quoted(po) +
+                                     " " + Quoted(po));
+  ASSERT_EQ(exported.code, 0) << exported.out;
+  for (const std::string& command : {"import --encoding utf-8 " + Quoted(po) + " " + Quoted(evil),
+                                    "apply " + Quoted(evil) + " --po " + Quoted(po) + " -o " + Quoted(dir.file("Out.jar"))}) {
+    const ShellRun run = RunShell(cli + " " + command + " 2>&1");
+    EXPECT_EQ(run.code, 1) << command << "\n" << run.out;
+    EXPECT_NE(run.out.find("../h.txt: Its texts are listed but cannot be translated: its name leads outside the side folder."),
+              std::string::npos)
+        << run.out;
+    std::size_t named = 0;
+    for (std::size_t at = 0; (at = run.out.find(": left out: its texts cannot be translated: its name leads outside", at)) !=
+                             std::string::npos;
+         ++at) {
+      ++named;
+    }
+    EXPECT_EQ(named, 2u) << command << "\n" << run.out;
+    EXPECT_NE(run.out.find(", left out 2 that cannot be written"), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("h.txt.rus")));
+}
 }  // namespace

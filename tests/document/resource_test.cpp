@@ -170,6 +170,54 @@ TEST_F(ResourceGameTest, ACharsetTooSmallIsWidenedThroughTheGamesLiteralAsOneSte
   EXPECT_EQ(document->charsetMisfits().size(), 1u);
 }
 
+// Entry names patched in place, in both headers, to ones of the same length whose side files
+// would land outside the side folder: each such part is read-only, and said so at open.
+TEST_F(ResourceGameTest, AResourceNamedOutsideTheSideFolderOpensReadOnlyWithItsReason) {
+  const std::vector<uint8_t> original = ReadFileBytes(dir.file("Game.jar"));
+  for (const std::string& to : std::vector<std::string>{"../h.txt", "/elp.txt", "C:/h.txt", "..\\h.txt"}) {
+    std::vector<uint8_t> bytes = original;
+    const std::string from = "help.txt";
+    int patched = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end(); ++patched) {
+      at = std::copy(to.begin(), to.end(), at);
+    }
+    ASSERT_EQ(patched, 2) << to;
+    WriteFileBytes(dir.file("Evil.jar"), bytes);
+    const std::unique_ptr<Document> document = open(dir.file("Evil.jar"));
+    ASSERT_TRUE(document);
+    const std::optional<std::size_t> part = partNamed(*document, to);
+    ASSERT_TRUE(part) << to;
+    EXPECT_TRUE(document->parts()[*part].readOnly()) << to;
+    const auto said = std::find_if(document->problems().begin(), document->problems().end(),
+                                   [&](const OpenProblem& problem) { return problem.className == to; });
+    ASSERT_NE(said, document->problems().end()) << to;
+    EXPECT_NE(said->error.describe().find("its name leads outside the side folder"), std::string::npos)
+        << said->error.describe();
+  }
+}
+
+// A JAD naming the game twice: the problem is said at open, and only the first line is translated.
+TEST_F(ResourceGameTest, ARepeatedMidletNameIsSaidAtOpenAndItsSecondLineKept) {
+  std::vector<uint8_t> jad = ReadFileBytes(dir.file("Game.jad"));
+  const std::string second = "MIDlet-Name: Aventura\n";
+  jad.insert(jad.end(), second.begin(), second.end());
+  WriteFileBytes(dir.file("Game.jad"), jad);
+  const std::unique_ptr<Document> document = open(dir.file("Game.jar"));
+  ASSERT_TRUE(document);
+  const auto said = std::find_if(document->problems().begin(), document->problems().end(),
+                                 [](const OpenProblem& problem) { return problem.className == "the JAD"; });
+  ASSERT_NE(said, document->problems().end());
+  EXPECT_EQ(said->error.message,
+            "MIDlet-Name is given more than once: only its first line is translated, the others stay as they are.");
+  translate(*document, "META-INF/MANIFEST.MF", u"Aventura", u"Приключение");
+  const Result<SaveReport> saved = document->save();
+  ASSERT_TRUE(saved) << saved.error().describe();
+  const std::vector<uint8_t> written = ReadFileBytes(dir.file("Game_ru.jad"));
+  const std::string text(written.begin(), written.end());
+  EXPECT_TRUE(text.starts_with("MIDlet-Name: Приключение\r\n")) << text;
+  EXPECT_TRUE(text.ends_with("\r\n" + second)) << text;
+}
+
 TEST_F(ResourceGameTest, SideFilesKeepTheResourcesTranslations) {
   {
     const std::unique_ptr<Document> document = open(dir.file("Game.jar"));

@@ -44,13 +44,35 @@ pid_t DeadPid() {
   return child;
 }
 
+// The folder as a journal written in it records it.
+JournalFolder FolderAsJournaled(const fs::path& folder) {
+  struct stat info {};
+  EXPECT_EQ(::stat(folder.c_str(), &info), 0);
+  return {fs::canonical(folder).string(), info.st_dev, info.st_ino};
+}
+
+// A journal as the first format wrote them, absolute targets and no folder, by its own rules.
+std::vector<uint8_t> FirstFormatJournal(const std::vector<JournalEntry>& entries) {
+  std::string text = "VERDALUNE SAVE JOURNAL 1\n";
+  for (const JournalEntry& entry : entries) {
+    for (const std::string& field : {entry.target, entry.temp}) text += std::to_string(field.size()) + ":" + field + "\n";
+  }
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return Bytes(text + "END " + std::to_string(entries.size()) + " " + hex + "\n");
+}
+
 // ---- The journal's bytes ----
 
 TEST(JournalBytes, ReadBackWholeWhateverTheNamesHold) {
-  const std::vector<JournalEntry> entries{{"/g/Game_ru.jar", ".verdalune-0badf00d-12-0"},
-                                          {"/g/line\nbreak:7\n.rus", ".verdalune-00000001-12-1"}};
-  const DecodedJournal decoded = DecodeJournal(EncodeJournal(entries));
+  const std::vector<JournalEntry> entries{{"Game_ru.jar", ".verdalune-0badf00d-12-0"},
+                                          {"sub/line\nbreak:7\n.rus", ".verdalune-00000001-12-1"}};
+  const JournalFolder folder{"/g/with\nbreak", 2049, 18446744073709551615ull};
+  const DecodedJournal decoded = DecodeJournal(EncodeJournal(folder, entries));
   EXPECT_TRUE(decoded.complete);
+  EXPECT_EQ(decoded.folder, folder);
   ASSERT_EQ(decoded.entries.size(), 2u);
   EXPECT_EQ(decoded.entries[1].target, entries[1].target);
   EXPECT_EQ(decoded.entries[1].temp, entries[1].temp);
@@ -59,8 +81,8 @@ TEST(JournalBytes, ReadBackWholeWhateverTheNamesHold) {
 // A journal cut anywhere, or changed in any byte, is never taken as complete; what was read whole
 // before the cut is kept, so that its temporary files can be removed.
 TEST(JournalBytes, CutOrChangedIsIncomplete) {
-  const std::vector<JournalEntry> entries{{"/g/A.rus", ".verdalune-00000000-5-0"}, {"/g/B.rus", ".verdalune-00000000-5-1"}};
-  const std::vector<uint8_t> whole = EncodeJournal(entries);
+  const std::vector<JournalEntry> entries{{"A.rus", ".verdalune-00000000-5-0"}, {"B.rus", ".verdalune-00000000-5-1"}};
+  const std::vector<uint8_t> whole = EncodeJournal({"/g", 1, 2}, entries);
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const DecodedJournal cut = DecodeJournal(std::span(whole).first(size));
     EXPECT_FALSE(cut.complete) << size;
@@ -75,6 +97,15 @@ TEST(JournalBytes, CutOrChangedIsIncomplete) {
   std::vector<uint8_t> longer = whole;
   longer.push_back('\n');
   EXPECT_FALSE(DecodeJournal(longer).complete);
+}
+
+TEST(JournalBytes, FirstFormatIsStillReadWithoutAFolder) {
+  const std::vector<JournalEntry> entries{{"/g/A.rus", ".verdalune-00000000-5-0"}};
+  const DecodedJournal decoded = DecodeJournal(FirstFormatJournal(entries));
+  EXPECT_TRUE(decoded.complete);
+  EXPECT_FALSE(decoded.folder.has_value());
+  ASSERT_EQ(decoded.entries.size(), 1u);
+  EXPECT_EQ(decoded.entries[0].target, "/g/A.rus");
 }
 
 // ---- A save stopped after each of its steps ----
@@ -238,15 +269,16 @@ public:
     return TargetTag(NameOf(targetPath)) + std::to_string(pid) + "-7";
   }
 
+  // Targets relative to the folder, as journals are now written.
   void leave(const std::vector<JournalEntry>& entries, std::size_t cut = 0) {
-    const std::vector<uint8_t> bytes = EncodeJournal(entries);
+    const std::vector<uint8_t> bytes = EncodeJournal(FolderAsJournaled(dir.path), entries);
     WriteFileBytes(journal, {bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(cut)});
   }
 
   // The usual journal, its temporary file made.
   void leaveOne() {
     WriteFileBytes(dir.file(temp), Bytes("new"));
-    leave({{target, temp}});
+    leave({{"A.rus", temp}});
   }
 
   TempDir dir;
@@ -254,6 +286,7 @@ public:
   std::string target = dir.file("A.rus");
   std::string temp = tempFor(target, writer);
   std::string journal = dir.file(JournalName(writer, 3));
+  std::string recoveredFolder = dir.path.string();  // where the next run looks
 };
 
 TEST_F(FoundJournal, WholeOneIsCompleted) {
@@ -266,9 +299,20 @@ TEST_F(FoundJournal, WholeOneIsCompleted) {
   EXPECT_EQ(dir.entries(), 1u);
 }
 
+// A journal of the first format is still completed when all it names is inside its folder.
+TEST_F(FoundJournal, FirstFormatOneInsideItsFolderIsCompleted) {
+  WriteFileBytes(dir.file(temp), Bytes("new"));
+  WriteFileBytes(journal, FirstFormatJournal({{fs::canonical(dir.path).string() + "/A.rus", temp}}));
+  const Result<RecoveredSaves> recovered = CompleteInterruptedSaves(dir.path.string());
+  ASSERT_TRUE(recovered.ok()) << recovered.error().describe();
+  ASSERT_EQ(recovered->size(), 1u);
+  EXPECT_EQ(recovered->front().outcome, InterruptedSave::Outcome::Completed);
+  EXPECT_EQ(ReadFileBytes(target), Bytes("new"));
+}
+
 TEST_F(FoundJournal, CutShortOneIsRolledBack) {
   leaveOne();
-  leave({{target, temp}}, 5);  // the trailer cut
+  leave({{"A.rus", temp}}, 5);  // the trailer cut
   const Result<RecoveredSaves> recovered = CompleteInterruptedSaves(dir.path.string());
   ASSERT_TRUE(recovered.ok());
   ASSERT_EQ(recovered->size(), 1u);
@@ -310,7 +354,7 @@ TEST_P(RefusedJournals, ChangeNothingAndSayWhy) {
   for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
     if (entry.is_regular_file()) before[entry.path()] = ReadFileBytes(entry.path());
   }
-  const Result<RecoveredSaves> recovered = CompleteInterruptedSaves(dir.path.string());
+  const Result<RecoveredSaves> recovered = CompleteInterruptedSaves(recoveredFolder);
   ASSERT_TRUE(recovered.ok()) << recovered.error().describe();
   ASSERT_EQ(recovered->size(), 1u);
   EXPECT_EQ(recovered->front().outcome, InterruptedSave::Outcome::Refused);
@@ -327,25 +371,45 @@ TEST_P(RefusedJournals, ChangeNothingAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedJournals,
     ::testing::Values(
-        RefusedJournalCase{"RelativeTarget",
+        RefusedJournalCase{"AbsoluteTarget",
                            [](FoundJournal& t) {
                              WriteFileBytes(t.dir.file(t.temp), Bytes("new"));
-                             t.leave({{"A.rus", t.temp}});
-                             return std::string("A.rus: Is not an absolute path");
+                             t.leave({{t.target, t.temp}});
+                             return t.target + ": Is not a path down from the journal's folder";
                            },
                            false},
         RefusedJournalCase{"DotDotInTarget",
                            [](FoundJournal& t) {
                              fs::create_directory(t.dir.path / "sub");
                              WriteFileBytes(t.dir.file(t.temp), Bytes("new"));
-                             t.leave({{t.dir.file("sub/../A.rus"), t.temp}});
-                             return std::string("Is not an absolute path without . or ..");
+                             t.leave({{"sub/../A.rus", t.temp}});
+                             return std::string("sub/../A.rus: Is not a path down from the journal's folder");
+                           },
+                           false},
+        RefusedJournalCase{"CopiedFromAnotherFolder",
+                           [](FoundJournal& t) {
+                             const TempDir other;
+                             WriteFileBytes(t.dir.file(t.temp), Bytes("new"));
+                             const std::vector<JournalEntry> entries{{"A.rus", t.temp}};
+                             WriteFileBytes(t.journal, EncodeJournal(FolderAsJournaled(other.path), entries));
+                             return "Was written in " + fs::canonical(other.path).string() + ", not in this folder";
+                           },
+                           false},
+        RefusedJournalCase{"FirstFormatNamingAnotherFolder",
+                           [](FoundJournal& t) {
+                             fs::create_directory(t.dir.path / "game");
+                             const std::string outside = fs::canonical(t.dir.path).string() + "/A.rus";
+                             WriteFileBytes(t.dir.file(t.temp), Bytes("new"));
+                             t.journal = t.dir.file("game/" + NameOf(t.journal));
+                             WriteFileBytes(t.journal, FirstFormatJournal({{outside, t.temp}}));
+                             t.recoveredFolder = t.dir.file("game");
+                             return outside + ": Is outside the journal's folder";
                            },
                            false},
         RefusedJournalCase{"NotATemporaryName",
                            [](FoundJournal& t) {
                              WriteFileBytes(t.dir.file("notes.txt"), Bytes("mine"));
-                             t.leave({{t.target, "notes.txt"}});
+                             t.leave({{"A.rus", "notes.txt"}});
                              return t.dir.file("notes.txt") + ": Is not a temporary file of this save";
                            },
                            false},
@@ -353,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FoundJournal& t) {
                              const std::string other = t.tempFor(t.dir.file("B.rus"), t.writer);
                              WriteFileBytes(t.dir.file(other), Bytes("new"));
-                             t.leave({{t.target, other}});
+                             t.leave({{"A.rus", other}});
                              return std::string("Is not a temporary file of this save");
                            },
                            false},
@@ -361,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FoundJournal& t) {
                              const std::string other = t.tempFor(t.target, 1);
                              WriteFileBytes(t.dir.file(other), Bytes("new"));
-                             t.leave({{t.target, other}});
+                             t.leave({{"A.rus", other}});
                              return std::string("Is not a temporary file of this save");
                            },
                            false},
@@ -369,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FoundJournal& t) {
                              WriteFileBytes(t.dir.file("secret"), Bytes("secret"));
                              fs::create_symlink("secret", t.dir.path / t.temp);
-                             t.leave({{t.target, t.temp}});
+                             t.leave({{"A.rus", t.temp}});
                              return t.dir.file(t.temp) + ": Is a symbolic link";
                            },
                            false},
@@ -377,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FoundJournal& t) {
                              WriteFileBytes(t.dir.file("kept"), Bytes("kept"));
                              fs::create_hard_link(t.dir.path / "kept", t.dir.path / t.temp);
-                             t.leave({{t.target, t.temp}});
+                             t.leave({{"A.rus", t.temp}});
                              return std::string("Has other names");
                            },
                            false},
@@ -388,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
                              const std::string via = t.dir.file("link/A.rus");
                              const std::string temp = t.tempFor(via, t.writer);
                              WriteFileBytes(t.dir.file("real/" + temp), Bytes("new"));
-                             t.leave({{via, temp}});
+                             t.leave({{"link/A.rus", temp}});
                              return t.dir.file("link") + ": Leads through a symbolic link";
                            },
                            false},
@@ -467,6 +531,31 @@ TEST(JournalFolder, ThatTakesNoNewFileGivesWayToTheTargetsFolder) {
   EXPECT_NE(answer.find(".verdalune-journal-"), std::string::npos) << answer;
   EXPECT_EQ(ReadFileBytes(out + "/Game_ru.jad"), jad);
   EXPECT_EQ(OurFiles(dir.path), std::vector<std::string>{});
+}
+
+// A journal names only files inside its folder: a save reaching outside the folder asked for
+// journals into the nearest folder that holds every target, where the next run finds it.
+TEST(JournalFolder, ThatDoesNotHoldEveryTargetGivesWayToTheNearestThatDoes) {
+  TempDir dir;
+  fs::create_directories(dir.path / "game");
+  fs::create_directories(dir.path / "out");
+  const std::vector<uint8_t> jar = Bytes("jar"), jad = Bytes("jad");
+  const std::vector<PendingSave> files{{dir.file("out/Game_ru.jar"), jar}, {dir.file("game/Game.jad"), jad}};
+  {
+    const StepHook hook([](std::string_view step) { return step == "journaled" ? EIO : 0; });
+    ASSERT_FALSE(SaveFiles(files, dir.file("game")).ok());
+  }
+  const std::vector<std::string> left = OurFiles(dir.path);
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [&](const std::string& path) { return path.starts_with(dir.file(".verdalune-journal-")); }),
+            1);
+  const Result<RecoveredSaves> recovered = CompleteInterruptedSaves(dir.path.string());
+  ASSERT_TRUE(recovered.ok()) << recovered.error().describe();
+  ASSERT_EQ(recovered->size(), 1u);
+  EXPECT_EQ(recovered->front().outcome, InterruptedSave::Outcome::Completed);
+  EXPECT_EQ(ReadFileBytes(dir.file("out/Game_ru.jar")), jar);
+  EXPECT_EQ(ReadFileBytes(dir.file("game/Game.jad")), jad);
 }
 
 // ---- Links planted in shared folders ----

@@ -155,6 +155,94 @@ TEST(Tmx, AFileThatIsNotTmxIsRefusedWithItsLine) {
   }
 }
 
+std::string Nested(int levels, std::string_view inner) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<hi>";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += "</hi>";
+  return text;
+}
+
+std::string WithAttributes(int count) {
+  std::string text = "<tu";
+  for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+  return text + ">";
+}
+
+std::string OneUnit(const std::string& unitStart, const std::string& source) {
+  return "<tmx version=\"1.4\"><header srclang=\"en\"/>\n<body>\n" + unitStart + "<tuv xml:lang=\"en\"><seg>" + source +
+         "</seg></tuv><tuv xml:lang=\"ru\"><seg>Да</seg></tuv></tu>\n</body></tmx>\n";
+}
+
+// A hostile file must be refused quickly, not crash the reader by recursion nor keep it busy for
+// minutes; markup and attributes up to the limits are read as usual.
+TEST(Tmx, MarkupNestedTooDeepAndElementsWithTooManyAttributesAreRefusedWithTheirLine) {
+  TempDir dir;
+  const std::string file = dir.file("hostile.tmx");
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string reason;  // empty: read
+  };
+  for (const Row& row : {
+           Row{"markup at the deepest allowed", OneUnit("<tu>", Nested(1000, "Yes")), ""},
+           Row{"markup one level deeper", OneUnit("<tu>", Nested(1001, "Yes")),
+               "inline markup nested deeper than 1000 levels"},
+           Row{"markup nested a hundred thousand deep", OneUnit("<tu>", Nested(100000, "Yes")),
+               "inline markup nested deeper than 1000 levels"},
+           Row{"attributes at the most allowed", OneUnit(WithAttributes(1000), "Yes"), ""},
+           Row{"one attribute too many", OneUnit(WithAttributes(1001), "Yes"), "an element with more than 1000 attributes"},
+           Row{"two hundred thousand attributes", OneUnit(WithAttributes(200000), "Yes"),
+               "an element with more than 1000 attributes"},
+       }) {
+    WriteText(file, row.text);
+    Result<TmxContent> read = ReadTmx(file);
+    if (row.reason.empty()) {
+      ASSERT_TRUE(read) << row.name << ": " << read.error().describe();
+      ASSERT_EQ(read->entries.size(), 1u) << row.name;
+      EXPECT_EQ(read->entries[0].source, u"Yes") << row.name;
+    } else {
+      ASSERT_FALSE(read) << row.name;
+      EXPECT_EQ(read.error().detail, file + ":3: " + row.reason) << row.name;
+    }
+  }
+}
+
+// In UTF-16 every other byte is zero: the attributes are counted in characters.
+TEST(Tmx, AUtf16FileIsReadAndItsCrowdedElementsRefusedToo) {
+  TempDir dir;
+  const std::string file = dir.file("wide.tmx");
+  const auto utf16 = [](const std::string& ascii) {
+    std::vector<uint8_t> bytes{0xFF, 0xFE};
+    for (char c : ascii) bytes.insert(bytes.end(), {static_cast<uint8_t>(c), 0});
+    return bytes;
+  };
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+  WriteFileBytes(file, utf16(declaration + OneUnit("<tu>", "Yes")));
+  Result<TmxContent> read = ReadTmx(file);
+  ASSERT_TRUE(read) << read.error().describe();
+  ASSERT_EQ(read->entries.size(), 1u);
+  EXPECT_EQ(read->entries[0].source, u"Yes");
+
+  WriteFileBytes(file, utf16(declaration + OneUnit(WithAttributes(1001), "Yes")));
+  read = ReadTmx(file);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().detail, file + ":3: an element with more than 1000 attributes");
+}
+
+// Attribute-like text outside start tags counts for nothing.
+TEST(Tmx, EqualsSignsInTextCommentsAndValuesAreNotAttributes) {
+  TempDir dir;
+  const std::string file = dir.file("equals.tmx");
+  const std::string many(3000, '=');
+  WriteText(file, "<?xml version=\"1.0\"?>\n<!DOCTYPE tmx [<!ENTITY e \"" + many + "\">]>\n<!-- " + many + " -->\n" +
+                      OneUnit("<tu tuid=\"" + many + "\">", many + "<![CDATA[" + many + "]]>&e;"));
+  Result<TmxContent> read = ReadTmx(file);
+  ASSERT_TRUE(read) << read.error().describe();
+  ASSERT_EQ(read->entries.size(), 1u);
+  EXPECT_EQ(read->entries[0].source.size(), 3 * many.size());
+}
+
 TEST(Tmx, AFileThatCannotBeWrittenIsAnError) {
   TempDir dir;
   const std::string file = dir.file("missing/memory.tmx");

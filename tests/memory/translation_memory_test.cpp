@@ -312,6 +312,34 @@ TEST(MemoryFile, AFileThatIsNoMemoryOfOursIsRefusedUntouched) {
   }
 }
 
+// A page of the file overwritten: writing refuses it with the way out, reading still gets what is left.
+TEST(MemoryFile, ADamagedFileIsRefusedForWritingSayingHowToSaveWhatItHolds) {
+  TempDir dir;
+  const std::string path = dir.file("memory.sqlite");
+  {
+    Result<std::unique_ptr<TranslationMemory>> made = TranslationMemory::Open(path);
+    ASSERT_TRUE(made) << made.error().describe();
+    std::vector<MemoryEntry> entries;
+    for (int i = 0; i < 400; ++i) entries.push_back(Entry(u"Text number " + std::u16string(i % 50 + 1, u'x'), u"Текст", std::to_string(i)));
+    ASSERT_TRUE((*made)->add(entries));
+  }
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  constexpr std::size_t kPage = 4096;
+  ASSERT_GE(bytes.size(), 4 * kPage);
+  std::fill(bytes.end() - kPage, bytes.end(), 0xFF);
+  WriteFileBytes(path, bytes);
+
+  Result<std::unique_ptr<TranslationMemory>> opened = TranslationMemory::Open(path);
+  ASSERT_FALSE(opened);
+  const std::string said = opened.error().describe();
+  EXPECT_TRUE(said.starts_with("Unable to open the translation memory " + path + " (" + path + ": the file is damaged (")) << said;
+  EXPECT_NE(said.find("`verdalune-cli memory export -o FILE.tmx --memory " + path + "` saves what is still readable"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_TRUE(TranslationMemory::Open(path, TranslationMemory::Access::Read));
+}
+
 TEST(MemoryFile, LivesInTheUsersDataFolder) {
   const char* data = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");

@@ -59,8 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "MIDlet-Jar-URL: g.jar\nMIDlet-01: x,,\nMIDlet-3a: y\nMIDlet-Icon: i.png\n",
                  DescriptorFormat::Jad,
                  {{"MIDlet-Name", u"Game"}, {"MIDlet-Description", u"Desc"}, {"MIDlet-1", u"Label"}}},
+        ReadCase{"RepeatedAttributeIsATextAtItsFirstLineOnly",
+                 "MIDlet-Name: First\nMIDlet-1: A,,M\nMIDlet-Name: Second\nMIDlet-1: B,,N\n", DescriptorFormat::Jad,
+                 {{"MIDlet-Name", u"First"}, {"MIDlet-1", u"A"}}},
         ReadCase{"EmptyValuesAreNoTexts", "MIDlet-Description:\nMIDlet-1: , /i.png, M\n", DescriptorFormat::Jad, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(DescriptorReadTest, RepeatedTextAttributesAreNamedOnceEach) {
+  const std::string jad = "MIDlet-Name: A\nMIDlet-Vendor: V\nMIDlet-Vendor: W\nMIDlet-Name: B\nMIDlet-2: x\n"
+                          "MIDlet-Name: C\nMIDlet-2: y\nMIDlet-1: z\n";
+  EXPECT_EQ(RepeatedTextAttributes(jad, DescriptorFormat::Jad), (std::vector<std::string>{"MIDlet-Name", "MIDlet-2"}));
+  // A manifest's sections after the main one may repeat what they like.
+  EXPECT_EQ(RepeatedTextAttributes("MIDlet-Name: A\n\nMIDlet-Name: B\n", DescriptorFormat::Manifest),
+            std::vector<std::string>{});
+}
 
 TEST(DescriptorReadTest, FailsOnBytesThatAreNotUtf8) {
   const Result<std::vector<DescriptorText>> texts = ReadDescriptorTexts("MIDlet-Name: Caf\xE9\n", DescriptorFormat::Jad);
@@ -115,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EmptyTextsGivenOne", "MIDlet-Description:\r\nMIDlet-1:,/i.png,M\r\nMIDlet-Name:  \r\n",
                     DescriptorFormat::Jad, {{"MIDlet-Description", u"D"}, {"MIDlet-1", u"L"}, {"MIDlet-Name", u"N"}},
                     "MIDlet-Description: D\r\nMIDlet-1: L,/i.png,M\r\nMIDlet-Name:  N\r\n"},
+        RewriteCase{"RepeatedLinesStayByteForByte",
+                    "MIDlet-Name: Game\r\nMIDlet-Name: Game\nMIDlet-Name:  Other \r\n\r\nMIDlet-Name: x\r\n",
+                    DescriptorFormat::Manifest, {{"MIDlet-Name", u"Игра"}},
+                    "MIDlet-Name: \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\r\nMIDlet-Name: Game\nMIDlet-Name:  Other "
+                    "\r\n\r\nMIDlet-Name: x\r\n"},
         RewriteCase{"JadKeepsLineEndsAndNeverWraps", "\xEF\xBB\xBFMIDlet-Name:Game\r\nMIDlet-1: Game,/i.png,M\nX: y",
                     DescriptorFormat::Jad, {{"MIDlet-Name", Repeat(u"Д", 40)}, {"MIDlet-1", u"Игра"}},
                     "\xEF\xBB\xBFMIDlet-Name:" + Utf16ToUtf8(Repeat(u"Д", 40)) +
