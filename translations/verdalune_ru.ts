@@ -807,8 +807,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../src/workbench/string_editing.cpp" line="+79"/>
-        <location filename="../src/workbench/string_editing.cpp" line="+78"/>
+        <location filename="../src/workbench/string_editing.cpp" line="+80"/>
         <source>Translation</source>
         <translation>Перевод</translation>
     </message>
@@ -843,7 +842,7 @@
         <translation>Замечаний нет.</translation>
     </message>
     <message>
-        <location filename="../src/workbench/translation_memory_use.cpp" line="+26"/>
+        <location filename="../src/workbench/translation_memory_use.cpp" line="+30"/>
         <source>The translation memory cannot be used: %1</source>
         <translation>Память переводов недоступна: %1</translation>
     </message>
@@ -988,7 +987,7 @@
         <translation>Добавить %1 как новый язык, оставив языки игры как есть</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Write the translation over %1 (%2)</source>
         <translation>Записать перевод поверх языка %1 (%2)</translation>
     </message>
@@ -1008,13 +1007,15 @@
         <location line="+23"/>
         <source>into %1</source>
         <translation>в %1</translation>
-        <location filename="../src/workbench/game_font_preview.cpp" line="+51"/>
+    </message>
+    <message>
+        <location filename="../src/workbench/game_font_preview.cpp" line="+63"/>
         <source>The game&apos;s font already draws every letter the translations need</source>
         <translation>Шрифт игры уже рисует все буквы, нужные переводам</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location line="+3"/>
+        <location line="+4"/>
         <location filename="../src/workbench/string_editing.cpp" line="+20"/>
         <location line="+7"/>
         <source>Add Letters</source>
