@@ -93,10 +93,8 @@ int RunFont(std::span<const std::string> args) {
       !TakeValue(rest, "--font", number)) {
     return UsageError("--chars, --from, --size and --font need a value");
   }
-  const auto alike = std::find(rest.begin(), rest.end(), "--look-alike");
   GrowOptions options;
-  options.lookAlike = alike != rest.end();
-  if (options.lookAlike) rest.erase(alike);
+  options.lookAlike = TakeFlag(rest, "--look-alike");
   if (rest.size() != 1 || rest[0].starts_with("--")) return UsageError("font add needs exactly one jar");
   const std::optional<int> which = number ? Number(number) : 1, pixels = size ? Number(size) : 0;
   if (!which || !pixels) return UsageError("--font and --size need a number");

@@ -45,9 +45,7 @@ int RunFonts(std::span<const std::string> args) {
   const std::optional<LanguageArgs> taken = TakeLanguage(args);
   if (!taken) return UsageError(kLanguageUsage);
   std::vector<std::string> rest = taken->rest;
-  const auto json = std::find(rest.begin(), rest.end(), "--json");
-  const bool asJson = json != rest.end();
-  if (asJson) rest.erase(json);
+  const bool asJson = TakeFlag(rest, "--json");
   if (rest.size() != 1 || rest[0].starts_with("--")) return UsageError("fonts needs exactly one jar");
   const Result<std::unique_ptr<Document>> opened =
       Document::Open(rest[0], {.analyse = false, .resources = false, .language = taken->language});

@@ -1,5 +1,7 @@
 #include "cli/language_option.h"
 
+#include <algorithm>
+
 #include "document/target_language.h"
 
 std::optional<LanguageArgs> TakeLanguage(std::span<const std::string> args) {
@@ -16,4 +18,11 @@ std::optional<LanguageArgs> TakeLanguage(std::span<const std::string> args) {
     given = true;
   }
   return taken;
+}
+
+bool TakeFlag(std::vector<std::string>& args, std::string_view flag) {
+  const auto found = std::find(args.begin(), args.end(), flag);
+  if (found == args.end()) return false;
+  args.erase(found);
+  return true;
 }

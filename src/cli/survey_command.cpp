@@ -69,9 +69,7 @@ int RunSurvey(std::span<const std::string> args) {
   const std::optional<LanguageArgs> taken = TakeLanguage(args);
   if (!taken) return UsageError(kLanguageUsage);
   std::vector<std::string> rest = taken->rest;
-  const auto json = std::find(rest.begin(), rest.end(), "--json");
-  const bool asJson = json != rest.end();
-  if (asJson) rest.erase(json);
+  const bool asJson = TakeFlag(rest, "--json");
   if (rest.size() != 1 || rest[0].starts_with("--")) return UsageError("survey needs exactly one jar, folder or class file");
   const Result<std::unique_ptr<Document>> opened = Document::Open(rest[0], {.language = taken->language});
   if (!opened) return Failure(opened.error());
