@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   Texts texts;
   const std::vector<MemoryEntry> entries = MakeEntries(texts);
   const auto adding = Clock::now();
-  if (Status added = memory.add(entries); !added) {
+  if (Result<MemoryAdded> added = memory.add(entries); !added) {
     std::cerr << added.error().describe() << "\n";
     return 1;
   }
